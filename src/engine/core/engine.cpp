@@ -1,0 +1,397 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+template <class T>
+bool laterFirst(const T& a, const T& b) {
+  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
+}  // namespace
+
+Engine& Engine::get() {
+  // Never destroyed: components may run destructors during exit.
+  static Engine* instance = new Engine();
+  return *instance;
+}
+
+Engine::Engine() : active_(std::make_unique<Scene>("")) {}
+Engine::~Engine() = default;
+
+void Engine::reset() {
+  Engine& e = get();
+  for (auto* scene : {e.active_.get(), &e.kept_}) {
+    for (auto& o : scene->objects_)
+      if (!o->destroyed_ && !o->parent()) e.destroyNow(*o);
+    scene->removeDestroyed();
+  }
+  e.active_ = std::make_unique<Scene>("");
+  e.pendingStart_.clear();
+  e.updating_.clear();
+  e.invokes_.clear();
+  for (auto& [id, slot] : e.routines_)
+    if (slot->handle) slot->handle.destroy();
+  e.routines_.clear();
+  e.timedWaits_.clear();
+  e.frameWaits_.clear();
+  e.untilWaits_.clear();
+  e.tweens_.clear();
+  e.destroyQueue_.clear();
+  e.preUpdate_.clear();
+  e.postFrame_.clear();
+  e.scenes.pending_.clear();
+  e.time = Time{};
+  e.input = Input{};
+  e.random.setSeed(1);
+  e.platform = Platform{};
+}
+
+void Engine::frame(float dt) {
+  inFrame_ = true;
+  time.unscaledDeltaTime = dt;
+  time.deltaTime = dt * time.timeScale;
+  time.time += time.deltaTime;
+  time.unscaledTime += dt;
+  ++time.frameCount;
+  runStarts();
+  for (auto& h : preUpdate_) h();
+  runUpdates();
+  runInvokes();
+  runRoutines();
+  runTweens();
+  endOfFrame();
+  for (auto& h : postFrame_) h();
+  input.beginFrame();
+  inFrame_ = false;
+}
+
+void Engine::runStarts() {
+  if (pendingStart_.empty()) return;
+  std::vector<Component*> ready;
+  std::vector<Component*> waiting;
+  for (Component* c : pendingStart_) {
+    if (c->owner_->activeInHierarchy() && c->enabled_)
+      ready.push_back(c);
+    else
+      waiting.push_back(c);
+  }
+  pendingStart_ = std::move(waiting);
+  for (Component* c : ready) {
+    // An earlier start may have destroyed this component's object.
+    if (c->owner_->destroyed_) continue;
+    c->started_ = true;
+    c->start();
+  }
+}
+
+void Engine::runUpdates() {
+  const size_t n = updating_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = updating_[i];
+    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->update();
+  }
+}
+
+void Engine::scheduleInvoke(Component* owner, std::string name, float delay,
+                            std::function<void()> fn) {
+  invokes_.push_back(
+      {time.time + std::max(0.f, delay), seq_++, owner, std::move(name), std::move(fn)});
+  std::push_heap(invokes_.begin(), invokes_.end(), laterFirst<InvokeEntry>);
+}
+
+void Engine::cancelInvokes(const Component* owner, std::string_view name, bool all) {
+  auto before = invokes_.size();
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                [&](const InvokeEntry& e) {
+                                  return e.owner == owner && (all || e.name == name);
+                                }),
+                 invokes_.end());
+  if (invokes_.size() != before)
+    std::make_heap(invokes_.begin(), invokes_.end(), laterFirst<InvokeEntry>);
+}
+
+bool Engine::hasInvoke(const Component* owner, std::string_view name) const {
+  for (const auto& e : invokes_)
+    if (e.owner == owner && e.name == name) return true;
+  return false;
+}
+
+void Engine::runInvokes() {
+  const std::uint64_t limit = seq_;
+  std::vector<InvokeEntry> later;
+  while (!invokes_.empty() && invokes_.front().due <= time.time + kTimeEpsilon) {
+    std::pop_heap(invokes_.begin(), invokes_.end(), laterFirst<InvokeEntry>);
+    InvokeEntry e = std::move(invokes_.back());
+    invokes_.pop_back();
+    if (e.seq >= limit) {  // scheduled by a call of this frame: next frame
+      later.push_back(std::move(e));
+      continue;
+    }
+    e.fn();
+  }
+  for (auto& e : later) {
+    invokes_.push_back(std::move(e));
+    std::push_heap(invokes_.begin(), invokes_.end(), laterFirst<InvokeEntry>);
+  }
+}
+
+RoutineHandle Engine::startRoutine(Component* owner, Routine r) {
+  Routine::Handle h = r.release();
+  if (!h) return {};
+  auto slot = std::make_unique<RoutineSlot>();
+  slot->id = nextRoutineId_++;
+  slot->handle = h;
+  slot->owner = owner;
+  h.promise().slot = slot.get();
+  RoutineSlot* raw = slot.get();
+  const std::uint64_t id = raw->id;
+  routines_[id] = std::move(slot);
+  resume(raw);
+  return RoutineHandle(id);
+}
+
+void Engine::suspend(RoutineSlot* slot, detail::WaitKind kind, double seconds,
+                     std::function<bool()> pred) {
+  slot->kind = kind;
+  slot->waitFrame = time.frameCount;
+  switch (kind) {
+    case detail::WaitKind::Seconds:
+      timedWaits_.push_back({time.time + std::max(0.0, seconds), seq_++, slot->id});
+      std::push_heap(timedWaits_.begin(), timedWaits_.end(), laterFirst<TimedWait>);
+      break;
+    case detail::WaitKind::Frame:
+      frameWaits_.push_back(slot->id);
+      break;
+    case detail::WaitKind::Until:
+      slot->pred = std::move(pred);
+      untilWaits_.push_back(slot->id);
+      break;
+  }
+}
+
+void Engine::resume(RoutineSlot* slot) {
+  slot->running = true;
+  slot->handle.resume();
+  slot->running = false;
+  if (slot->dead || slot->handle.done()) {
+    slot->handle.destroy();
+    routines_.erase(slot->id);
+  }
+}
+
+void Engine::stopRoutine(std::uint64_t id) {
+  auto it = routines_.find(id);
+  if (it == routines_.end()) return;
+  RoutineSlot* slot = it->second.get();
+  if (slot->running) {
+    slot->dead = true;  // destroyed once it suspends
+    return;
+  }
+  slot->handle.destroy();
+  routines_.erase(it);
+}
+
+void Engine::stopRoutines(const Component* owner) {
+  std::vector<std::uint64_t> ids;
+  for (auto& [id, slot] : routines_)
+    if (slot->owner == owner) ids.push_back(id);
+  for (auto id : ids) stopRoutine(id);
+}
+
+bool Engine::routineDone(std::uint64_t id) const {
+  auto it = routines_.find(id);
+  return it == routines_.end() || it->second->dead;
+}
+
+void Engine::runRoutines() {
+  auto live = [&](std::uint64_t id) -> RoutineSlot* {
+    auto it = routines_.find(id);
+    return it == routines_.end() || it->second->dead ? nullptr : it->second.get();
+  };
+  if (!timedWaits_.empty() && timedWaits_.front().due <= time.time + kTimeEpsilon) {
+    const std::uint64_t limit = seq_;
+    std::vector<TimedWait> later;
+    while (!timedWaits_.empty() && timedWaits_.front().due <= time.time + kTimeEpsilon) {
+      std::pop_heap(timedWaits_.begin(), timedWaits_.end(), laterFirst<TimedWait>);
+      TimedWait w = timedWaits_.back();
+      timedWaits_.pop_back();
+      RoutineSlot* s = live(w.routine);
+      if (!s || s->kind != detail::WaitKind::Seconds) continue;
+      if (w.seq >= limit || s->waitFrame >= time.frameCount) {
+        later.push_back(w);
+        continue;
+      }
+      resume(s);
+    }
+    for (auto& w : later) {
+      timedWaits_.push_back(w);
+      std::push_heap(timedWaits_.begin(), timedWaits_.end(), laterFirst<TimedWait>);
+    }
+  }
+  if (!frameWaits_.empty()) {
+    std::vector<std::uint64_t> now;
+    now.swap(frameWaits_);
+    for (auto id : now) {
+      RoutineSlot* s = live(id);
+      if (!s || s->kind != detail::WaitKind::Frame) continue;
+      if (s->waitFrame >= time.frameCount) {
+        frameWaits_.push_back(id);
+        continue;
+      }
+      resume(s);
+    }
+  }
+  if (!untilWaits_.empty()) {
+    std::vector<std::uint64_t> now;
+    now.swap(untilWaits_);
+    for (size_t i = 0; i < now.size(); ++i) {
+      const auto id = now[i];
+      RoutineSlot* s = live(id);
+      if (!s || s->kind != detail::WaitKind::Until) continue;
+      if (s->waitFrame >= time.frameCount || !s->pred()) {
+        untilWaits_.push_back(id);
+        continue;
+      }
+      s->pred = nullptr;
+      resume(s);
+    }
+  }
+}
+
+namespace detail {
+void suspendRoutine(RoutineSlot* slot, WaitKind kind, double seconds, std::function<bool()> pred) {
+  Engine::get().suspend(slot, kind, seconds, std::move(pred));
+}
+}  // namespace detail
+
+void Engine::registerComponent(Component* c, bool hasUpdate) {
+  pendingStart_.push_back(c);
+  if (hasUpdate) updating_.push_back(c);
+}
+
+void Engine::forgetComponent(Component* c) {
+  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c),
+                      pendingStart_.end());
+  if (c->hasUpdate_) {
+    for (auto& u : updating_)
+      if (u == c) {
+        u = nullptr;
+        updatingDirty_ = true;
+      }
+  }
+  cancelInvokes(c, {}, true);
+  stopRoutines(c);
+}
+
+void Engine::requestDestroy(GameObject& o) {
+  if (o.destroyed_) return;
+  destroyQueue_.push_back(&o);
+}
+
+void Engine::deactivated(GameObject& o) {
+  for (auto& c : o.components_) stopRoutines(c.get());
+}
+
+void Engine::destroyNow(GameObject& o) {
+  if (o.destroyed_) return;
+  o.destroyed_ = true;
+  o.scene_->hasDestroyed_ = true;
+  for (auto& c : o.components_) c->onDestroy();
+  for (auto& c : o.components_) forgetComponent(c.get());
+  cancelTweens(o);
+  // Copy: destroying children unlinks nothing until removal, but be safe against callbacks.
+  std::vector<Transform*> kids = o.transform_.children_;
+  for (Transform* k : kids) destroyNow(k->owner_);
+}
+
+void Engine::endOfFrame() {
+  while (!destroyQueue_.empty()) {
+    std::vector<GameObject*> q;
+    q.swap(destroyQueue_);
+    for (GameObject* o : q) destroyNow(*o);
+  }
+  active_->removeDestroyed();
+  kept_.removeDestroyed();
+  if (updatingDirty_) {
+    updating_.erase(std::remove(updating_.begin(), updating_.end(), nullptr), updating_.end());
+    updatingDirty_ = false;
+  }
+  if (!scenes.pending_.empty()) switchScene();
+}
+
+void Engine::switchScene() {
+  std::string name = std::move(scenes.pending_);
+  scenes.pending_.clear();
+  for (auto& o : active_->objects_)
+    if (!o->destroyed_ && !o->parent()) destroyNow(*o);
+  active_->removeDestroyed();
+  if (updatingDirty_) {
+    updating_.erase(std::remove(updating_.begin(), updating_.end(), nullptr), updating_.end());
+    updatingDirty_ = false;
+  }
+  active_ = std::make_unique<Scene>(name);
+  auto it = scenes.builders_.find(name);
+  if (it != scenes.builders_.end()) it->second(*active_);
+}
+
+void Engine::keepAcrossScenes(GameObject& root) {
+  GameObject* top = &root;
+  while (top->parent()) top = top->parent();
+  if (top->scene_ == &kept_) return;
+  // Move the whole tree's ownership to the kept scene.
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{top};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    tree.push_back(o);
+    for (Transform* c : o->transform_.children_) stack.push_back(&c->owner_);
+  }
+  Scene& from = *top->scene_;
+  for (GameObject* o : tree) {
+    auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
+                           [&](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+    if (it == from.objects_.end()) continue;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from.objects_.erase(it);
+    auto& v = from.byName_[o->name_];
+    v.erase(std::remove(v.begin(), v.end(), o), v.end());
+    if (v.empty()) from.byName_.erase(o->name_);
+    o->scene_ = &kept_;
+    kept_.byName_[o->name_].push_back(o);
+    kept_.objects_.push_back(std::move(owned));
+  }
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  if (GameObject* o = active_->findLocal(name)) return o;
+  return kept_.findLocal(name);
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  for (const Scene* s :
+       {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(&kept_)})
+    for (auto& o : s->objects_)
+      if (!o->destroyed_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const Scene* s :
+       {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(&kept_)})
+    for (auto& o : s->objects_)
+      if (!o->destroyed_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+GameObject& Engine::instantiate(const Template& t, GameObject* parent) {
+  return t(parent ? parent->scene() : *active_, parent);
+}
+
+}  // namespace eng

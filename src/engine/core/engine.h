@@ -1,0 +1,180 @@
+// The runtime: clock, scenes, scheduler of delayed calls, routines and tweens, physics, input,
+// random numbers, resources and platform services. One instance per process; backends drive
+// it one frame at a time.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/physics.h"
+#include "engine/core/platform.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/tween.h"
+
+namespace eng {
+
+struct RoutineSlot {
+  std::uint64_t id = 0;
+  Routine::Handle handle;
+  Component* owner = nullptr;
+  bool running = false;
+  bool dead = false;
+  detail::WaitKind kind = detail::WaitKind::Frame;
+  std::uint64_t waitFrame = 0;
+  std::function<bool()> pred;
+};
+
+class Engine {
+ public:
+  static Engine& get();
+  // Drops every scene, object, pending call, routine and tween and restores a fresh clock,
+  // input and random seed; used between tests and by tools that run several games.
+  static void reset();
+
+  // Runs one frame of the given unscaled duration (seconds).
+  void frame(float unscaledDelta);
+
+  Time time;
+  Input input;
+  Random random;
+  Physics physics;
+  Resources resources;
+  Platform platform;
+  SceneManager scenes;
+
+  Scene& scene() { return *active_; }
+  Scene& keptScene() { return kept_; }
+  void keepAcrossScenes(GameObject& root);
+  // First object with the name in the active scene, then among kept objects.
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  GameObject& instantiate(const Template& t, GameObject* parent = nullptr);
+
+  // Hooks for presentation systems: before components update (UI events), after the frame
+  // (drawing). They stay across scenes.
+  void addPreUpdateHook(std::function<void()> fn) { preUpdate_.push_back(std::move(fn)); }
+  void addPostFrameHook(std::function<void()> fn) { postFrame_.push_back(std::move(fn)); }
+
+  // Scheduler, used by Component.
+  void scheduleInvoke(Component* owner, std::string name, float delay, std::function<void()> fn);
+  void cancelInvokes(const Component* owner, std::string_view name, bool all);
+  bool hasInvoke(const Component* owner, std::string_view name) const;
+  RoutineHandle startRoutine(Component* owner, Routine r);
+  void stopRoutine(std::uint64_t id);
+  void stopRoutines(const Component* owner);
+  bool routineDone(std::uint64_t id) const;
+  void suspend(RoutineSlot* slot, detail::WaitKind kind, double seconds, std::function<bool()> p);
+
+  // Objects, used by GameObject.
+  void registerComponent(Component* c, bool hasUpdate);
+  void requestDestroy(GameObject& o);
+  void deactivated(GameObject& o);
+
+  // Tweens.
+  Tween& addTween(Tween::Kind kind, GameObject* target, float seconds, Ease e);
+  void cancelTweens(const GameObject& o);
+  bool hasTween(const GameObject& o) const;
+  void cancelTween(std::uint64_t id);
+
+  // Counts for benchmarks and tests.
+  size_t pendingInvokes() const { return invokes_.size(); }
+  size_t liveRoutines() const { return routines_.size(); }
+  size_t liveTweens() const { return tweens_.size(); }
+
+  ~Engine();
+
+ private:
+  Engine();
+  struct InvokeEntry {
+    double due;
+    std::uint64_t seq;
+    Component* owner;
+    std::string name;
+    std::function<void()> fn;
+  };
+  struct TimedWait {
+    double due;
+    std::uint64_t seq;
+    std::uint64_t routine;
+  };
+  void runStarts();
+  void runUpdates();
+  void runInvokes();
+  void runRoutines();
+  void runTweens();
+  void endOfFrame();
+  void resume(RoutineSlot* slot);
+  void destroyNow(GameObject& o);
+  void forgetComponent(Component* c);
+  void switchScene();
+
+  std::unique_ptr<Scene> active_;
+  Scene kept_{"DontDestroyOnLoad"};
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> updating_;
+  bool updatingDirty_ = false;
+  std::vector<InvokeEntry> invokes_;  // min-heap on (due, seq)
+  std::uint64_t seq_ = 0;
+  std::unordered_map<std::uint64_t, std::unique_ptr<RoutineSlot>> routines_;
+  std::uint64_t nextRoutineId_ = 1;
+  std::vector<TimedWait> timedWaits_;  // min-heap on (due, seq)
+  std::vector<std::uint64_t> frameWaits_;
+  std::vector<std::uint64_t> untilWaits_;
+  std::vector<std::unique_ptr<Tween>> tweens_;
+  std::uint64_t nextTweenId_ = 1;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<std::function<void()>> preUpdate_, postFrame_;
+  bool inFrame_ = false;
+  friend class GameObject;
+  friend class Scene;
+};
+
+inline Engine& engine() {
+  return Engine::get();
+}
+inline Time& time() {
+  return Engine::get().time;
+}
+inline Input& input() {
+  return Engine::get().input;
+}
+inline Random& random() {
+  return Engine::get().random;
+}
+inline Physics& physics() {
+  return Engine::get().physics;
+}
+inline Resources& resources() {
+  return Engine::get().resources;
+}
+inline Platform& platform() {
+  return Engine::get().platform;
+}
+inline SceneManager& scenes() {
+  return Engine::get().scenes;
+}
+inline GameObject* find(std::string_view name) {
+  return Engine::get().find(name);
+}
+inline GameObject& createObject(std::string name, GameObject* parent = nullptr) {
+  return Engine::get().scene().create(std::move(name), parent);
+}
+inline GameObject& instantiate(const Template& t, GameObject* parent = nullptr) {
+  return Engine::get().instantiate(t, parent);
+}
+inline void loadScene(std::string name) {
+  Engine::get().scenes.loadScene(std::move(name));
+}
+inline void keepAcrossScenes(GameObject& o) {
+  Engine::get().keepAcrossScenes(o);
+}
+
+}  // namespace eng

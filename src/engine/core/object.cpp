@@ -1,0 +1,188 @@
+#include "engine/core/object.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+
+namespace eng {
+
+namespace {
+std::uint64_t nextObjectId = 1;
+}
+
+// Transform
+
+void Transform::markDirty() {
+  if (dirty_) return;  // children are dirty already
+  dirty_ = true;
+  for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  dirty_ = false;
+  markDirty();
+}
+void Transform::setLocalEulerAngles(Vec3 e) {
+  localEuler_ = e;
+  dirty_ = false;
+  markDirty();
+}
+void Transform::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  dirty_ = false;
+  markDirty();
+}
+
+const Mat4& Transform::localToWorld() const {
+  if (dirty_) {
+    Mat4 local = Mat4::trs(localPosition_, localEuler_, localScale_);
+    world_ = parent_ ? parent_->localToWorld() * local : local;
+    dirty_ = false;
+  }
+  return world_;
+}
+
+Vec3 Transform::position() const {
+  const Mat4& m = localToWorld();
+  return {m.m[0][3], m.m[1][3], m.m[2][3]};
+}
+
+void Transform::setPosition(Vec3 world) {
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
+}
+
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale_;
+  for (Transform* p = parent_; p; p = p->parent_) {
+    s.x *= p->localScale_.x;
+    s.y *= p->localScale_.y;
+    s.z *= p->localScale_.z;
+  }
+  return s;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  const Vec3 world = position();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  dirty_ = false;
+  markDirty();
+  if (worldPositionStays) setPosition(world);
+  owner_.refreshActive(parent_ ? parent_->owner_.activeInHierarchy() : true);
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->owner_.name() == part && !c->owner_.isDestroyed()) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur);
+}
+
+// Component
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_->activeInHierarchy();
+}
+
+void Component::invoke(std::string name, float delay, std::function<void()> fn) {
+  Engine::get().scheduleInvoke(this, std::move(name), delay, std::move(fn));
+}
+void Component::cancelInvoke(std::string_view name) {
+  Engine::get().cancelInvokes(this, name, false);
+}
+void Component::cancelInvoke() {
+  Engine::get().cancelInvokes(this, {}, true);
+}
+bool Component::isInvoking(std::string_view name) const {
+  return Engine::get().hasInvoke(this, name);
+}
+RoutineHandle Component::startRoutine(Routine routine) {
+  return Engine::get().startRoutine(this, std::move(routine));
+}
+void Component::stopRoutine(RoutineHandle handle) {
+  Engine::get().stopRoutine(handle.id());
+}
+void Component::stopAllRoutines() {
+  Engine::get().stopRoutines(this);
+}
+
+bool RoutineHandle::done() const {
+  return id_ == 0 || Engine::get().routineDone(id_);
+}
+
+// GameObject
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), id_(nextObjectId++), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // Children are owned by the scene; only unlink.
+  if (transform_.parent_) {
+    auto& sib = transform_.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
+  }
+  for (Transform* c : transform_.children_) c->parent_ = nullptr;
+}
+
+void GameObject::setName(std::string name) {
+  std::string old = std::move(name_);
+  name_ = std::move(name);
+  scene_->renamed(*this, old);
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActive(parent() ? parent()->activeInHierarchy() : true);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (!now) Engine::get().deactivated(*this);
+  for (Transform* c : transform_.children_) c->owner_.refreshActive(now);
+}
+
+GameObject* GameObject::child(std::string_view path) const {
+  Transform* t = transform_.find(path);
+  return t ? &t->gameObject() : nullptr;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c, bool hasUpdate) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  raw->hasUpdate_ = hasUpdate;
+  components_.push_back(std::move(c));
+  Engine::get().registerComponent(raw, hasUpdate);
+  raw->awake();
+}
+
+void destroy(GameObject& object) {
+  Engine::get().requestDestroy(object);
+}
+
+}  // namespace eng

@@ -1,0 +1,199 @@
+// Scene objects, their transforms and the components attached to them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+
+namespace eng {
+
+class GameObject;
+class Scene;
+class Component;
+
+// Local position, Euler angles (degrees) and scale, with a cached world matrix.
+// z is depth; the camera looks along +z.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Vec3 localPosition() const { return localPosition_; }
+  Vec3 localEulerAngles() const { return localEuler_; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalPosition(Vec3 p);
+  void setLocalEulerAngles(Vec3 e);
+  void setLocalScale(Vec3 s);
+
+  // World-space values.
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  Vec3 lossyScale() const;
+  const Mat4& localToWorld() const;
+  Mat4 worldToLocal() const { return localToWorld().inverse(); }
+  Vec3 transformPoint(Vec3 local) const { return localToWorld().point(local); }
+  Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().point(world); }
+
+  Transform* parent() const { return parent_; }
+  // Re-parents; with worldPositionStays the world position is kept (angles and scale stay local).
+  void setParent(Transform* parent, bool worldPositionStays = false);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* child(int i) const { return children_.at(static_cast<size_t>(i)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Direct child by name; "a/b" walks down the hierarchy. nullptr when absent.
+  Transform* find(std::string_view path) const;
+  GameObject& gameObject() const { return owner_; }
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  friend class Engine;
+  void markDirty();
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  Vec3 localEuler_{};
+  Vec3 localScale_{1, 1, 1};
+  mutable Mat4 world_;
+  mutable bool dirty_ = true;
+};
+
+// Base of every behaviour. start() runs once before the first update(); objects made during a
+// frame start on the next frame. update() runs every frame while the component is enabled and
+// its object active. Only classes that override update() are called per frame.
+class Component {
+ public:
+  virtual ~Component();
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  virtual void awake() {}  // right after the component is added
+  virtual void start() {}
+  virtual void update() {}
+  virtual void onDestroy() {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e) { enabled_ = e; }
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  // Delayed named calls, on scaled time. A delay of 0 runs later in the same frame (or the
+  // next frame when scheduled from a delayed call).
+  void invoke(std::string name, float delay, std::function<void()> fn);
+  void cancelInvoke(std::string_view name);
+  void cancelInvoke();
+  bool isInvoking(std::string_view name) const;
+
+  // Stepwise routines: run at once up to the first wait; end with the object, when it is
+  // deactivated, or when stopped.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  void stopAllRoutines();
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool hasUpdate_ = false;
+};
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name);
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  GameObject* parent() const {
+    return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;
+  }
+  void setParent(GameObject* parent, bool worldPositionStays = false) {
+    transform_.setParent(parent ? &parent->transform() : nullptr, worldPositionStays);
+  }
+  // Direct child by name ("a/b" walks down), nullptr when absent.
+  GameObject* child(std::string_view path) const;
+
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    attach(std::move(owned), !std::is_same_v<decltype(&T::update), decltype(&Component::update)>);
+    return ref;
+  }
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (auto* t = getComponent<T>()) return t;
+    for (Transform* ch : transform_.children()) {
+      GameObject& o = ch->gameObject();
+      if (!includeInactive && !o.activeInHierarchy()) continue;
+      if (auto* t = o.getComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Transform* ch : transform_.children())
+      ch->gameObject().getComponentsInChildren(out, includeInactive);
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  Scene& scene() const { return *scene_; }
+  bool isDestroyed() const { return destroyed_; }
+  std::uint64_t id() const { return id_; }
+
+ private:
+  friend class Scene;
+  friend class Engine;
+  friend class Transform;
+  void attach(std::unique_ptr<Component> c, bool hasUpdate);
+  void refreshActive(bool parentActive);
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::uint64_t id_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Marks an object and its children for destruction at the end of the frame.
+void destroy(GameObject& object);
+
+}  // namespace eng

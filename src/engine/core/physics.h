@@ -1,0 +1,40 @@
+// Box colliders and ray casts.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace eng {
+
+// An oriented box in the object's local space (center, size), scaled by its transform.
+class BoxCollider : public Component {
+ public:
+  Vec3 center{};
+  Vec3 size{1, 1, 1};
+  void awake() override;
+  void onDestroy() override;
+  ~BoxCollider() override;
+  // Distance along the ray to the box in world units, or a negative value for a miss.
+  float intersect(Vec3 origin, Vec3 direction, float maxDistance) const;
+};
+
+struct RaycastHit {
+  BoxCollider* collider = nullptr;
+  GameObject* object = nullptr;
+  float distance = 0;
+  Vec3 point{};
+};
+
+class Physics {
+ public:
+  // Every hit of an active, enabled collider, nearest first.
+  std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = 1e9f) const;
+  void add(BoxCollider* c);
+  void remove(BoxCollider* c);
+
+ private:
+  std::vector<BoxCollider*> colliders_;
+};
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include "engine/core/resources.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace eng {
+
+namespace {
+constexpr const char* kExtensions[] = {".xml", ".txt", ".json", ".jpg",   ".jpeg", ".png",
+                                       ".wav", ".ogg", ".mp3",  ".bytes", ".csv"};
+}
+
+bool Resources::safePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+  if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos)
+    return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    if (part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> Resources::locate(std::string_view path) const {
+  if (!safePath(path)) return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path base = root_ / std::filesystem::path(std::string(path));
+  for (const char* ext : kExtensions) {
+    std::filesystem::path p = base;
+    p += ext;
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+  }
+  if (std::filesystem::is_regular_file(base, ec)) return base;
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::text(std::string_view path) const {
+  auto file = locate(path);
+  if (!file) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TexturePtr Resources::texture(std::string_view path) const {
+  auto file = locate(path);
+  if (!file) return nullptr;
+  auto t = Texture::load(*file);
+  if (t) t->name = std::filesystem::path(std::string(path)).filename().string();
+  return t;
+}
+
+ClipPtr Resources::clip(std::string_view path) const {
+  auto file = locate(path);
+  if (!file) return nullptr;
+  auto c = AudioClip::load(*file);
+  if (c) c->name = std::filesystem::path(std::string(path)).filename().string();
+  return c;
+}
+
+std::filesystem::path defaultAssetsDir() {
+  std::error_code ec;
+  if (const char* env = std::getenv("VELMORA_ASSETS"); env && *env) return env;
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n > 0) {
+    buf[n] = 0;
+    std::filesystem::path exe(buf);
+    for (auto dir : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
+                     exe.parent_path().parent_path() / "share/velmora/assets"}) {
+      if (std::filesystem::is_directory(dir / "Resources", ec)) return dir;
+    }
+  }
+  if (std::filesystem::is_directory("assets/Resources", ec))
+    return std::filesystem::absolute("assets", ec);
+  return VELMORA_SOURCE_ASSETS;
+}
+
+}  // namespace eng

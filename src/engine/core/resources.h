@@ -1,0 +1,35 @@
+// Packaged resources, loaded by path without extension (e.g. "Q73100001/game_xml_en") from
+// assets/Resources. Paths are relative; ".." and absolute paths are refused.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/audio_clip.h"
+#include "engine/core/texture.h"
+
+namespace eng {
+
+class Resources {
+ public:
+  void setRoot(std::filesystem::path root) { root_ = std::move(root); }
+  const std::filesystem::path& root() const { return root_; }
+  // The file behind a resource path: the first existing file named path + one of the known
+  // extensions (or the path itself when it already has one). Empty when none exists.
+  std::optional<std::filesystem::path> locate(std::string_view path) const;
+  std::optional<std::string> text(std::string_view path) const;
+  TexturePtr texture(std::string_view path) const;
+  ClipPtr clip(std::string_view path) const;
+  // True when the path stays inside the resource folder.
+  static bool safePath(std::string_view path);
+
+ private:
+  std::filesystem::path root_;
+};
+
+// Finds assets/ next to the executable, in the working folder or the source tree.
+std::filesystem::path defaultAssetsDir();
+
+}  // namespace eng

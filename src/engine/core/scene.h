@@ -1,0 +1,60 @@
+// Scenes hold the objects of one screen; scenes are registered by name and swapped at the end
+// of the frame. Objects kept across scenes live in a scene of their own.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace eng {
+
+class Scene {
+ public:
+  explicit Scene(std::string name) : name_(std::move(name)) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  // Objects of this scene (not of the kept scene) by name, active or not; first made wins.
+  GameObject* findLocal(std::string_view name) const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  void renamed(GameObject& o, const std::string& oldName);
+  void removeDestroyed();
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+  bool hasDestroyed_ = false;
+};
+
+// A template builds an object tree under a parent and returns its root.
+using Template = std::function<GameObject&(Scene& scene, GameObject* parent)>;
+using SceneBuilder = std::function<void(Scene& scene)>;
+
+class SceneManager {
+ public:
+  void registerScene(std::string name, SceneBuilder builder);
+  bool hasScene(std::string_view name) const;
+  // Swaps scenes at the end of the frame. Unknown names are logged and ignored.
+  void loadScene(std::string name);
+  const std::string& activeName() const;
+  const std::string& pendingName() const { return pending_; }
+
+ private:
+  friend class Engine;
+  std::map<std::string, SceneBuilder, std::less<>> builders_;
+  std::string pending_;
+};
+
+}  // namespace eng

@@ -1,0 +1,155 @@
+#include "engine/core/tween.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+
+namespace eng {
+
+float ease(Ease e, float t) {
+  constexpr float s = 1.70158f;
+  switch (e) {
+    case Ease::Linear:
+      return t;
+    case Ease::OutBack: {
+      const float u = t - 1;
+      return 1 + (s + 1) * u * u * u + s * u * u;
+    }
+    case Ease::InBack:
+      return (s + 1) * t * t * t - s * t * t;
+    case Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InQuad:
+      return t * t;
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+  }
+  return t;
+}
+
+struct TweenAccess {
+  static void setup(Tween& t, Vec3 to) { t.to_ = to; }
+  static void setupValue(Tween& t, float from, float to) {
+    t.fromValue_ = from;
+    t.toValue_ = to;
+  }
+};
+
+Tween& Engine::addTween(Tween::Kind kind, GameObject* target, float seconds, Ease e) {
+  auto t = std::make_unique<Tween>();
+  t->kind_ = kind;
+  t->target_ = target;
+  t->duration_ = std::max(0.f, seconds);
+  t->ease_ = e;
+  t->id_ = nextTweenId_++;
+  tweens_.push_back(std::move(t));
+  return *tweens_.back();
+}
+
+void Engine::cancelTweens(const GameObject& o) {
+  for (auto& t : tweens_)
+    if (t->target_ == &o) t->dead_ = true;
+}
+
+bool Engine::hasTween(const GameObject& o) const {
+  for (auto& t : tweens_)
+    if (t->target_ == &o && !t->dead_) return true;
+  return false;
+}
+
+void Engine::cancelTween(std::uint64_t id) {
+  for (auto& t : tweens_)
+    if (t->id_ == id) t->dead_ = true;
+}
+
+void Engine::runTweens() {
+  if (tweens_.empty()) return;
+  const size_t n = tweens_.size();
+  const float dt = time.deltaTime;
+  bool anyDead = false;
+  for (size_t i = 0; i < n; ++i) {
+    Tween* t = tweens_[i].get();
+    if (t->dead_) {
+      anyDead = true;
+      continue;
+    }
+    float step = dt;
+    if (t->delay_ > 0) {
+      t->delay_ -= step;
+      if (t->delay_ > 0) continue;
+      step = -t->delay_;
+      t->delay_ = 0;
+    }
+    if (!t->begun_) {
+      t->begun_ = true;
+      if (t->target_) {
+        Transform& tr = t->target_->transform();
+        t->from_ = t->kind_ == Tween::Kind::Move        ? tr.position()
+                   : t->kind_ == Tween::Kind::MoveLocal ? tr.localPosition()
+                                                        : tr.localScale();
+      }
+    }
+    t->elapsed_ += step;
+    const float p = t->duration_ <= 0 ? 1.f : std::min(1.f, t->elapsed_ / t->duration_);
+    const float k = p >= 1 ? 1.f : ease(t->ease_, p);
+    if (t->kind_ == Tween::Kind::Value) {
+      if (t->onUpdate_) t->onUpdate_(t->fromValue_ + (t->toValue_ - t->fromValue_) * k);
+    } else if (t->target_) {
+      Transform& tr = t->target_->transform();
+      const Vec3 v = t->from_ + (t->to_ - t->from_) * k;
+      if (t->kind_ == Tween::Kind::Move)
+        tr.setPosition(v);
+      else if (t->kind_ == Tween::Kind::MoveLocal)
+        tr.setLocalPosition(v);
+      else
+        tr.setLocalScale(v);
+      if (t->onUpdate_) t->onUpdate_(k);
+    }
+    if (p >= 1) {
+      t->dead_ = true;
+      anyDead = true;
+      if (t->onComplete_) {
+        auto fn = std::move(t->onComplete_);
+        fn();
+      }
+    }
+  }
+  if (anyDead)
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
+                                 [](const std::unique_ptr<Tween>& t) { return t->dead_; }),
+                  tweens_.end());
+}
+
+namespace tween {
+Tween& move(GameObject& object, Vec3 to, float seconds, Ease e) {
+  Tween& t = Engine::get().addTween(Tween::Kind::Move, &object, seconds, e);
+  TweenAccess::setup(t, to);
+  return t;
+}
+Tween& moveLocal(GameObject& object, Vec3 to, float seconds, Ease e) {
+  Tween& t = Engine::get().addTween(Tween::Kind::MoveLocal, &object, seconds, e);
+  TweenAccess::setup(t, to);
+  return t;
+}
+Tween& scale(GameObject& object, Vec3 to, float seconds, Ease e) {
+  Tween& t = Engine::get().addTween(Tween::Kind::Scale, &object, seconds, e);
+  TweenAccess::setup(t, to);
+  return t;
+}
+Tween& value(GameObject* object, float from, float to, float seconds, Ease e) {
+  Tween& t = Engine::get().addTween(Tween::Kind::Value, object, seconds, e);
+  TweenAccess::setupValue(t, from, to);
+  return t;
+}
+void cancel(GameObject& object) {
+  Engine::get().cancelTweens(object);
+}
+bool isTweening(const GameObject& object) {
+  return Engine::get().hasTween(object);
+}
+void cancel(std::uint64_t tweenId) {
+  Engine::get().cancelTween(tweenId);
+}
+}  // namespace tween
+
+}  // namespace eng

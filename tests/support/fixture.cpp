@@ -1,0 +1,40 @@
+#include "support/fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace testing_support {
+
+namespace {
+std::atomic<int> counter{0};
+}
+
+void HeadlessTest::SetUp() {
+  eng::Engine::reset();
+  eng::Log::toStderr(std::getenv("VELMORA_TEST_LOG") != nullptr);
+  eng::Log::startCapture();
+  dataDir = std::filesystem::temp_directory_path() /
+            ("velmora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  engine().platform.setDataPath(dataDir);
+  engine().platform.setSystemLanguage("English");
+  engine().platform.openLinks = false;
+  engine().resources.setRoot(eng::defaultAssetsDir() / "Resources");
+  resetGameState();
+}
+
+void HeadlessTest::TearDown() {
+  eng::Engine::reset();
+  eng::Log::stopCapture();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+std::filesystem::path fixture(const std::string& relative) {
+  return std::filesystem::path(VELMORA_TEST_FIXTURES) / relative;
+}
+
+}  // namespace testing_support
