@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/texture.h"
+#include "engine/render/renderer.h"
 #include "engine/text/text.h"
 
 namespace eng {
