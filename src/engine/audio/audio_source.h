@@ -1,0 +1,37 @@
+// An audio source: plays a clip, overlapping one-shots, with a pitch that applies to what is
+// still sounding. Without a sound device everything is silent and nothing fails.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/audio_clip.h"
+#include "engine/core/object.h"
+
+namespace eng {
+
+class AudioSource : public Component {
+ public:
+  ClipPtr clip;
+  float volume = 1;
+  bool loop = false;
+
+  void play();                                       // plays `clip`, replacing what play() started
+  void playOneShot(const ClipPtr& c, float volumeScale = 1);  // overlaps everything else
+  void stop();                                       // stops everything of this source
+  bool isPlaying() const;
+  float pitch() const { return pitch_; }
+  void setPitch(float p);
+
+  // Every clip started on this source, in order (tests and tools read it).
+  const std::vector<ClipPtr>& history() const { return history_; }
+
+  void onDestroy() override;
+  ~AudioSource() override;
+
+ private:
+  float pitch_ = 1;
+  std::vector<ClipPtr> history_;
+  std::vector<unsigned> voices_;  // device voices started by this source
+};
+
+}  // namespace eng
