@@ -1,0 +1,320 @@
+// Engine semantics that the game code relies on: start/update order, delayed calls, routines,
+// time scale, tweens, destruction, scene changes, lookup and ray casts.
+#include "engine/core/engine.h"
+
+#include <string>
+#include <vector>
+
+#include "support/fixture.h"
+
+using testing_support::HeadlessTest;
+
+namespace {
+
+std::vector<std::string> events;
+
+struct Recorder : eng::Component {
+  std::string label;
+  explicit Recorder(std::string l) : label(std::move(l)) {}
+  void start() override { events.push_back(label + ".start"); }
+  void update() override { events.push_back(label + ".update"); }
+  void onDestroy() override { events.push_back(label + ".destroy"); }
+};
+
+struct Plain : eng::Component {};
+
+struct Spawner : eng::Component {
+  void update() override {
+    if (!spawned) {
+      spawned = true;
+      gameObject().scene().create("child").addComponent<Recorder>("late");
+    }
+  }
+  bool spawned = false;
+};
+
+eng::Routine waitThenMark(int& stage, float seconds) {
+  stage = 1;
+  co_await eng::waitSeconds(seconds);
+  stage = 2;
+  co_await eng::nextFrame();
+  stage = 3;
+}
+
+eng::Routine untilFlag(bool& flag, int& stage) {
+  co_await eng::waitUntil([&] { return flag; });
+  stage = 1;
+}
+
+struct Op : eng::AsyncOperation {
+  bool done = false;
+  bool isDone() const override { return done; }
+};
+
+eng::Routine awaitOp(Op& op, int& stage) {
+  co_await op;
+  stage = 1;
+}
+
+}  // namespace
+
+class EngineTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    events.clear();
+  }
+};
+
+TEST_F(EngineTest, StartRunsOnceBeforeFirstUpdateAndNewObjectsStartNextFrame) {
+  scene().create("a").addComponent<Recorder>("a");
+  scene().create("s").addComponent<Spawner>();
+  step();
+  EXPECT_EQ(events, (std::vector<std::string>{"a.start", "a.update"}));
+  events.clear();
+  step();
+  EXPECT_EQ(events, (std::vector<std::string>{"late.start", "a.update", "late.update"}));
+}
+
+TEST_F(EngineTest, InactiveObjectsNeitherStartNorUpdateUntilActivated) {
+  auto& o = scene().create("o");
+  o.addComponent<Recorder>("o");
+  o.setActive(false);
+  step(3);
+  EXPECT_TRUE(events.empty());
+  o.setActive(true);
+  step();
+  EXPECT_EQ(events, (std::vector<std::string>{"o.start", "o.update"}));
+}
+
+TEST_F(EngineTest, DelayedCallsFireOnScaledTimeAndCanBeCancelled) {
+  auto& c = scene().create("o").addComponent<Plain>();
+  std::vector<std::string> fired;
+  c.invoke("a", 0.5f, [&] { fired.push_back("a"); });
+  c.invoke("b", 0.25f, [&] { fired.push_back("b"); });
+  c.invoke("cancelled", 0.1f, [&] { fired.push_back("x"); });
+  EXPECT_TRUE(c.isInvoking("cancelled"));
+  c.cancelInvoke("cancelled");
+  EXPECT_FALSE(c.isInvoking("cancelled"));
+  runFor(0.26f);
+  EXPECT_EQ(fired, (std::vector<std::string>{"b"}));
+  runFor(0.25f);
+  EXPECT_EQ(fired, (std::vector<std::string>{"b", "a"}));
+  EXPECT_FALSE(c.isInvoking("a"));
+}
+
+TEST_F(EngineTest, DelayZeroRunsThisFrameAndOneFrameDurationRunsNextFrame) {
+  auto& c = scene().create("o").addComponent<Plain>();
+  int zero = 0, oneFrame = 0, chained = 0;
+  step();
+  c.invoke("zero", 0, [&] {
+    ++zero;
+    // Scheduled from a delayed call: waits for the next frame, never loops in this one.
+    c.invoke("chained", 0, [&] { ++chained; });
+  });
+  c.invoke("frame", eng::time().deltaTime, [&] { ++oneFrame; });
+  step();
+  EXPECT_EQ(zero, 1);
+  EXPECT_EQ(oneFrame, 1);
+  EXPECT_EQ(chained, 0);
+  step();
+  EXPECT_EQ(chained, 1);
+}
+
+TEST_F(EngineTest, RoutinesWaitSecondsFramesConditionsAndOperations) {
+  auto& c = scene().create("o").addComponent<Plain>();
+  int timed = 0, until = 0, op = 0;
+  bool flag = false;
+  Op operation;
+  auto h = c.startRoutine(waitThenMark(timed, 0.5f));
+  c.startRoutine(untilFlag(flag, until));
+  c.startRoutine(awaitOp(operation, op));
+  EXPECT_EQ(timed, 1);  // runs at once up to the first wait
+  step(29);             // 29/60 s
+  EXPECT_EQ(timed, 1);
+  step();
+  EXPECT_EQ(timed, 2);
+  EXPECT_FALSE(h.done());
+  step();
+  EXPECT_EQ(timed, 3);
+  EXPECT_TRUE(h.done());
+  EXPECT_EQ(until, 0);
+  flag = true;
+  operation.done = true;
+  step();
+  EXPECT_EQ(until, 1);
+  EXPECT_EQ(op, 1);
+}
+
+TEST_F(EngineTest, TimeScaleSpeedsUpCallsWaitsAndTweensTogether) {
+  auto& o = scene().create("o");
+  auto& c = o.addComponent<Plain>();
+  bool called = false, tweened = false;
+  int stage = 0;
+  c.invoke("x", 1.0f, [&] { called = true; });
+  c.startRoutine(waitThenMark(stage, 1.0f));
+  eng::tween::move(o, {10, 0, 0}, 1.0f).onComplete([&] { tweened = true; });
+  eng::time().timeScale = 2;
+  runFor(0.51f);
+  EXPECT_TRUE(called);
+  EXPECT_GE(stage, 2);
+  EXPECT_TRUE(tweened);
+  EXPECT_FLOAT_EQ(o.transform().position().x, 10);
+}
+
+TEST_F(EngineTest, EasingCurves) {
+  struct Case {
+    eng::Ease e;
+    float t, expected;
+  } cases[] = {
+      {eng::Ease::Linear, 0.25f, 0.25f},
+      {eng::Ease::OutBack, 0, 0},
+      {eng::Ease::OutBack, 1, 1},
+      {eng::Ease::OutBack, 0.5f, 1.0876975f},
+      {eng::Ease::InBack, 0.5f, -0.0876975f},
+      {eng::Ease::InBack, 1, 1},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(eng::ease(c.e, c.t), c.expected, 1e-5f) << c.t;
+}
+
+TEST_F(EngineTest, TweensReachTheirTargetAndCallCompletionOnce) {
+  auto& o = scene().create("o");
+  o.transform().setLocalScale({1, 1, 1});
+  int done = 0;
+  eng::tween::scale(o, {2, 2, 2}, 0.5f, eng::Ease::OutBack).onComplete([&] { ++done; });
+  runFor(0.25f);
+  EXPECT_GT(o.transform().localScale().x, 1.5f);  // out-back overshoots early
+  runFor(0.5f);
+  EXPECT_EQ(done, 1);
+  EXPECT_FLOAT_EQ(o.transform().localScale().x, 2);
+}
+
+TEST_F(EngineTest, DestroyTakesEffectAtFrameEndAndEndsEverythingOfTheObject) {
+  auto& o = scene().create("doomed");
+  auto& child = scene().create("kid", &o);
+  child.addComponent<Recorder>("kid");
+  auto& c = o.addComponent<Plain>();
+  bool called = false, tweenDone = false;
+  int stage = 0;
+  c.invoke("x", 0.1f, [&] { called = true; });
+  c.startRoutine(waitThenMark(stage, 0.1f));
+  eng::tween::move(o, {1, 0, 0}, 0.1f).onComplete([&] { tweenDone = true; });
+  step();
+  eng::destroy(o);
+  EXPECT_EQ(eng::find("doomed"), &o);  // still there during the frame
+  step();
+  EXPECT_EQ(eng::find("doomed"), nullptr);
+  EXPECT_EQ(eng::find("kid"), nullptr);
+  EXPECT_EQ(events.back(), "kid.destroy");
+  runFor(0.5f);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(stage, 1);
+  EXPECT_FALSE(tweenDone);
+  EXPECT_EQ(engine().liveRoutines(), 0u);
+}
+
+TEST_F(EngineTest, DeactivatingAnObjectStopsItsRoutines) {
+  auto& o = scene().create("o");
+  auto& c = o.addComponent<Plain>();
+  int stage = 0;
+  c.startRoutine(waitThenMark(stage, 0.1f));
+  o.setActive(false);
+  runFor(0.5f);
+  EXPECT_EQ(stage, 1);
+}
+
+TEST_F(EngineTest, SceneChangeKeepsOnlyKeptObjects) {
+  engine().scenes.registerScene("next", [](eng::Scene& s) { s.create("fresh"); });
+  auto& kept = scene().create("Sound");
+  scene().create("kid", &kept);
+  scene().create("Board");
+  eng::keepAcrossScenes(kept);
+  eng::loadScene("next");
+  EXPECT_NE(eng::find("Board"), nullptr);  // swaps at the end of the frame
+  step();
+  EXPECT_EQ(eng::find("Board"), nullptr);
+  EXPECT_NE(eng::find("fresh"), nullptr);
+  EXPECT_EQ(eng::find("Sound"), &kept);
+  EXPECT_NE(kept.child("kid"), nullptr);
+  EXPECT_EQ(engine().scene().name(), "next");
+  eng::loadScene("no such scene");
+  EXPECT_TRUE(logged("scene not found"));
+}
+
+TEST_F(EngineTest, FindByNameTagAndChildPath) {
+  auto& a = scene().create("points_1");
+  a.setTag("point");
+  auto& b = scene().create("points_2");
+  b.setTag("point");
+  auto& inner = scene().create("inner", &b);
+  scene().create("leaf", &inner);
+  EXPECT_EQ(eng::find("points_2"), &b);
+  EXPECT_EQ(engine().findAllWithTag("point").size(), 2u);
+  EXPECT_NE(b.child("inner/leaf"), nullptr);
+  EXPECT_EQ(b.child("leaf"), nullptr);
+  b.setName("renamed");
+  EXPECT_EQ(eng::find("points_2"), nullptr);
+  EXPECT_EQ(eng::find("renamed"), &b);
+}
+
+TEST_F(EngineTest, TransformHierarchyConvertsBetweenLocalAndWorld) {
+  auto& parent = scene().create("p");
+  parent.transform().setLocalPosition({10, 0, 0});
+  parent.transform().setLocalScale({2, 2, 2});
+  parent.transform().setLocalEulerAngles({0, 0, 90});
+  auto& kid = scene().create("k", &parent);
+  kid.transform().setLocalPosition({1, 0, 0});
+  const eng::Vec3 w = kid.transform().position();
+  EXPECT_NEAR(w.x, 10, 1e-5);
+  EXPECT_NEAR(w.y, 2, 1e-5);
+  kid.transform().setPosition({0, 0, 0});
+  EXPECT_NEAR(kid.transform().localPosition().y, 5, 1e-5);
+}
+
+TEST_F(EngineTest, RayCastReturnsEveryHitNearestFirstWithTags) {
+  auto make = [&](const char* name, const char* tag, float z) -> eng::GameObject& {
+    auto& o = scene().create(name);
+    o.setTag(tag);
+    o.transform().setLocalPosition({0, 0, z});
+    o.addComponent<eng::BoxCollider>().size = {1, 1, 0.1f};
+    return o;
+  };
+  make("far", "point", 5);
+  make("near", "token", 1);
+  auto& hidden = make("hidden", "point", 2);
+  auto& aside = make("aside", "point", 0);
+  aside.transform().setLocalPosition({3, 0, 0});
+  hidden.setActive(false);
+  auto hits = eng::physics().raycastAll({0, 0, -10}, {0, 0, 1});
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].object->name(), "near");
+  EXPECT_EQ(hits[0].object->tag(), "token");
+  EXPECT_EQ(hits[1].object->name(), "far");
+  EXPECT_LT(hits[0].distance, hits[1].distance);
+}
+
+TEST_F(EngineTest, RandomIsReproducibleForASeed) {
+  eng::Random a(42), b(42);
+  for (int i = 0; i < 100; ++i) {
+    const int x = a.range(1, 7);
+    EXPECT_EQ(x, b.range(1, 7));
+    EXPECT_GE(x, 1);
+    EXPECT_LE(x, 6);
+  }
+  EXPECT_EQ(a.range(5, 5), 5);
+}
+
+TEST_F(EngineTest, PlatformLanguageFromLocale) {
+  EXPECT_EQ(eng::Platform::languageFromLocale("ru_RU.UTF-8"), "Russian");
+  EXPECT_EQ(eng::Platform::languageFromLocale("de_DE.UTF-8"), "German");
+  EXPECT_EQ(eng::Platform::languageFromLocale("C.UTF-8"), "Unknown");
+  EXPECT_EQ(eng::Platform::languageFromLocale(""), "Unknown");
+}
+
+TEST_F(EngineTest, ResourcePathsStayInsideTheResourceFolder) {
+  EXPECT_TRUE(eng::Resources::safePath("Q73100001/game_xml_en"));
+  EXPECT_FALSE(eng::Resources::safePath("../etc/passwd"));
+  EXPECT_FALSE(eng::Resources::safePath("/etc/passwd"));
+  EXPECT_FALSE(eng::Resources::safePath("a/../../b"));
+  EXPECT_FALSE(eng::resources().text("../CMakeLists").has_value());
+}
