@@ -1,0 +1,60 @@
+// A token: walks point by point to its target, runs the event of the point where it stops
+// (chaining jumps), ends the turn or declares the winner; shows the flashing path hint.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+
+class GameLogic;
+class ZoomGame;
+class CanvasInfo;
+class CanvasMedia;
+
+class Fishka : public eng::Component {
+ public:
+  eng::Template pointPrefab;  // trail mark of the path hint
+  eng::Template arrowPrefab;  // arrow ending each trail segment
+  int myNumber = 0;           // p for the first token of seat p, p + 4 for the second
+  GameLogic* gameLogic = nullptr;
+  ZoomGame* gameGeneral = nullptr;
+  CanvasInfo* canvasInfo = nullptr;
+  CanvasMedia* canvasMedia = nullptr;
+  float timeDur = 0.25f;                     // one step of the walk
+  eng::GameObject* moveObject = nullptr;     // point walked to or stood on
+  eng::GameObject* moveObjectNew = nullptr;  // destination of the current jump
+  std::vector<eng::GameObject*> poinsArray;  // marks of the hint, in drawing order
+  bool stopFlash = false;
+  bool onPatch = false;
+  eng::GameObject* objectdoubleDeatch = nullptr;  // other token sent back with this one
+  int numMoveToQuiz = 0;                          // jump target from a quiz result
+
+  void start() override;
+
+  void startObject();
+  void startPause();
+  void setMove();
+  void posEvents();
+  void setMedia();
+  void setMediaMove();
+  void endZoomMove();
+  void endMove();
+  void endDowbleDeatch();
+  void endMoveEvens();
+  void endAllEvens();
+  void endHod();
+  void posEventsQuiz(int myType, const std::string& myTypemove, int numMoveTo);
+
+  // Path hint.
+  void setPatch();
+  void setNumPatch(int numPach);
+  void clearPatch();
+
+ private:
+  eng::Routine stepMove(int numEnd);
+  eng::Routine stepMoveRevers(int numEnd);
+  eng::Routine flashPatch();
+};
