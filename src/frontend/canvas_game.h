@@ -1,0 +1,63 @@
+// The layer of panels over the board of the game scene: the running game's controls, the
+// pause panel and its sub-panels, the win panel, the loading panel and the dimmed background.
+#pragma once
+
+#include <array>
+
+#include "engine/core/object.h"
+
+namespace eng {
+class Scene;
+}
+namespace ui {
+class Image;
+class Text;
+class Button;
+}  // namespace ui
+
+class CanvasGame : public eng::Component {
+ public:
+  eng::GameObject* canvasLoad = nullptr;
+  eng::GameObject* canvasPause = nullptr;
+  eng::GameObject* canvasOption = nullptr;
+  eng::GameObject* canvasOptionHelp = nullptr;
+  eng::GameObject* canvasBugs = nullptr;
+  eng::GameObject* canvasWin = nullptr;
+  eng::GameObject* canvasHelp = nullptr;
+  eng::GameObject* canvaFon = nullptr;
+  eng::GameObject* canvasGame = nullptr;
+  ui::Image* fishkaWin1 = nullptr;
+  ui::Image* fishkaWin2 = nullptr;
+  ui::Text* numHod = nullptr;
+  ui::Text* numPlayer = nullptr;
+  ui::Text* nameGame = nullptr;
+  eng::GameObject* linkButton = nullptr;
+  // Slots: pause, option, option help, bugs, win, help, (empty), game, load, background.
+  std::array<eng::GameObject*, 10> arrCanvas{};
+  bool pauseSound = true;
+  ui::Button* setOptions = nullptr;
+
+  void start() override;
+
+  void setGame();
+  void setPause();
+  void setOption();
+  void setOptionHelp();
+  void setcanvasBugs();
+  void setcanvasHelp();
+  void setcanvasWin(int numWinPlayer);
+  void setExit();
+  void setLinkAuthor();
+  void setCanvas(bool pause, bool option, bool optionHelp, bool bugs, bool win, bool help,
+                 bool slot6, bool game, bool load, bool fon);
+
+  // The seat whose win the panel shows; 0 before any win.
+  int winner() const { return winner_; }
+
+ private:
+  void fillSlots();
+  int winner_ = 0;
+};
+
+// Makes "CanvasGame" with its panels, labels and buttons.
+CanvasGame& buildCanvasGame(eng::Scene& scene);

@@ -1,0 +1,18 @@
+// The title layer of a media event: one label over the board.
+#pragma once
+
+#include <string>
+
+#include "engine/core/object.h"
+
+namespace ui {
+class Text;
+}
+
+class CanvasText : public eng::Component {
+ public:
+  ui::Text* myText = nullptr;
+
+  void start() override;
+  void setText(const std::string& str);
+};
