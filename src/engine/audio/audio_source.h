@@ -2,6 +2,7 @@
 // still sounding. Without a sound device everything is silent and nothing fails.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/audio_clip.h"
@@ -15,15 +16,18 @@ class AudioSource : public Component {
   float volume = 1;
   bool loop = false;
 
-  void play();                                       // plays `clip`, replacing what play() started
+  void play();  // plays `clip`, replacing what play() started
   void playOneShot(const ClipPtr& c, float volumeScale = 1);  // overlaps everything else
-  void stop();                                       // stops everything of this source
+  void stop();                                                // stops everything of this source
   bool isPlaying() const;
   float pitch() const { return pitch_; }
   void setPitch(float p);
 
   // Every clip started on this source, in order (tests and tools read it).
   const std::vector<ClipPtr>& history() const { return history_; }
+  // Voices of this source sounding now, and the pitch the device applies to them.
+  int playingVoices() const;
+  float soundingPitch() const;
 
   void onDestroy() override;
   ~AudioSource() override;
@@ -31,7 +35,8 @@ class AudioSource : public Component {
  private:
   float pitch_ = 1;
   std::vector<ClipPtr> history_;
-  std::vector<unsigned> voices_;  // device voices started by this source
+  std::vector<std::uint64_t> voices_;  // device voices started by this source
+  std::uint64_t mainVoice_ = 0;        // the voice play() started
 };
 
 }  // namespace eng
