@@ -1,0 +1,3 @@
+#include "board/kubic_position.h"
+
+void KubicPosition::start() {}

@@ -1,0 +1,13 @@
+// Places its object at the world point under a screen-space anchor when it starts, keeping its
+// own depth (the die sits in a corner of the screen whatever the window's shape).
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+class KubicPosition : public eng::Component {
+ public:
+  eng::GameObject* anchorPoint = nullptr;  // a screen-space object
+
+  void start() override;
+};
