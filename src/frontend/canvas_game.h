@@ -9,11 +9,11 @@
 namespace eng {
 class Scene;
 }
-namespace ui {
+namespace eng::ui {
 class Image;
 class Text;
 class Button;
-}  // namespace ui
+}  // namespace eng::ui
 
 class CanvasGame : public eng::Component {
  public:
@@ -26,16 +26,16 @@ class CanvasGame : public eng::Component {
   eng::GameObject* canvasHelp = nullptr;
   eng::GameObject* canvaFon = nullptr;
   eng::GameObject* canvasGame = nullptr;
-  ui::Image* fishkaWin1 = nullptr;
-  ui::Image* fishkaWin2 = nullptr;
-  ui::Text* numHod = nullptr;
-  ui::Text* numPlayer = nullptr;
-  ui::Text* nameGame = nullptr;
+  eng::ui::Image* fishkaWin1 = nullptr;
+  eng::ui::Image* fishkaWin2 = nullptr;
+  eng::ui::Text* numHod = nullptr;
+  eng::ui::Text* numPlayer = nullptr;
+  eng::ui::Text* nameGame = nullptr;
   eng::GameObject* linkButton = nullptr;
   // Slots: pause, option, option help, bugs, win, help, (empty), game, load, background.
   std::array<eng::GameObject*, 10> arrCanvas{};
   bool pauseSound = true;
-  ui::Button* setOptions = nullptr;
+  eng::ui::Button* setOptions = nullptr;
 
   void start() override;
 

@@ -72,13 +72,21 @@ class SoundManager : public eng::Component {
   // Pitch of the die sound for a die speed: speed - 0.5 within 0.9 .. 1.8.
   static float kubicPitch(float speedKubic);
 
-  // Every clip number actually played, in order (tests and tools read it).
+  void onDestroy() override;
+
+  // Every clip number asked for through the operations above, in order, whether or not the
+  // sound option let it play; and the numbers that did start a clip.
+  const std::vector<int>& requested() const { return requested_; }
   const std::vector<int>& played() const { return played_; }
-  void clearPlayed() { played_.clear(); }
+  void clearRecord() {
+    requested_.clear();
+    played_.clear();
+  }
 
  private:
   void prepare();
   void play(int i);
+  std::vector<int> requested_;
   std::vector<int> played_;
   bool prepared_ = false;
 };

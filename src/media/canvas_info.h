@@ -7,7 +7,7 @@
 
 #include "engine/core/object.h"
 
-namespace ui {
+namespace eng::ui {
 class Text;
 }
 
@@ -21,12 +21,12 @@ class CanvasInfo : public eng::Component {
   eng::GameObject* symbol_6 = nullptr;
   eng::GameObject* symbol_7 = nullptr;
   eng::GameObject* symbol_8 = nullptr;
-  ui::Text* text_4 = nullptr;
-  ui::Text* text_5 = nullptr;
-  ui::Text* text_6 = nullptr;
-  ui::Text* text_7 = nullptr;
+  eng::ui::Text* text_4 = nullptr;
+  eng::ui::Text* text_5 = nullptr;
+  eng::ui::Text* text_6 = nullptr;
+  eng::ui::Text* text_7 = nullptr;
   std::array<eng::GameObject*, 9> arrObj{};
-  std::array<ui::Text*, 9> arrText{};
+  std::array<eng::ui::Text*, 9> arrText{};
   float timeReset = 1;
 
   void start() override;

@@ -12,7 +12,7 @@ namespace eng {
 class AudioSource;
 class Scene;
 }  // namespace eng
-namespace ui {
+namespace eng::ui {
 class RawImage;
 }
 class PointsGame;
@@ -25,8 +25,8 @@ class CanvasMedia : public eng::Component {
  public:
   eng::GameObject* zoomCamera = nullptr;
   eng::GameObject* mediapic = nullptr;
-  ui::RawImage* mediaraw = nullptr;
-  ui::RawImage* mediapicFull = nullptr;
+  eng::ui::RawImage* mediaraw = nullptr;
+  eng::ui::RawImage* mediapicFull = nullptr;
   eng::GameObject* canvasFull = nullptr;
   eng::GameObject* canvasText = nullptr;
   ZoomGame* gameGeneral = nullptr;

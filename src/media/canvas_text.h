@@ -5,13 +5,13 @@
 
 #include "engine/core/object.h"
 
-namespace ui {
+namespace eng::ui {
 class Text;
 }
 
 class CanvasText : public eng::Component {
  public:
-  ui::Text* myText = nullptr;
+  eng::ui::Text* myText = nullptr;
 
   void start() override;
   void setText(const std::string& str);
