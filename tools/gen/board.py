@@ -67,6 +67,7 @@ class Point:
         self.quizresult = "0"
         self.carousel = "0"
         self.radius = 40
+        self.bend = None
 
 
 class Board:
@@ -83,8 +84,10 @@ class Board:
     def __getitem__(self, k):
         return self.points[k]
 
-    def jump(self, src, dst, letter):
+    def jump(self, src, dst, letter, bend=None):
+        """A jump from src to dst; bend (signed) fixes how its arrow is drawn."""
         p = self.points[src]
+        p.bend = bend
         p.type = JUMP
         p.target = dst
         p.move = f"{letter}{min(9, abs(dst - src))}"
@@ -211,18 +214,27 @@ def draw_bridges(d, road, river, river_half):
             d.line(a2[0] + nx, a2[1] + ny, b2[0] + nx, b2[1] + ny, "#4a2a0c", 8)
 
 
-def arrow_curve(board, src, dst, bend=0.22):
+def arrow_curve(board, src, dst):
+    """A bent arrow from src to dst that keeps clear of the other points."""
     a = (board[src].x, board[src].y)
     b = (board[dst].x, board[dst].y)
     mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
     dx, dy = b[0] - a[0], b[1] - a[1]
-    sign = 1 if (src % 2 == 0) else -1
-    c = (mx - dy * bend * sign, my + dx * bend * sign)
-    curve = bezier_quad(a, c, b, 40)
-    # trim the ends so the arrow starts and stops at the rims of the points
     ra, rb = board[src].radius + 6, board[dst].radius + 10
-    curve = [p for p in curve if math.dist(p, a) > ra and math.dist(p, b) > rb]
-    return curve
+    others = [(board[k].x, board[k].y, board[k].radius) for k in range(1, board.n + 1) if k not in (src, dst)]
+    best, best_score = None, -1e9
+    fixed = board[src].bend
+    for bend in (0.12, 0.2, 0.3, 0.42) if fixed is None else (abs(fixed),):
+        for sign in (1, -1) if fixed is None else ((1 if fixed > 0 else -1),):
+            c = (mx - dy * bend * sign, my + dx * bend * sign)
+            curve = bezier_quad(a, c, b, 40)
+            curve = [p for p in curve if math.dist(p, a) > ra and math.dist(p, b) > rb]
+            clear = min((math.dist(p, (x, y)) - r for p in curve for x, y, r in others), default=999)
+            inside = all(20 < p[0] < board.width - 20 and 20 < p[1] < board.height - 20 for p in curve)
+            score = min(clear, 60) - (0 if inside else 1000) - bend * 20
+            if score > best_score:
+                best, best_score = curve, score
+    return best
 
 
 def draw_arrow(d, curve, colour, width=16):

@@ -53,11 +53,11 @@ def layout():
     exit_dir = math.radians(315)
     start_b = (RING_C[0] + 290 * math.cos(exit_dir), RING_C[1] + 290 * math.sin(exit_dir))
     seg_b = catmull_rom(
-        [start_b, (1740, 640), (1862, 430), (1690, 250), (1300, 226), (1010, 320), (800, 545), (520, 700),
-         (260, 585), (200, 330)],
+        [start_b, (1380, 612), (1150, 590), (900, 628), (650, 652), (420, 612), (262, 470), (268, 292),
+         (460, 178), (800, 196), (1150, 212), (1470, 270)],
         samples=30,
     )
-    b = resample(seg_b, 22)
+    b = resample(seg_b, 24)
     return a + ring + b
 
 
@@ -65,46 +65,46 @@ def build_board():
     bd = Board(W, H, layout())
     bd.ring = (RING_C[0], RING_C[1], RING_R, 21, 28)
     bd[1].radius = 48
-    bd[50].radius = 60
+    bd[52].radius = 60
 
-    for k in (6, 17, 25, 34, 44):
+    for k in (6, 17, 23, 34, 45):
         bd[k].type = EXTRA
-    for k in (11, 30, 41):
+    for k in (11, 27, 38):
         bd[k].type = MISS
-    bd.jump(4, 12, "w")
+    bd.jump(2, 7, "d")
     bd.jump(14, 19, "d")
-    bd.jump(16, 9, "s")
-    bd.jump(23, 31, "d")  # a way off the carousel
-    bd.jump(26, 33, "w")  # another way off the carousel
-    bd.jump(36, 30, "a")  # lands on a missed turn: the turn is lost too
-    bd.jump(39, 44, "d")  # lands on an extra throw: throw again
-    bd.jump(47, 42, "s")
-    bd[43].type = START_OVER
-    bd[43].target = 1
+    bd.jump(16, 10, "s")
+    bd.jump(25, 33, "d")  # a way off the carousel
+    bd.jump(26, 32, "w")  # another way off the carousel
+    bd.jump(30, 34, "w", bend=0.4)  # lands on an extra throw: throw again
+    bd.jump(44, 38, "a")  # lands on a missed turn: the turn is lost too
+    bd.jump(51, 46, "s")
+    bd[42].type = START_OVER
+    bd[42].target = 1  # the return to the start jumps to the point's move target
     bd[20].type = CAROUSEL
     bd[20].carousel = "21|28"
     bd[8].type = PLAIN5
     bd[29].type = PLAIN8
-    bd[50].type = FINAL
+    bd[52].type = FINAL
 
     m = {}
     m[3] = Media([var(3, pic="fox", time=3, ru="Лисичка машет лапкой", en="A fox waves hello")])
-    m[4] = Media([var(2, time=2, ru="Короткая тропинка!", en="A shortcut!", first_end="1")])
+    m[2] = Media([var(2, time=2, ru="Короткая тропинка!", en="A shortcut!", first_end="1")])
     m[8] = Media([var(3, pic="mushroom", sound="pop", time=3, ru="Грибной домик", en="A mushroom house")])
     m[13] = Media([var(1, sound="bird", ru="Птички поют", en="Birds are singing")])
     m[16] = Media([var(1, sound="whoosh", ru="Ой, назад!", en="Oops, back you go!")])
-    m[22] = Media([var(1, sound="bell", ru="Карусель!", en="Merry-go-round!")])
+    m[21] = Media([var(1, sound="bell", ru="Карусель!", en="Merry-go-round!")])
     m[29] = Media([var(4, pic="rainbow", time=3, ru="Радуга!", en="A rainbow!")])
-    m[31] = Media([var(3, pic="fish", sound="splash", time=3, ru="Рыбка плещется", en="A fish splashes")])
-    m[35] = Media(
+    m[37] = Media([var(3, pic="fish", sound="splash", time=3, ru="Рыбка плещется", en="A fish splashes")])
+    m[40] = Media(
         [
             var(3, pic="owl", sound="hoot", time=0, ru="Сова не спит", en="The owl is awake"),
             var(4, pic="owl", time=2, ru="Угу!", en="Hoo-hoo!"),
         ]
     )
-    m[45] = Media([var(5, pic="fox", time=2.5, ru="Опять лисичка", en="The fox again")], start_pause=0, repeat_pause=1)
-    m[49] = Media([var(4, pic="castle", time=3, ru="Замок уже близко", en="The castle is near")])
-    m[50] = Media([var(3, pic="cup", sound="fanfare", time=0, ru="Победа!", en="Victory!")])
+    m[47] = Media([var(5, pic="fox", time=2.5, ru="Опять лисичка", en="The fox again")], repeat_pause=1)
+    m[50] = Media([var(4, pic="castle", time=3, ru="Замок уже близко", en="The castle is near")])
+    m[52] = Media([var(3, pic="cup", sound="fanfare", time=0, ru="Победа!", en="Victory!")])
     for k, media in m.items():
         bd[k].media = media
     bd.check_layout()
@@ -133,9 +133,11 @@ def draw(bd, seed=7):
     for _ in range(26):
         x, y = rng.uniform(0, W), rng.uniform(0, H)
         ground.polygon(blob(x, y, rng.uniform(90, 220), rng.uniform(60, 140), rng), "#b4e07f66")
-    for cx, cy, rx, ry in ((240, 980, 220, 150), (1480, 470, 180, 110), (1020, 1180, 150, 90), (1900, 110, 220, 120)):
+    for cx, cy, rx, ry in ((240, 980, 220, 150), (700, 420, 160, 90), (1020, 1180, 150, 90), (1900, 110, 220, 120)):
         hill(ground, cx, cy, rx, ry, "#6fbf4f", rng)
-    # pond
+    # ponds
+    ground.polygon(blob(1760, 560, 170, 90, rng, bumps=9, jitter=0.12), "#3f97d6", "#2a6ea3", 6)
+    ground.polygon(blob(1740, 550, 110, 50, rng, bumps=9, jitter=0.12), "#6cb8ea")
     ground.polygon(blob(330, 1170, 150, 80, rng, bumps=9, jitter=0.12), "#3f97d6", "#2a6ea3", 6)
     ground.polygon(blob(310, 1160, 100, 45, rng, bumps=9, jitter=0.12), "#6cb8ea")
     for lx, ly in ((260, 1150), (390, 1190), (350, 1130)):
@@ -161,16 +163,16 @@ def draw(bd, seed=7):
     draw_carousel(top, bd)
 
     # trees
-    avoid_trees = [(road_dense, 95), (river, 90), (ring_line, 110)]
+    avoid_trees = [(road_dense, 95), (river, 90), (ring_line, 110), ([RING_C, RING_C], 240)]
     spots = scatter(rng, bd, 95, avoid_trees, 0, W, H, edge=40, min_sep=70)
     for x, y in sorted(spots, key=lambda p: p[1]):
-        if 180 < x < 480 and 1090 < y < 1250:
-            continue  # keep the pond clear
+        if (180 < x < 480 and 1090 < y < 1250) or (1580 < x < 1940 and 470 < y < 650) or (1540 < x < 1800 and 120 < y < 420):
+            continue  # keep the ponds clear
         tree(top, shadows, x, y, rng, size=rng.uniform(0.8, 1.25))
 
     # castle next to the final point
-    fx, fy = bd[50].x, bd[50].y
-    cx, cy = fx + 150, fy - 130
+    fx, fy = bd[52].x, bd[52].y
+    cx, cy = fx + 190, fy + 40
     top.rect(cx - 70, cy - 40, cx + 70, cy + 60, "#d9d2c3", "#6b6356", 4)
     for tx in (cx - 80, cx + 50):
         top.rect(tx, cy - 80, tx + 30, cy + 60, "#cfc6b4", "#6b6356", 4)
@@ -194,7 +196,7 @@ def build(out):
             link="https://example.org/velmora",
             date="23.12.2026",
             description=(
-                "Классическая гонка по лесной тропинке на 50 клеток. Зелёные клетки дают ещё один бросок, "
+                "Классическая гонка по лесной тропинке на 52 клетки. Зелёные клетки дают ещё один бросок, "
                 "красные заставляют пропустить ход, синие стрелки ведут вперёд, оранжевые — назад, "
                 "фиолетовая клетка возвращает на старт. На розовой карусели можно кататься по кругу, "
                 "пока стрелка не уведёт с неё. Кто первым дойдёт до замка, тот и победил!"
@@ -206,7 +208,7 @@ def build(out):
             link="https://example.org/velmora",
             date="23.12.2026",
             description=(
-                "A classic race along a forest trail of 50 points. Green points give another throw, red ones "
+                "A classic race along a forest trail of 52 points. Green points give another throw, red ones "
                 "make you miss a turn, blue arrows lead forward and orange ones back, and the purple point "
                 "sends you back to the start. The pink merry-go-round keeps you riding in a circle until an "
                 "arrow takes you off. The first to reach the castle wins!"
@@ -222,6 +224,12 @@ def build(out):
         "-quality 86",
         extent=f"{W}x{STORED_H}:#1e2a1e",
     )
-    out.job(f"{GID}/board_cut.png", f"{W}x{H}", f"file:{GID}/game_sprite.jpg|crop:{W}x{H}+0+{STORED_H - H}", [], "", "-")
+    out.job(
+        f"{GID}/game_preview.jpg",
+        "512x384",
+        f"file:{GID}/game_sprite.jpg|crop:{W}x{H}+0+{STORED_H - H}",
+        [(pictures.preview_overlay("forest"), 0)],
+        "-quality 85",
+    )
     pictures.forest_media(out, GID)
     return bd

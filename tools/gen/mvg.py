@@ -30,7 +30,9 @@ class Drawing:
         self.items = []
 
     def raw(self, text):
-        self.items.append(" ".join(text.split()))
+        # Each item runs in its own graphic context, so no setting (dash
+        # pattern, line cap, font) leaks into the next one.
+        self.items.append("push graphic-context " + " ".join(text.split()) + " pop graphic-context")
 
     @staticmethod
     def _paint(fill, stroke, sw, extra=""):

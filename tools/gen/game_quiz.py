@@ -1,0 +1,2 @@
+def build(out):
+    raise SystemExit("not yet")
