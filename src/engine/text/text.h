@@ -22,6 +22,11 @@ struct Style {
   Color outlineColor{0, 0, 0, 255};
   int outlineWidth = 2;
   bool bold = false;
+  // Every size (the base and those of <size=N> tags) is multiplied by this, so a label laid
+  // out in reference units can be rendered crisply at the window's pixel scale.
+  float scale = 1;
+  // false: the text is shown literally (typed text, names), markup included.
+  bool rich = true;
 };
 
 // One stretch of text with one size and colour; lineBreak marks a break before it.
@@ -30,6 +35,7 @@ struct Run {
   int size = 36;
   Color color{255, 255, 255, 255};
   bool lineBreak = false;
+  bool bold = false;
   bool operator==(const Run&) const = default;
 };
 
@@ -37,10 +43,26 @@ struct Run {
 std::vector<Run> parse(std::string_view rich, int baseSize, Color baseColor);
 // Markup removed.
 std::string plain(std::string_view rich);
+// Parses a colour value: #RGB, #RGBA, #RRGGBB, #RRGGBBAA or a name ("red", "white", ...).
+bool parseColor(std::string_view value, Color& out);
 
 // Renders into a picture (cached: the same text and style give the same picture).
 TexturePtr render(std::string_view rich, const Style& style);
 // Size in pixels that render() would produce.
 Vec2 measure(std::string_view rich, const Style& style);
+// Width in pixels of the first `codePoints` code points of a single line of literal text (for
+// carets in text inputs).
+float prefixWidth(std::string_view literal, size_t codePoints, const Style& style);
+
+// Pictures rendered so far that are still cached; for tests and benchmarks.
+size_t cachedLabels();
+void clearCache();
+// False when no font could be opened (render() then returns nullptr).
+bool fontAvailable();
+
+// UTF-8 helpers shared with text inputs.
+size_t codePointCount(std::string_view utf8);
+// Byte offset of code point `index` (the size of the text when index is past the end).
+size_t byteOffset(std::string_view utf8, size_t index);
 
 }  // namespace eng::text
