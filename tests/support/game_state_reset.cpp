@@ -1,8 +1,11 @@
+#include "state/balance.h"
 #include "support/fixture.h"
 
 namespace testing_support {
 
-// Filled in once the shared store exists: every test starts from a fresh store.
-void resetGameState() {}
+// Every test starts from a fresh store, initialised for the fixture's system language.
+void resetGameState() {
+  Balance::resetForTests();
+}
 
 }  // namespace testing_support
