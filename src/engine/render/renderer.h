@@ -20,13 +20,27 @@ class Renderer {
   virtual int width() const = 0;
   virtual int height() const = 0;
   // A textured (or, with tex == nullptr, solid) quad. Corners: bottom-left, bottom-right,
-  // top-right, top-left. uv == nullptr maps the whole texture upright.
+  // top-right, top-left. uv == nullptr maps the whole texture upright; otherwise uv[i] is the
+  // picture point at corner i, 0..1, origin at the picture's top-left (its first row).
   virtual void drawQuad(const Texture* tex, const Vec2 corners[4], Color tint,
                         const Vec2* uv = nullptr) = 0;
   virtual void fillRect(const Rect& r, Color c) = 0;
   virtual void drawTexture(const Texture& tex, const Rect& dst, Color tint) = 0;
   // Limits drawing to a rect; nullptr clears the limit.
   virtual void setClip(const Rect* clip) = 0;
+
+  // Fills the whole current target, ignoring the clip.
+  virtual void clear(Color c) {
+    setClip(nullptr);
+    fillRect({0, 0, float(width()), float(height())}, c);
+  }
+  // Redirects drawing into a picture (a camera's target); width() and height() then report its
+  // size. False when the backend cannot draw into pictures. Pairs with endTarget().
+  virtual bool beginTarget(Texture& /*target*/) { return false; }
+  virtual void endTarget() {}
+  // Copies what was drawn into a target picture back into its pixels, so that code reading
+  // Texture::pixels() sees the last frame. No-op for pictures that are not targets.
+  virtual void readPixels(Texture& /*target*/) {}
 };
 
 // Screen-space layers drawn over the world, lowest order first (the UI canvases register here).

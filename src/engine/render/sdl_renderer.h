@@ -1,0 +1,69 @@
+// Renderer over an SDL_Renderer (a window's, or the software renderer of an off-screen
+// surface). Pictures are uploaded on first use and kept in Texture::gpu until they change;
+// camera targets are SDL target textures, read back into their pixels only on request.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class SdlRenderer : public Renderer {
+ public:
+  // Does not take ownership of the SDL renderer; it must outlive this object.
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  int width() const override;
+  int height() const override;
+  void drawQuad(const Texture* tex, const Vec2 corners[4], Color tint,
+                const Vec2* uv = nullptr) override;
+  void fillRect(const Rect& r, Color c) override;
+  void drawTexture(const Texture& tex, const Rect& dst, Color tint) override;
+  void setClip(const Rect* clip) override;
+  void clear(Color c) override;
+  bool beginTarget(Texture& target) override;
+  void endTarget() override;
+  void readPixels(Texture& target) override;
+
+  // Scaling filter for pictures drawn larger or smaller than their pixels. Linear looks
+  // better; nearest is about twice as fast on the software renderer.
+  enum class Filter { Nearest, Linear };
+  void setFilter(Filter f) { filter_ = f; }
+  Filter filter() const { return filter_; }
+  // Pictures at least this many pixels (width × height) that are drawn upright and scaled are
+  // pre-scaled once per drawn size with the linear filter and then copied 1:1, so a still
+  // board costs a plain copy; while the size keeps changing (a zoom animation) they are drawn
+  // with the nearest filter. 0 turns pre-scaling off.
+  void setPrescaleMinPixels(long long pixels) { prescaleMinPixels_ = pixels; }
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  // The uploaded copy of a picture for this renderer (uploading it when missing or stale).
+  SDL_Texture* upload(const Texture& tex);
+
+ private:
+  struct Gpu;
+  struct State;
+  Gpu* gpuOf(const Texture& tex) const;
+  Gpu& attach(const Texture& tex, SDL_Texture* t, bool target);
+  void copy(const Texture& tex, Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip, Color tint);
+  bool drawPrescaled(const Texture& tex, Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip);
+  void geometry(SDL_Texture* t, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
+  float flipY(float y) const { return float(height()) - y; }
+
+  SDL_Renderer* renderer_;
+  std::shared_ptr<State> state_;  // uploaded copies check it before freeing their SDL texture
+  std::vector<Texture*> targets_;
+  bool clipped_ = false;
+  SDL_Rect clip_{};
+  Filter filter_ = Filter::Linear;
+  long long prescaleMinPixels_ = 0;
+};
+
+}  // namespace eng
