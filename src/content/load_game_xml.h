@@ -1,0 +1,65 @@
+// Reads a game shipped with the application into the store: its document, board and preview
+// pictures, pictures, sounds and quiz document. Sits on the catalogue scene's logic object
+// beside the component that implements GameLoadListener, which hears how the load ended.
+#pragma once
+
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "content/game_document.h"
+#include "content/load_failure.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/texture.h"
+#include "state/balance.h"
+
+class GameLoadListener;
+
+class LoadGameXML : public eng::Component {
+ public:
+  pugi::xml_document xmlDoc;   // the game document
+  pugi::xml_document xmlDocQ;  // the quiz document
+  bool onLoad_1 = false;       // document read, board and preview pictures set
+  bool onLoad_2 = false;       // pictures of "images" loaded
+  bool onLoad_3 = false;       // sounds of "sounds" loaded
+  bool onLoad_4 = false;       // quiz document read, or the game has none
+  bool falseLoadfile = false;  // set when the last load failed
+
+  // Starts loading game `id`. When it ends, endLoadGame or failLoadGame of the listener on
+  // the same object is called.
+  void loadXMLResources(const std::string& id);
+  // Reads xmlDoc into the store and starts the picture and sound loaders.
+  std::optional<LoadFailure> readXml();
+  // Placement from a transform string; all zeros when the text is empty or not a transform.
+  static myTransform setTransform(const std::string& data);
+
+  void loadImages(const std::string& data);
+  void loadSounds(const std::string& data);
+  // Pictures and sounds one file per frame, from the last name to the first.
+  eng::Routine loadImg(std::vector<std::string> names);
+  eng::Routine loadSoundResource(std::vector<std::string> names);
+  // The picture of a file name under the game's folder, e.g. "images/pic1.jpg".
+  eng::TexturePtr LoadPicture(const std::string& _filePath);
+  // A copy of the _w x _h block at (_x, _y), rows counted from the bottom edge, opaque.
+  // A block reaching past the image is cut to the part inside it.
+  static eng::TexturePtr setImageArea(const eng::TexturePtr& source, int _x, int _y, int _w,
+                                      int _h);
+
+  // Reads the quiz document `name` of the current game into xmlDocQ, then readXmlQ.
+  std::optional<LoadFailure> loadXMLQuizResources(const std::string& name);
+  // Replaces the store's questions and groups 1..15 with those of xmlDocQ and sets onLoad_4;
+  // a faulty document changes nothing.
+  std::optional<LoadFailure> readXmlQ();
+
+  // Waits, once per frame, for the four flags, then tells the listener.
+  eng::Routine startLoadresources();
+
+ private:
+  void fail(const LoadFailure& failure);
+  GameLoadListener* listener() const;
+
+  std::string docFile_;   // resource path of the game document, for failures
+  std::string quizFile_;  // resource path of the quiz document
+};

@@ -1,0 +1,25 @@
+// The walk of a quiz document, shared by the shipped and the downloaded reader. Questions
+// are staged and only replace the store's question list when the whole document is sound.
+#pragma once
+
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "content/load_failure.h"
+#include "state/records.h"
+
+struct QuizDocument {
+  std::vector<BlockQuizItem> questions;  // in document order
+};
+
+// Reads every "quizquestvar" child of the root. A question must carry all eight elements,
+// integer numbers, three lists of equal length with at least two answers, a correct answer
+// among them and a number that indexes the list; otherwise the whole document is refused.
+std::optional<LoadFailure> readQuizDocument(const pugi::xml_node& root, const std::string& file,
+                                            QuizDocument& out);
+
+// Replaces `Balance.quizList` and empties every group list, then files each question's
+// number under its group when the group is between 1 and `groups`.
+void applyQuizDocument(QuizDocument quiz, int groups);
