@@ -53,9 +53,10 @@ class CanvasGame : public eng::Component {
 
   // The seat whose win the panel shows; 0 before any win.
   int winner() const { return winner_; }
+  // Puts the ten panels into their slots.
+  void fillSlots();
 
  private:
-  void fillSlots();
   int winner_ = 0;
 };
 

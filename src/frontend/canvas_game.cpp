@@ -1,0 +1,168 @@
+#include "frontend/canvas_game.h"
+
+#include <string>
+
+#include "board/game_logic.h"
+#include "engine/core/engine.h"
+#include "engine/ui/builders.h"
+#include "frontend/sound_manager.h"
+#include "state/balance.h"
+
+namespace {
+
+std::string text(const std::string& key) {
+  auto it = Balance::textGame.find(key);
+  return it == Balance::textGame.end() ? std::string() : it->second;
+}
+
+std::string highlighted(int value) {
+  return "<color=#FFEA00FF>" + std::to_string(value) + "</color>";
+}
+
+}  // namespace
+
+void CanvasGame::fillSlots() {
+  arrCanvas = {canvasPause, canvasOption, canvasOptionHelp, canvasBugs, canvasWin,
+               canvasHelp,  nullptr,      canvasGame,       canvasLoad, canvaFon};
+}
+
+void CanvasGame::start() {
+  if (Balance::onBluetooth && setOptions) setOptions->interactable = false;
+  fillSlots();
+  setGame();
+  if (linkButton) linkButton->setActive(!Balance::linkAuthor.empty());
+  pauseSound = false;
+}
+
+void CanvasGame::setCanvas(bool pause, bool option, bool optionHelp, bool bugs, bool win, bool help,
+                           bool slot6, bool game, bool load, bool fon) {
+  // Operations may be called before start (a game won in the first frames of a test).
+  if (!arrCanvas[4] && canvasWin) fillSlots();
+  const bool show[10] = {pause, option, optionHelp, bugs, win, help, slot6, game, load, fon};
+  for (auto* panel : arrCanvas)
+    if (panel) panel->setActive(false);
+  for (size_t i = 0; i < arrCanvas.size(); ++i)
+    if (arrCanvas[i] && show[i]) arrCanvas[i]->setActive(true);
+  if (!pauseSound && Balance::mySound) Balance::mySound->setClick();
+}
+
+void CanvasGame::setGame() {
+  setCanvas(false, false, false, false, false, false, false, true, false, false);
+  Balance::onPause = false;
+}
+
+void CanvasGame::setPause() {
+  setCanvas(true, false, false, false, false, false, false, false, false, true);
+  Balance::onPause = true;
+}
+
+void CanvasGame::setOption() {
+  setCanvas(false, true, false, false, false, false, false, false, false, true);
+}
+
+void CanvasGame::setOptionHelp() {
+  setCanvas(false, false, true, false, false, false, false, false, false, true);
+}
+
+void CanvasGame::setcanvasBugs() {
+  setCanvas(false, false, false, true, false, false, false, false, false, true);
+}
+
+void CanvasGame::setcanvasHelp() {
+  setCanvas(false, false, false, false, false, true, false, false, false, true);
+}
+
+void CanvasGame::setcanvasWin(int numWinPlayer) {
+  winner_ = numWinPlayer;
+  eng::Color colour{255, 255, 255, 255};
+  if (numWinPlayer >= 0 && numWinPlayer < int(Balance::myColorFishka.size()))
+    colour = Balance::myColorFishka[size_t(numWinPlayer)];
+  if (fishkaWin1) fishkaWin1->color = colour;
+  if (fishkaWin2) fishkaWin2->color = colour;
+  if (numHod) numHod->setText(text("050_numHod") + highlighted(Balance::numHod));
+  if (numPlayer) numPlayer->setText(text("076_numPlayer") + highlighted(Balance::numPlayers));
+  if (nameGame) nameGame->setText("«" + Balance::gamename + "»");
+  setCanvas(false, false, false, false, true, false, false, false, false, true);
+}
+
+void CanvasGame::setExit() {
+  // A network game leaves through its own transport; here the panels only close.
+  if (Balance::onBluetooth) {
+    setCanvas(false, false, false, false, false, false, false, false, false, false);
+    return;
+  }
+  setCanvas(false, false, false, false, false, false, false, false, false, false);
+  if (auto* o = eng::find("GameLogic"))
+    if (auto* logic = o->getComponent<GameLogic>()) logic->setExit();
+}
+
+void CanvasGame::setLinkAuthor() {
+  if (Balance::linkAuthor.empty()) return;
+  eng::platform().openURL(Balance::linkAuthor);
+}
+
+CanvasGame& buildCanvasGame(eng::Scene& scene) {
+  namespace ui = eng::ui;
+  ui::Canvas& canvas = ui::makeCanvas(scene, "CanvasGame", 40);
+  eng::GameObject& root = canvas.gameObject();
+  auto& game = root.addComponent<CanvasGame>();
+  const eng::Color highlight{255, 234, 0, 255};
+
+  // Dimmed background behind the pause panel and the win panel; blocks board presses.
+  game.canvaFon = &ui::makePanel(root, "canvaFon", ui::Place::fill(), {0, 0, 0, 150}).gameObject();
+
+  // Controls while the game runs.
+  eng::GameObject& controls = ui::makeRect(root, "canvasGame");
+  game.canvasGame = &controls;
+  ui::makeButton(controls, "pauseButton", text("057_setPause"),
+                 ui::Place::at(ui::anchor::TopRight, {-24, -24}, {260, 96}),
+                 [&game] { game.setPause(); });
+  game.linkButton = &ui::makeButton(controls, "linkButton", text("044_authorlink"),
+                                    ui::Place::at(ui::anchor::TopRight, {-300, -24}, {260, 96}),
+                                    [&game] { game.setLinkAuthor(); })
+                         .gameObject();
+
+  // Pause panel.
+  eng::GameObject& pause =
+      ui::makePanel(root, "canvasPause", ui::Place::center({900, 560}), ui::theme().panel)
+          .gameObject();
+  game.canvasPause = &pause;
+  ui::makeLabel(pause, "title", text("057_setPause"), 64, ui::Place::top(140, 30));
+  ui::makeButton(pause, "continue", text("056_setClose"),
+                 ui::Place::at(ui::anchor::Center, {0, 0}, {520, 110}),
+                 [&game] { game.setGame(); });
+  ui::makeButton(pause, "toMenu", text("061_tomenu"),
+                 ui::Place::at(ui::anchor::Bottom, {0, 60}, {520, 110}),
+                 [&game] { game.setExit(); });
+
+  // Win panel.
+  eng::GameObject& win =
+      ui::makePanel(root, "canvasWin", ui::Place::center({1100, 760}), ui::theme().panel)
+          .gameObject();
+  game.canvasWin = &win;
+  ui::makeLabel(win, "title", text("048_endgame"), 70, ui::Place::top(120, 30), highlight);
+  ui::makeLabel(win, "winner", text("064_Winner"), 48, ui::Place::top(80, 150));
+  eng::TexturePtr token = eng::resources().texture("ui/token");
+  game.fishkaWin1 = &ui::makeImage(win, "fishkaWin1", ui::Place::center({150, 150}, {-110, 90}),
+                                   token, {255, 255, 255, 255}, true);
+  game.fishkaWin2 = &ui::makeImage(win, "fishkaWin2", ui::Place::center({150, 150}, {110, 90}),
+                                   token, {255, 255, 255, 255}, true);
+  game.nameGame = &ui::makeLabel(win, "nameGame", "", 48, ui::Place::center({1000, 80}, {0, -40}));
+  game.numHod = &ui::makeLabel(win, "numHod", "", 40, ui::Place::center({1000, 60}, {0, -120}));
+  game.numPlayer =
+      &ui::makeLabel(win, "numPlayer", "", 40, ui::Place::center({1000, 60}, {0, -190}));
+  ui::makeButton(win, "toMenu", text("061_tomenu"),
+                 ui::Place::at(ui::anchor::Bottom, {0, 40}, {520, 110}),
+                 [&game] { game.setExit(); });
+
+  // Loading panel, shown by the turn controller until the board exists.
+  eng::GameObject& load =
+      ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
+  ui::makeLabel(load, "text", text("000_loadingText"), 60, ui::Place::center({1200, 120}));
+  game.canvasLoad = &load;
+
+  game.fillSlots();
+  for (auto* panel : game.arrCanvas)
+    if (panel && panel != game.canvasGame) panel->setActive(false);
+  return game;
+}
