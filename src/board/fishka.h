@@ -57,4 +57,11 @@ class Fishka : public eng::Component {
   eng::Routine stepMove(int numEnd);
   eng::Routine stepMoveRevers(int numEnd);
   eng::Routine flashPatch();
+  // Frames the jump from one point to another, then endZoomMove follows.
+  void zoomTo(int pointStart, int pointEnd);
+  void extraThrow();
+  void missedTurn();
+  // The point after n along the token's way (round its carousel loop while it rides one).
+  int nextPointNumber(int n) const;
+  eng::RoutineHandle flashRoutine_;
 };

@@ -13,21 +13,22 @@
 class MyKubic;
 class MyAI;
 class ZoomGame;
-namespace ui {
-class Button;
-}
 namespace eng {
 class Animator;
-}
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
+}  // namespace eng
 
 class GameLogic : public eng::Component {
  public:
   MyKubic* myKubic = nullptr;
   eng::Template fishkaPrefab;  // the token template (a Fishka and a sprite)
   eng::GameObject* fishkaRoot = nullptr;
-  eng::GameObject* сanvasTwoPg = nullptr;   // two-token panel of Modern play
-  ui::Button* сanvasTwoPgButton = nullptr;  // token switch on that panel
-  eng::GameObject* сanvasLoad = nullptr;    // loading overlay
+  eng::GameObject* сanvasTwoPg = nullptr;        // two-token panel of Modern play
+  eng::ui::Button* сanvasTwoPgButton = nullptr;  // token switch on that panel
+  eng::GameObject* сanvasLoad = nullptr;         // loading overlay
   ZoomGame* gameGeneral = nullptr;
   MyAI* myAI = nullptr;
   std::vector<eng::GameObject*> arrFishka;     // first token of seat p at p; entry 0 empty
@@ -89,9 +90,18 @@ class GameLogic : public eng::Component {
   // Called by the token when its turn is over.
   void reportTurn(int token, bool won);
 
+  // Called by the board builder when the board strings cannot make a board: the player is
+  // told (loading overlay) and taken back to the menu, unless a handler takes over.
+  void boardRefused(const std::string& why);
+  std::string boardError;
+  static inline std::function<void(const std::string&)> boardRefusedHandler;
+  // Label of the loading overlay that shows why a board was refused (set in the scene).
+  eng::ui::Text* loadMessage = nullptr;
+
  private:
   eng::Routine chekPausaHod();
   eng::Routine onLoad();
   eng::Routine checkPoint(int num);
   eng::Routine onChangeFishka();
+  void setTwoPgButton();
 };
