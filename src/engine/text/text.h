@@ -22,8 +22,9 @@ struct Style {
   Color outlineColor{0, 0, 0, 255};
   int outlineWidth = 2;
   bool bold = false;
-  // Every size (the base and those of <size=N> tags) is multiplied by this, so a label laid
-  // out in reference units can be rendered crisply at the window's pixel scale.
+  // Every size (the base, those of <size=N> tags and the outline width) is multiplied by this,
+  // so a label laid out in reference units renders crisply at the window's pixel scale.
+  // wrapWidth stays in pixels of the result.
   float scale = 1;
   // false: the text is shown literally (typed text, names), markup included.
   bool rich = true;

@@ -1,0 +1,231 @@
+// Rich text: markup to runs, plain text, layout and the label cache.
+#include "engine/text/text.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixture.h"
+
+namespace {
+
+using eng::Color;
+using eng::text::Run;
+
+constexpr Color W{255, 255, 255, 255};
+constexpr Color Gold{255, 215, 0, 255};
+constexpr Color Crimson{0xBC, 0x00, 0x0F, 0xFF};
+
+Run run(std::string t, int size = 36, Color c = W, bool br = false, bool bold = false) {
+  Run r;
+  r.text = std::move(t);
+  r.size = size;
+  r.color = c;
+  r.lineBreak = br;
+  r.bold = bold;
+  return r;
+}
+
+struct MarkupCase {
+  const char* name;
+  const char* rich;
+  std::vector<Run> runs;
+};
+
+TEST(RichText, MarkupBecomesRunsAndLineBreaks) {
+  const std::vector<MarkupCase> cases = {
+      {"plain", "Loading ...", {run("Loading ...")}},
+      {"title with size and colour then a break",
+       "<size=60><color=#FFD700>Velmora</color></size>\nversion",
+       {run("Velmora", 60, Gold), run("version", 36, W, true)}},
+      {"section heading of the help texts",
+       "<size=36><color=#BC000FFF>Strict ending</color></size>\nWin only by landing exactly.",
+       {run("Strict ending", 36, Crimson), run("Win only by landing exactly.", 36, W, true)}},
+      {"short forms",
+       "<color=#f00>a</color><color=#0F08>b</color>",
+       {run("a", 36, {255, 0, 0, 255}), run("b", 36, {0, 255, 0, 0x88})}},
+      {"six digits are opaque", "<color=#102030>x</color>", {run("x", 36, {16, 32, 48, 255})}},
+      {"named colour", "<color=red>x</color>y", {run("x", 36, {255, 0, 0, 255}), run("y")}},
+      {"quoted value", "<color=\"#00F\">x</color>", {run("x", 36, {0, 0, 255, 255})}},
+      {"nested tags restore outward",
+       "<size=50>a<color=#000>b<size=20>c</size>d</color>e</size>f",
+       {run("a", 50), run("b", 50, {0, 0, 0, 255}), run("c", 20, {0, 0, 0, 255}),
+        run("d", 50, {0, 0, 0, 255}), run("e", 50), run("f")}},
+      // Five digits, as in a heading of the option texts: the tag goes, the text stays.
+      {"bad colour is dropped", "Settings - <color=#f0000>Help</color>", {run("Settings - Help")}},
+      {"bad colour inside a good one keeps the pairing",
+       "<color=#F00>a<color=#zzz>b</color>c</color>d",
+       {run("abc", 36, {255, 0, 0, 255}), run("d")}},
+      {"bad sizes are dropped", "<size=abc>a</size><size=-3>b</size><size=>c</size>", {run("abc")}},
+      {"relative size", "<size=50%>a</size>", {run("a", 18)}},
+      {"stray closing tags are dropped", "a</color></size>b", {run("ab")}},
+      {"bold", "a<b>b</b>c", {run("a"), run("b", 36, W, false, true), run("c")}},
+      {"italic is recognised and left out", "<i>a</i>", {run("a")}},
+      {"not markup stays as text",
+       "1 < 2 and <3 or <unknown> >",
+       {run("1 < 2 and <3 or <unknown> >")}},
+      {"unclosed bracket stays", "a <size=40", {run("a <size=40")}},
+      {"empty lines are kept",
+       "a\n\nb\n",
+       {run("a"), run("", 36, W, true), run("b", 36, W, true), run("", 36, W, true)}},
+      {"a break takes the style that follows it",
+       "a\n<size=20>b</size>",
+       {run("a"), run("b", 20, W, true)}},
+      {"carriage returns vanish", "a\r\nb", {run("a"), run("b", 36, W, true)}},
+      {"empty text", "", {}},
+      {"Cyrillic",
+       "<color=#BC000FFF>Настройки</color> - Справка",
+       {run("Настройки", 36, Crimson), run(" - Справка")}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(eng::text::parse(c.rich, 36, W), c.runs) << c.name;
+  }
+}
+
+TEST(RichText, PlainRemovesMarkupOnly) {
+  EXPECT_EQ(eng::text::plain("<size=60><color=#FFD700>Velmora</color></size>\nversion"),
+            "Velmora\nversion");
+  EXPECT_EQ(eng::text::plain("<color=#f0000>Тип Игры -</color> Classic"), "Тип Игры - Classic");
+  EXPECT_EQ(eng::text::plain("a <b>b</b> < c"), "a b < c");
+}
+
+TEST(RichText, ColourValues) {
+  struct C {
+    const char* v;
+    bool ok;
+    Color c;
+  };
+  const std::vector<C> cases = {
+      {"#FFF", true, {255, 255, 255, 255}},
+      {"#0000", true, {0, 0, 0, 0}},
+      {"#BC000FFF", true, {188, 0, 15, 255}},
+      {"#bc000f80", true, {188, 0, 15, 128}},
+      {"White", true, {255, 255, 255, 255}},
+      {"#f0000", false, {}},
+      {"#GGGGGG", false, {}},
+      {"FFFFFF", false, {}},
+      {"#", false, {}},
+      {"", false, {}},
+      {"#FFFFFFFFF", false, {}},
+      {"notacolour", false, {}},
+  };
+  for (const auto& c : cases) {
+    Color out{1, 2, 3, 4};
+    EXPECT_EQ(eng::text::parseColor(c.v, out), c.ok) << c.v;
+    if (c.ok) {
+      EXPECT_EQ(out, c.c) << c.v;
+    }
+  }
+}
+
+TEST(RichText, Utf8Helpers) {
+  EXPECT_EQ(eng::text::codePointCount("Привет, world"), 13u);
+  EXPECT_EQ(eng::text::byteOffset("Привет", 2), 4u);
+  EXPECT_EQ(eng::text::byteOffset("Привет", 99), 12u);
+  // Broken bytes count one each instead of running past the end.
+  EXPECT_EQ(eng::text::codePointCount("a\xD0"), 2u);
+  EXPECT_EQ(eng::text::codePointCount("\xF0\x9F"), 2u);
+}
+
+class TextLayout : public testing_support::HeadlessTest {};
+
+TEST_F(TextLayout, WrapsAtWordsAndAligns) {
+  ASSERT_TRUE(eng::text::fontAvailable());
+  eng::text::Style s;
+  s.size = 30;
+  const eng::Vec2 one = eng::text::measure("word", s);
+  const eng::Vec2 line = eng::text::measure("word word word word", s);
+  EXPECT_GT(one.x, 0);
+  EXPECT_GT(line.x, 3 * one.x);
+  s.wrapWidth = static_cast<int>(one.x * 2.5f);
+  const eng::Vec2 wrapped = eng::text::measure("word word word word", s);
+  EXPECT_EQ(wrapped.x, s.wrapWidth);
+  EXPECT_NEAR(wrapped.y, 2 * line.y, 1);  // two words per line
+  // A word wider than the line is broken, not lost or overflowing.
+  s.wrapWidth = static_cast<int>(one.x / 2);
+  const eng::Vec2 broken = eng::text::measure("word", s);
+  EXPECT_EQ(broken.x, s.wrapWidth);
+  EXPECT_GE(broken.y, 2 * line.y - 1);
+  // Bigger markup makes a taller line; a break adds a line.
+  s.wrapWidth = 0;
+  EXPECT_GT(eng::text::measure("<size=60>word</size>", s).y, line.y * 1.5f);
+  EXPECT_NEAR(eng::text::measure("word\nword", s).y, 2 * line.y, 1);
+  // Scale multiplies every size.
+  s.scale = 2;
+  EXPECT_NEAR(eng::text::measure("word", s).y, 2 * one.y, 2);
+}
+
+// Column of the leftmost and rightmost pixels with ink.
+std::pair<int, int> inkColumns(const eng::Texture& t) {
+  int lo = t.width(), hi = -1;
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x)
+      if (t.at(x, y)[3] > 0) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+  return {lo, hi};
+}
+
+TEST_F(TextLayout, RendersRunsInTheirColoursAndAlignment) {
+  eng::text::Style s;
+  s.size = 40;
+  s.wrapWidth = 400;
+  auto left = eng::text::render("<color=#FF0000>Ж</color>", s);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->width(), 400);
+  // Only red ink.
+  bool sawInk = false;
+  for (size_t i = 0; i < left->pixels().size(); i += 4)
+    if (left->pixels()[i + 3] > 200) {
+      sawInk = true;
+      EXPECT_EQ(left->pixels()[i], 255);
+      EXPECT_EQ(left->pixels()[i + 1], 0);
+    }
+  EXPECT_TRUE(sawInk);
+  s.align = eng::text::Align::Right;
+  auto right = eng::text::render("<color=#FF0000>Ж</color>", s);
+  EXPECT_LT(inkColumns(*left).second, 100);
+  EXPECT_GT(inkColumns(*right).first, 300);
+  s.align = eng::text::Align::Center;
+  auto mid = inkColumns(*eng::text::render("Ж", s));
+  EXPECT_NEAR((mid.first + mid.second) / 2.0, 200, 6);
+}
+
+TEST_F(TextLayout, OutlineSurroundsTheGlyphs) {
+  eng::text::Style s;
+  s.size = 40;
+  auto plainTex = eng::text::render("I", s);
+  s.outline = true;
+  s.outlineWidth = 3;
+  s.outlineColor = {0, 0, 255, 255};
+  auto outlined = eng::text::render("I", s);
+  ASSERT_TRUE(plainTex && outlined);
+  EXPECT_EQ(outlined->width(), plainTex->width() + 6);
+  EXPECT_EQ(outlined->height(), plainTex->height() + 6);
+  int blue = 0, white = 0;
+  for (size_t i = 0; i < outlined->pixels().size(); i += 4) {
+    const auto* p = &outlined->pixels()[i];
+    if (p[3] < 250) continue;
+    if (p[2] == 255 && p[0] < 30) ++blue;
+    if (p[0] == 255 && p[2] == 255) ++white;
+  }
+  EXPECT_GT(blue, 20);
+  EXPECT_GT(white, 20);  // the text itself is drawn on top of its outline
+}
+
+TEST_F(TextLayout, LiteralTextShowsMarkupAndCacheReuses) {
+  eng::text::clearCache();
+  eng::text::Style s;
+  s.rich = false;
+  const float literal = eng::text::measure("<b>x</b>", s).x;
+  s.rich = true;
+  EXPECT_GT(literal, 3 * eng::text::measure("<b>x</b>", s).x);
+  auto a = eng::text::render("cached", s);
+  auto b = eng::text::render("cached", s);
+  EXPECT_EQ(a.get(), b.get());
+  s.color = {1, 2, 3, 255};
+  EXPECT_NE(eng::text::render("cached", s).get(), a.get());
+  EXPECT_EQ(eng::text::cachedLabels(), 2u);
+  EXPECT_EQ(eng::text::render("", s), nullptr);
+}
+
+}  // namespace
