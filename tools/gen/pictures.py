@@ -105,7 +105,6 @@ def house_shape(d, x, y, s):
 
 
 def rocket_shape(d, x, y, s, angle=0):
-    d.raw(f"push graphic-context translate {x:.1f},{y:.1f} rotate {angle:.1f}")
     inner = Drawing(0, 0)
     inner.polygon([(-0.35 * s, 0.9 * s), (0, 1.5 * s), (0.35 * s, 0.9 * s)], "#ff9a2a")
     inner.polygon([(-0.2 * s, 0.9 * s), (0, 1.25 * s), (0.2 * s, 0.9 * s)], "#ffe14a")
@@ -120,9 +119,8 @@ def rocket_shape(d, x, y, s, angle=0):
     )
     inner.circle(0, -0.3 * s, 0.22 * s, "#6cc8ff", "#3a5a80", 0.06 * s)
     inner.polygon([(0, -1.3 * s), (0.28 * s, -0.95 * s), (-0.28 * s, -0.95 * s)], "#e84545")
-    for item in inner.items:
-        d.raw(item)
-    d.raw("pop graphic-context")
+    # one item: the nested contexts all share the outer translation
+    d.raw(f"translate {x:.1f},{y:.1f} rotate {angle:.1f} " + " ".join(inner.items))
 
 
 def planet_shape(d, x, y, r, col="#f0a24a", ring="#ffe0a8"):
