@@ -1,12 +1,136 @@
 #include "board/my_ai.h"
 
-void MyAI::start() {}
-void MyAI::startHod() {}
-void MyAI::startAI() {}
-void MyAI::selectHod() {}
-int MyAI::scorePoint(int, int) const {
-  return 0;
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "board/fishka.h"
+#include "board/game_logic.h"
+#include "board/points_game.h"
+#include "engine/core/engine.h"
+#include "state/balance.h"
+
+namespace {
+
+int currentTokenNumber() {
+  if (!Balance::currentPg) return Balance::currentPlayer;
+  if (auto* f = Balance::currentPg->getComponent<Fishka>()) return f->myNumber;
+  return Balance::currentPlayer;
 }
-int MyAI::target(int) {
-  return 0;
+
+PointsGame* pointAt(int number) {
+  if (number >= 1 && number < static_cast<int>(Balance::generalList.size()))
+    if (eng::GameObject* o = Balance::generalList[static_cast<size_t>(number)])
+      return o->getComponent<PointsGame>();
+  if (eng::GameObject* o = eng::find("points_" + std::to_string(number)))
+    return o->getComponent<PointsGame>();
+  return nullptr;
+}
+
+// Size of a jump: 1 for "0" or nothing, otherwise the number after the move symbol ("a6" is 6).
+int jumpSize(const std::string& typemove) {
+  if (typemove.empty() || typemove == "0") return 1;
+  int n = 1;
+  const char* first = typemove.data() + 1;
+  const char* last = typemove.data() + typemove.size();
+  if (first >= last || std::from_chars(first, last, n).ec != std::errc{}) return 1;
+  return n;
+}
+
+}  // namespace
+
+void MyAI::start() {
+  if (!gameLogic) gameLogic = gameObject().getComponent<GameLogic>();
+}
+
+void MyAI::startHod() {
+  invoke("startAI", 0.5f, [this] { startAI(); });
+}
+
+void MyAI::startAI() {
+  // The pause panel holds throws back; the computer throws as soon as the game goes on.
+  if (Balance::onPause) {
+    startRoutine([](MyAI* self) -> eng::Routine {
+      co_await eng::waitUntil([] { return !Balance::onPause; });
+      self->startAI();
+    }(this));
+    return;
+  }
+  if (gameLogic) gameLogic->setTochAI();
+}
+
+int MyAI::target(int t) {
+  const auto i = static_cast<size_t>(t);
+  int a = Balance::currentPos[i] + Balance::numKubicPoints;
+  if (Balance::onCarousel[i] == 1) {
+    const int c1 = Balance::carouselPoint_1[i], c2 = Balance::carouselPoint_2[i];
+    if (a > c2) a = a - c2 - 1 + c1;
+  }
+  return a;
+}
+
+int MyAI::scorePoint(int landing, int end) const {
+  const PointsGame* point = pointAt(landing);
+  if (!point) return 0;
+  switch (point->myType) {
+    case 1:
+      return 1;
+    case 2:
+      return -1;
+    case 3: {
+      const int n = jumpSize(point->myTypemove);
+      if (landing < point->myNumberTo) return n;
+      return landing > end - numUpMax ? -(n + 2) : -n;
+    }
+    case 4:
+      return -10;
+    case 6:
+      return -1;
+    case 9:
+      return 10;
+    default:
+      return 0;
+  }
+}
+
+void MyAI::selectHod() {
+  if (!gameLogic) return;
+  const int d = Balance::numKubicPoints;
+  const int end = Balance::numpointsEnd;
+  const int t = currentTokenNumber();
+
+  if (onFishkaChange) {
+    onFishkaChange = false;
+    gameLogic->setPoints(std::min(end, target(t)));
+    return;
+  }
+  if (!Balance::optOnTwoPg) {
+    gameLogic->setPoints(target(t));
+    return;
+  }
+
+  const int p = Balance::currentPlayer;
+  int landing[2] = {Balance::currentPos[static_cast<size_t>(p)] + d,
+                    Balance::currentPos[static_cast<size_t>(p + 4)] + d};
+  bool passed[2] = {false, false};
+  for (int i = 0; i < 2; ++i)
+    if (landing[i] > end) {
+      if (Balance::optEndStrictly) {
+        landing[i] = 2 * end - landing[i];
+        passed[i] = true;
+      } else {
+        landing[i] = end;
+      }
+    }
+  const int score0 = scorePoint(landing[0], end);
+  const int score1 = scorePoint(landing[1], end);
+  const bool second = score1 > score0 || (score1 == score0 && landing[1] > landing[0]);
+  const int preferred = second ? p + 4 : p;
+
+  if (preferred == t) {
+    gameLogic->setPoints(passed[second ? 1 : 0] ? end : target(t));
+    return;
+  }
+  onFishkaChange = true;
+  gameLogic->changeFishka();
 }

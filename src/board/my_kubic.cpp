@@ -1,34 +1,330 @@
 #include "board/my_kubic.h"
 
-#include "engine/core/scene.h"
+#include <algorithm>
+#include <cmath>
 
-void MyKubic::start() {}
-void MyKubic::startKubic() {}
-void MyKubic::setToch(float) {}
-void MyKubic::setTochAI() {}
-void MyKubic::setTochBT(int, int, int) {}
-void MyKubic::endAnimation() {}
-void MyKubic::endHod() {}
-void MyKubic::soundKubic() {}
-void MyKubic::selectNumKubic() {}
-int MyKubic::counterValue() const {
-  return numKubicPoints;
+#include "board/game_logic.h"
+#include "board/kubic_position.h"
+#include "board/kubic_tracks.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/physics.h"
+#include "engine/render/components.h"
+#include "engine/ui/graphic.h"
+#include "frontend/sound_manager.h"
+#include "state/balance.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+// One step of the counter, in game seconds.
+constexpr double kCounterStep = 0.1;
+
+}  // namespace
+
+void MyKubic::start() {
+  if (!animator) animator = gameObject().getComponent<eng::Animator>();
+  kubicScale = transform().localScale();
+  if (kubicShadow) kubicShadowScale = kubicShadow->transform().localScale();
+  if (pointStart) transform().setPosition(pointStart->transform().position());
+  if (animator) {
+    animator->bindEvent("endAnimation", [this] { endAnimation(); });
+    animator->bindEvent("soundKubic", [this] { soundKubic(); });
+    animator->onPose = [this] { applyHeight(); };
+  }
+  selectNumKubic();
+  hod_2 = eng::random().range(1, 7);
+  hod_1 = eng::random().range(1, 7);
 }
-void MyKubic::blockDouble() {}
-void MyKubic::swtchKubik(int, int) {}
-void MyKubic::setKubicColor() {}
-void MyKubic::setSoundCubic() {}
-int MyKubic::directionClass(float, float) {
+
+void MyKubic::onDestroy() {
+  // Leaving the scene in the middle of a throw must not leave the next scene running fast.
+  if (throwing_) eng::time().timeScale = 1;
+}
+
+void MyKubic::selectNumKubic() {
+  numKubicPoints = 1;
+  counterStart_ = eng::time().time;
+}
+
+int MyKubic::counterValue() const {
+  // The counter steps every 0.1 s of game time from 1; deriving it from the clock gives the
+  // same value as stepping it, without work in every frame.
+  const double elapsed = eng::time().time - counterStart_;
+  const auto steps = static_cast<long long>(std::floor(elapsed / kCounterStep + 1e-5));
+  return static_cast<int>(((steps % 6) + 6) % 6) + 1;
+}
+
+float MyKubic::heightScale(float z) const {
+  if (heightMax == heightMin) return scaleMin;
+  return scaleMin + (z - heightMin) / (heightMax - heightMin) * (scaleMax - scaleMin);
+}
+
+void MyKubic::applyHeight() {
+  const eng::Vec3 p = transform().position();
+  const float e = heightScale(p.z);
+  transform().setLocalScale(kubicScale * e);
+  if (kubicShadow) {
+    if (animatorOn_) {
+      const eng::Vec3 s = kubicShadow->transform().position();
+      kubicShadow->transform().setPosition({p.x, p.y, s.z});
+    }
+    kubicShadow->transform().setLocalScale(kubicShadowScale * e);
+  }
+}
+
+void MyKubic::setKubicColor() {
+  const int seat = std::clamp(Balance::currentPlayer, 0, 4);
+  if (transfKubik)
+    if (auto* mesh = transfKubik->getComponent<eng::DieMesh>())
+      mesh->tint = Balance::myColorKubic[static_cast<size_t>(seat)];
+  const eng::Color token = Balance::myColorFishka[static_cast<size_t>(seat)];
+  if (canvasFishka_1) canvasFishka_1->color = token;
+  if (canvasFishka_2) canvasFishka_2->color = token;
+}
+
+void MyKubic::startKubic() {
+  setKubicColor();
+  if (animator) {
+    animatorOn_ = true;
+    animator->setEnabled(true);
+    animator->play("ntrack_000");
+  }
+  onMove = false;
+}
+
+int MyKubic::directionClass(float dx, float dy) {
+  float b = -std::atan(dy / dx) * 180.f / kPi;
+  if (b < 0) b = std::fabs(b) < 45 ? 0 : 90;
+  if (b < 18) return 4;
+  if (b < 28) return 3;
+  if (b < 38) return 2;
+  if (b < 72) return 1;
   return 0;
 }
-float MyKubic::soundPitch(float s) {
-  return s;
+
+void MyKubic::setToch(float /*myTime*/) {
+  if (onMove || Balance::onPause) return;
+  if (!pointTouch || !pointStart) return;
+  const eng::Vec3 a = pointStart->transform().position();
+  const eng::Vec3 b = pointTouch->transform().position();
+  if (eng::distance(a, b) < 0.05f) return;
+  beginThrow(directionClass(b.x - a.x, b.y - a.y));
 }
-float MyKubic::heightScale(float) const {
-  return 1;
+
+void MyKubic::setTochAI() {
+  if (onMove) return;
+  beginThrow(eng::random().range(0, 5));
 }
-void MyKubic::beginThrow(int) {}
-void MyKubic::applyHeight() {}
+
+void MyKubic::beginThrow(int d) {
+  onMove = true;
+  throwing_ = true;
+  eng::time().timeScale = Balance::optSpeedKubic;
+  const int v = eng::random().range(0, 8);
+  if (animator) {
+    animatorOn_ = true;
+    animator->setEnabled(true);
+    animator->play(Balance::arrNameAnim[static_cast<size_t>(d)][static_cast<size_t>(v)]);
+  }
+  numKubicPoints = counterValue();
+  Balance::numKubicPoints = numKubicPoints;
+  if (!scriptedValues.empty()) {
+    Balance::numKubicPoints = std::clamp(scriptedValues.front(), 1, 6);
+    scriptedValues.pop_front();
+    hod_2 = hod_1;
+    hod_1 = Balance::numKubicPoints;
+  } else {
+    blockDouble();
+  }
+  swtchKubik(d, v);
+  setSoundCubic();
+  lastClass_ = d;
+  lastVariant_ = v;
+}
+
+void MyKubic::setTochBT(int numPoints, int _myNapr, int _myAnim) {
+  if (onMove) return;
+  // A throw made on another device arrives from outside: refuse what the tables cannot hold.
+  if (numPoints < 1 || numPoints > 6 || _myNapr < 0 || _myNapr > 4 || _myAnim < 0 || _myAnim > 7) {
+    eng::log("setTochBT: ignored throw " + std::to_string(numPoints) + " " +
+             std::to_string(_myNapr) + " " + std::to_string(_myAnim));
+    return;
+  }
+  onMove = true;
+  throwing_ = true;
+  eng::time().timeScale = Balance::optSpeedKubic;
+  if (animator) {
+    animatorOn_ = true;
+    animator->setEnabled(true);
+    animator->play(
+        Balance::arrNameAnim[static_cast<size_t>(_myNapr)][static_cast<size_t>(_myAnim)]);
+  }
+  Balance::numKubicPoints = numPoints;
+  swtchKubik(_myNapr, _myAnim);
+  setSoundCubic();
+  lastClass_ = _myNapr;
+  lastVariant_ = _myAnim;
+}
+
+void MyKubic::blockDouble() {
+  auto& rnd = eng::random();
+  int value = Balance::numKubicPoints;
+  if (value == hod_1 && rnd.value() > 0.3f) {
+    int other = value;
+    while (other == value) other = rnd.range(1, 7);
+    value = other;
+  }
+  if (value == hod_1 && value == hod_2) {
+    int other = value;
+    while (other == value) other = rnd.range(1, 7);
+    value = other;
+  }
+  Balance::numKubicPoints = value;
+  hod_2 = hod_1;
+  hod_1 = value;
+}
+
+void MyKubic::swtchKubik(int myNapr, int numAnim) {
+  if (!transfKubik) return;
+  transfKubik->transform().setLocalEulerAngles({0, 0, 0});
+  const int w = Balance::arrWinAnim[static_cast<size_t>(myNapr)][static_cast<size_t>(numAnim)];
+  const int n = Balance::numKubicPoints;
+  if (w == n || n < 1 || n > 6) return;
+  const eng::Vec3 q = Balance::reKubic[static_cast<size_t>(w)][static_cast<size_t>(n)];
+  transfKubik->transform().setLocalEulerAngles(q * 90.f);
+}
+
+float MyKubic::soundPitch(float speed) {
+  return std::clamp(speed - 0.5f, 0.9f, 1.8f);
+}
+
+void MyKubic::setSoundCubic() {
+  const int number = eng::random().range(10, 15);
+  if (Balance::mySound) Balance::mySound->setSoundPitch(number, soundPitch(Balance::optSpeedKubic));
+}
+
+void MyKubic::soundKubic() {}
+
+void MyKubic::endAnimation() {
+  throwing_ = false;
+  eng::time().timeScale = 1;
+  animatorOn_ = false;
+  if (animator) animator->setEnabled(false);
+  if (pointStart) {
+    const eng::Vec3 home = pointStart->transform().position();
+    eng::tween::move(gameObject(), home, 0.5f)
+        .onUpdate([this](float) { applyHeight(); })
+        .onComplete([this] { endHod(); });
+    if (kubicShadow) {
+      const eng::Vec3 s = kubicShadow->transform().position();
+      eng::tween::move(*kubicShadow, {home.x, home.y, s.z}, 0.5f);
+    }
+  } else {
+    invoke("endHod", 0.5f, [this] { endHod(); });
+  }
+  Balance::numStep = 2;
+  Balance::onZoom = true;
+}
+
+void MyKubic::endHod() {
+  if (gameLogic) gameLogic->endKubicHod();
+}
+
+namespace {
+
+std::shared_ptr<const eng::AnimationClip> arrowClip(const char* name, bool moving, eng::Vec3 at) {
+  auto clip = std::make_shared<eng::AnimationClip>();
+  clip->name = name;
+  if (moving) {
+    // The arrow bobs towards the die.
+    clip->length = 1;
+    clip->loop = true;
+    clip->position.keys = {{0, at}, {0.5f, at + eng::Vec3{0, -0.35f, 0}}, {1, at}};
+    clip->scale.keys = {{0, {1, 1, 1}}};
+  } else {
+    clip->length = 0;
+    clip->position.keys = {{0, at}};
+    clip->scale.keys = {{0, {0, 0, 0}}};
+  }
+  return clip;
+}
+
+}  // namespace
+
 eng::GameObject& buildKubic(eng::Scene& scene) {
-  return scene.create("kubic");
+  // The root sits at the resting height in front of the board, in the lower right corner of
+  // the view; everything of the die is laid out around it.
+  auto& root = scene.create("KubicRoot");
+  root.transform().setPosition({6.5f, -3, -0.5f});
+  root.addComponent<KubicPosition>();
+
+  auto& pointStart = scene.create("pointStart", &root);
+  auto& pointTouch = scene.create("pointTouch", &root);
+
+  auto& shadow = scene.create("kubicShadow", &root);
+  shadow.transform().setLocalPosition({0.12f, -0.12f, 0.45f});
+  shadow.transform().setLocalScale({0.55f, 0.55f, 1});
+  auto& shadowSprite = shadow.addComponent<eng::SpriteRenderer>();
+  shadowSprite.sprite = eng::resources().texture("ui/shadow");
+  shadowSprite.color = {0, 0, 0, 150};
+  shadowSprite.sortingOrder = 90;
+
+  auto& die = scene.create("kubic", &root);
+  auto& model = scene.create("transfKubik", &die);
+  auto& mesh = model.addComponent<eng::DieMesh>();
+  for (int f = 0; f < 6; ++f)
+    mesh.faces[static_cast<size_t>(f)] =
+        eng::resources().texture("ui/kubic_" + std::to_string(f + 1));
+  mesh.size = 0.9f;
+
+  auto& anim = die.addComponent<eng::Animator>();
+  for (auto& clip : kubic_tracks::makeClips(
+           pointStart.transform().localPosition(),
+           [](int d, int v) {
+             return Balance::arrWinAnim[static_cast<size_t>(d)][static_cast<size_t>(v)];
+           },
+           [](int d, int v) {
+             return Balance::arrNameAnim[static_cast<size_t>(d)][static_cast<size_t>(v)];
+           }))
+    anim.addClip(clip);
+
+  auto& kubic = die.addComponent<MyKubic>();
+  kubic.pointStart = &pointStart;
+  kubic.pointTouch = &pointTouch;
+  kubic.transfKubik = &model;
+  kubic.kubicShadow = &shadow;
+  kubic.animator = &anim;
+  if (auto* logic = scene.findLocal("GameLogic"))
+    kubic.gameLogic = logic->getComponent<GameLogic>();
+
+  // Where a throw starts.
+  auto& zone = scene.create("zoneKubic", &root);
+  zone.setTag("zonekubic");
+  zone.transform().setLocalPosition({0, 0, -0.2f});
+  zone.addComponent<eng::BoxCollider>().size = {2.2f, 2.2f, 0.2f};
+
+  // Behind everything: catches the release of a swipe wherever it ends.
+  auto& table = scene.create("kubicTable");
+  table.setTag("stol");
+  table.transform().setPosition({0, 0, 5});
+  table.addComponent<eng::BoxCollider>().size = {1000, 1000, 0.1f};
+
+  // The help arrow above the die, shown until the first throw by a person.
+  auto& help = scene.create("helpKubic", &root);
+  auto& arrow = scene.create("strelka", &help);
+  arrow.transform().setLocalEulerAngles({0, 0, 180});
+  auto& arrowSprite = arrow.addComponent<eng::SpriteRenderer>();
+  arrowSprite.sprite = eng::resources().texture("ui/trail_arrow");
+  arrowSprite.color = {255, 220, 0, 255};
+  arrowSprite.sortingOrder = 110;
+  auto& helpAnim = help.addComponent<eng::Animator>();
+  const eng::Vec3 above{0, 1.35f, -0.3f};
+  helpAnim.addClip(arrowClip("startStrelka", true, above));
+  helpAnim.addClip(arrowClip("stopStrelka", false, above));
+  helpAnim.addTransition({"*", "stopStrelka", "onStart", true});
+  helpAnim.play("startStrelka");
+
+  return die;
 }

@@ -50,6 +50,7 @@ class MyKubic : public eng::Component {
   static inline std::deque<int> scriptedValues;
 
   void start() override;
+  void onDestroy() override;
 
   void startKubic();
   void setToch(float myTime);
@@ -80,6 +81,16 @@ class MyKubic : public eng::Component {
   void applyHeight();
   double counterStart_ = 0;
   bool animatorOn_ = false;
+  bool throwing_ = false;  // between the start of a throw and its end event
+
+ public:
+  // Direction class and variant of the last throw (tests and the headless record read them).
+  int lastClass() const { return lastClass_; }
+  int lastVariant() const { return lastVariant_; }
+
+ private:
+  int lastClass_ = -1;
+  int lastVariant_ = -1;
 };
 
 // Builds the die of the game scene under the scene root: the die root placed at a screen

@@ -1,35 +1,142 @@
 #include "engine/anim/animator.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
 namespace eng {
-Vec3 Vec3Track::sample(float) const {
-  return keys.empty() ? Vec3{} : keys.front().value;
+
+Vec3 Vec3Track::sample(float t) const {
+  if (keys.empty()) return {};
+  if (t <= keys.front().time) return keys.front().value;
+  if (t >= keys.back().time) return keys.back().value;
+  auto it = std::upper_bound(keys.begin(), keys.end(), t,
+                             [](float v, const Vec3Key& k) { return v < k.time; });
+  const Vec3Key& b = *it;
+  const Vec3Key& a = *(it - 1);
+  const float span = b.time - a.time;
+  if (span <= 0) return b.value;
+  return lerp(a.value, b.value, (t - a.time) / span);
 }
+
 void Animator::addClip(std::shared_ptr<const AnimationClip> clip) {
-  clips_[clip->name] = clip;
+  if (!clip) return;
+  std::string name = clip->name;
+  clips_[std::move(name)] = std::move(clip);
 }
+
 bool Animator::hasState(std::string_view name) const {
-  return clips_.count(name) != 0;
+  return clips_.find(name) != clips_.end();
 }
+
 const AnimationClip* Animator::clip(std::string_view name) const {
   auto it = clips_.find(name);
   return it == clips_.end() ? nullptr : it->second.get();
 }
+
 void Animator::addTransition(AnimatorTransition t) {
   transitions_.push_back(std::move(t));
 }
+
 void Animator::bindEvent(std::string name, std::function<void()> fn) {
-  events_[name] = fn;
+  events_[std::move(name)] = std::move(fn);
 }
-void Animator::play(std::string_view) {}
+
+void Animator::play(std::string_view state) {
+  auto it = clips_.find(state);
+  if (it == clips_.end()) {
+    eng::log("Animator: no state " + std::string(state));
+    return;
+  }
+  ++plays_;
+  current_ = it->second.get();
+  state_ = it->first;
+  time_ = 0;
+  playing_ = current_->length > 0;
+  setEnabled(true);
+  apply(0);
+  if (!playing_) setEnabled(false);
+  // Events at time 0 belong to the start of the state.
+  fire(current_, -1, 0);
+}
+
 void Animator::setBool(std::string_view name, bool value) {
-  bools_[std::string(name)] = value;
+  auto it = bools_.find(name);
+  if (it == bools_.end())
+    bools_.emplace(std::string(name), value);
+  else
+    it->second = value;
+  checkTransitions();
 }
+
 bool Animator::getBool(std::string_view name) const {
   auto it = bools_.find(name);
   return it != bools_.end() && it->second;
 }
-void Animator::advance(float) {}
-void Animator::update() {}
-void Animator::apply(float) {}
-void Animator::checkTransitions() {}
+
+void Animator::checkTransitions() {
+  for (const auto& t : transitions_) {
+    if (t.from != "*" && t.from != state_) continue;
+    if (t.to == state_) continue;
+    if (getBool(t.parameter) != t.value) continue;
+    play(t.to);
+    return;
+  }
+}
+
+void Animator::apply(float t) {
+  if (!current_) return;
+  Transform& tr = transform();
+  if (!current_->position.empty()) tr.setLocalPosition(current_->position.sample(t));
+  if (!current_->euler.empty()) tr.setLocalEulerAngles(current_->euler.sample(t));
+  if (!current_->scale.empty()) tr.setLocalScale(current_->scale.sample(t));
+  if (onPose) onPose();
+}
+
+bool Animator::fire(const AnimationClip* clip, float after, float upTo) {
+  const std::uint64_t plays = plays_;
+  for (const auto& e : clip->events) {
+    if (e.time <= after || e.time > upTo) continue;
+    auto f = events_.find(e.function);
+    if (f != events_.end() && f->second) f->second();
+    // An event may start another state.
+    if (plays_ != plays) return false;
+  }
+  return true;
+}
+
+void Animator::advance(float seconds) {
+  if (!current_ || !playing_) return;
+  const AnimationClip* clip = current_;
+  float from = time_;
+  float to = from + std::max(0.f, seconds * speed);
+  if (clip->loop) {
+    if (to - from > clip->length * 8) to = from + std::fmod(to - from, clip->length);
+    while (to >= clip->length) {
+      if (!fire(clip, from, clip->length)) return;
+      to -= clip->length;
+      from = 0;
+    }
+    time_ = to;
+    apply(to);
+    fire(clip, from, to);
+    return;
+  }
+  const bool ends = to >= clip->length;
+  if (ends) to = clip->length;
+  time_ = to;
+  apply(to);
+  if (ends) {
+    playing_ = false;
+    setEnabled(false);
+  }
+  fire(clip, from, to);
+}
+
+void Animator::update() {
+  advance(eng::time().deltaTime);
+}
+
 }  // namespace eng

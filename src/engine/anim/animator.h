@@ -6,6 +6,7 @@
 // (or has no length) puts the animator to sleep until the next play() or parameter change.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,6 +90,9 @@ class Animator : public Component {
  private:
   void apply(float t);
   void checkTransitions();
+  // Fires the events of a clip in (after, upTo]; false when one of them started a state.
+  bool fire(const AnimationClip* clip, float after, float upTo);
+  std::uint64_t plays_ = 0;
   std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips_;
   std::vector<AnimatorTransition> transitions_;
   std::map<std::string, std::function<void()>, std::less<>> events_;
