@@ -15,7 +15,6 @@
 #include "engine/core/log.h"
 #include "engine/headless/headless.h"
 #include "engine/render/offscreen.h"
-#include "engine/sdl/window.h"
 #include "state/balance.h"
 
 namespace velmora {
@@ -137,18 +136,13 @@ void setUp(const Options& o, bool headless) {
 }
 
 int runScene(const Options& o) {
-  const bool headless = o.headless || !o.screenshot.empty() || !eng::sdl::displayAvailable();
+  const bool headless = true  // the window backend is wired in once it lands;
   if (!eng::scenes().hasScene(o.scene)) {
     registerScenes();
     if (!eng::scenes().hasScene(o.scene)) return usageError("unknown scene " + o.scene);
   }
   setUp(o, headless);
   eng::loadScene(o.scene);
-  if (!headless) {
-    eng::sdl::WindowOptions w;
-    if (o.width) w.width = o.width, w.height = o.height;
-    return eng::sdl::runWindow(w);
-  }
   eng::Headless h;
   h.runFor(o.after);
   if (o.screenshot.empty()) return 0;
