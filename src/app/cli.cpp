@@ -136,7 +136,7 @@ void setUp(const Options& o, bool headless) {
 }
 
 int runScene(const Options& o) {
-  const bool headless = true  // the window backend is wired in once it lands;
+  const bool headless = true;  // the window backend is wired in once it lands
   if (!eng::scenes().hasScene(o.scene)) {
     registerScenes();
     if (!eng::scenes().hasScene(o.scene)) return usageError("unknown scene " + o.scene);
