@@ -37,7 +37,9 @@ class Report:
         self.problems = []
 
     def fail(self, where, what):
-        self.problems.append(f"{where}: {what}")
+        line = f"{where}: {what}"
+        if line not in self.problems:
+            self.problems.append(line)
 
 
 def inner_text(el):
@@ -170,6 +172,10 @@ def check_result(rep, w, result, n):
             rep.fail(w, f"jump result {result!r} names no point")
 
 
+def image_keys_of(fields):
+    return {x[:-4] for x in fields.get("images", "").split(";") if x}
+
+
 def check_game(rep, res, gid, image_keys_out):
     where = gid
     folder = os.path.join(res, gid)
@@ -202,206 +208,211 @@ def check_game(rep, res, gid, image_keys_out):
             b = ";".join(media_without_titles(e) for e in b.split(";"))
         if a != b:
             rep.fail(where, f"{name} differs between the languages")
-    f = en
-    if not INT_RE.match(f.get("numpoints", "").strip()):
-        rep.fail(where, "numpoints is not an integer")
-        return
-    n = int(f["numpoints"])
-    ent = {}
-    for name in BOARD_STRINGS:
-        entries, parts = split_entries(f.get(name, ""), n)
-        if len(parts) < n or (len(parts) > n and "".join(parts[n:]) != ""):
-            rep.fail(where, f"{name} has {len([p for p in parts if p != ''])} entries, numpoints is {n}")
-        ent[name] = entries + [""] * (n - len(entries))
-    carousel = split_entries(f.get("carousel", ""), n)[0] if f.get("carousel") is not None else None
-    if carousel is not None and len(carousel) != n:
-        rep.fail(where, f"carousel has {len(carousel)} entries, numpoints is {n}")
-
-    # files named by the document
-    images = [x for x in f.get("images", "").split(";") if x]
-    sounds = [x for x in f.get("sounds", "").split(";") if x]
-    image_keys = {x[:-4] for x in images}
-    sound_keys = {x[:-4] for x in sounds}
-    image_keys_out.update(image_keys)
-    if len(image_keys) != len(images) or len(sound_keys) != len(sounds):
-        rep.fail(where, "two files give the same key")
-    for x in images:
-        p = os.path.join(folder, "images", x)
-        if not os.path.isfile(p):
-            rep.fail(where, f"picture images/{x} is missing")
-        elif not x.lower().endswith((".jpg", ".png")):
-            rep.fail(where, f"picture {x} is not .jpg or .png")
-    for x in sounds:
-        p = os.path.join(folder, "sounds", x)
-        if not os.path.isfile(p):
-            rep.fail(where, f"sound sounds/{x} is missing")
-        elif not x.lower().endswith((".wav", ".ogg")):
-            rep.fail(where, f"sound {x} is not .wav or .ogg")
-        elif sound_seconds(p) > MAX_SOUND_SECONDS * 2:
-            rep.fail(where, f"sound {x} is too long")
-    sprite = os.path.join(folder, "game_sprite.jpg")
-    for x in ("game_sprite.jpg", "game_preview.jpg"):
-        if not os.path.isfile(os.path.join(folder, x)):
-            rep.fail(where, f"{x} is missing")
-    if not os.path.isfile(sprite):
-        return
-    sw, sh = image_size(sprite)
-    height = f.get("height", "").strip()
-    pic_h = sh
-    if height and height != "0":
-        if not INT_RE.match(height):
-            rep.fail(where, "height is not an integer")
-        else:
-            pic_h = int(height)
-            if sw != 2048 or pic_h > sh:
-                rep.fail(where, f"height {pic_h} does not fit the {sw}x{sh} board image")
-
-    # mapsprite: three groups of three numbers
-    groups = f.get("mapsprite", "").split(";")
-    if len(groups) < 3 or any(len(g.split("|")) < 3 or not all(NUM_RE.match(v) for v in g.split("|")[:3])
-                              for g in groups[:3]):
-        rep.fail(where, "mapsprite is not a transform string")
-    else:
-        scale = [float(v) for v in groups[2].split("|")[:3]]
-        pos = [float(v) for v in groups[0].split("|")[:3]]
-    # points
-    types = []
-    for i in range(n):
-        k = i + 1
-        w = f"{gid} point {k}"
-        t = ent["struct"][i].strip()
-        if not INT_RE.match(t) or not 0 <= int(t) <= 9:
-            rep.fail(w, f"struct {t!r} is not a point type")
-            types.append(-1)
-        else:
-            types.append(int(t))
-    if 9 not in types:
-        rep.fail(where, "no final point (type 9)")
-    elif max(i + 1 for i, t in enumerate(types) if t == 9) != n:
-        rep.fail(where, "the final point is not the last point")
-    half_w, half_h = sw / 200.0, pic_h / 200.0
-    for i in range(n):
-        k = i + 1
-        w = f"{gid} point {k}"
-        t = types[i]
-        mv = ent["eventsmove"][i].strip()
-        if not INT_RE.match(mv) or not 0 <= int(mv) <= n:
-            rep.fail(w, f"eventsmove {mv!r} names no point")
-            mv = "0"
-        target = int(mv)
-        tm = ent["typemove"][i].strip()
-        if tm not in ("0", "") and not MOVE_RE.match(tm):
-            rep.fail(w, f"typemove {tm!r} is not a move symbol")
-        if t == 3:
-            if target == 0 or target == k:
-                rep.fail(w, "a jump without a target")
-            elif not MOVE_RE.match(tm):
-                rep.fail(w, "a jump without a move symbol")
-            else:
-                fwd = target > k
-                if (tm[0] in "wd") != fwd or int(tm[1]) != min(9, abs(target - k)):
-                    rep.fail(w, f"move symbol {tm} does not match the jump {k} -> {target}")
-            if types[target - 1] == 3 if target else False:
-                rep.fail(w, "a jump lands on another jump")
-        if t == 4 and target != 1:
-            rep.fail(w, "a return to the start must have eventsmove 1")
-        if t == 7:
-            c = carousel[i] if carousel is not None else ""
-            parts = c.split("|")
-            if len(parts) != 2 or not all(INT_RE.match(p) for p in parts):
-                rep.fail(w, f"carousel entry {c!r} is not first|last")
-            else:
-                c1, c2 = int(parts[0]), int(parts[1])
-                if not (k < c1 < c2 <= n) or c2 - c1 + 1 < 6:
-                    rep.fail(w, f"carousel loop {c1}..{c2} is not a loop of six or more points after the entry")
-                elif not any(types[j - 1] in (3, 4) for j in range(c1, c2 + 1)):
-                    rep.fail(w, "carousel loop has no way off (jump or return to the start)")
-        xy = ent["pointpos"][i].split("|")
-        if len(xy) < 2 or not all(NUM_RE.match(v.strip()) for v in xy[:2]):
-            rep.fail(w, f"pointpos {ent['pointpos'][i]!r} is not x|y")
-        elif groups and len(groups) >= 3:
-            x, y = float(xy[0]), float(xy[1])
-            if scale[0] != 1 or scale[1] != 1 or pos[0] != 0 or pos[1] != 0:
-                pass  # positions are checked against the neutral placement only
-            elif not (-half_w < x < half_w and -half_h < y < half_h):
-                rep.fail(w, f"position {x},{y} lies outside the board picture")
-        sz = ent["sizezone"][i].split("|")
-        if len(sz) < 2 or not all(NUM_RE.match(v.strip()) for v in sz[:2]) or min(float(v) for v in sz[:2]) <= 0:
-            rep.fail(w, f"sizezone {ent['sizezone'][i]!r} is not w|h")
-        media = ent["eventsmedia"][i].split("|")
-        if len(media) < 11:
-            rep.fail(w, f"eventsmedia has {len(media)} fields, at least 11 needed")
-        else:
-            for j in (2, 3, 4):
-                if not INT_RE.match(media[j].strip()):
-                    rep.fail(w, f"eventsmedia field {j} is not an integer")
-            kinds = media[7]
-            if kinds != "":
-                nvar = len(kinds.split("^"))
-                for j in range(5, 11):
-                    if len(media[j].split("^")) != nvar:
-                        rep.fail(w, f"eventsmedia field {j} has a different number of variants")
-                for kind in kinds.split("^"):
-                    if kind not in ("1", "2", "3", "4", "5"):
-                        rep.fail(w, f"media kind {kind!r}")
-                for tm_ in media[8].split("^"):
-                    if not NUM_RE.match(tm_):
-                        rep.fail(w, f"media time {tm_!r} is not a number")
-                for key in media[5].split("^"):
-                    if key and key not in image_keys:
-                        rep.fail(w, f"media picture {key!r} is not among the game's pictures")
-                for key in media[6].split("^"):
-                    if key and key not in sound_keys:
-                        rep.fail(w, f"media sound {key!r} is not among the game's sounds")
-                for kind, key in zip(kinds.split("^"), media[5].split("^")):
-                    if kind in ("3", "4", "5") and not key:
-                        rep.fail(w, f"picture kind {kind} without a picture")
-
     # quiz
     quizname = {lang: docs[lang].get("quizname", "").strip() for lang in LANGS}
     quizzes = {}
     for lang in LANGS:
         if quizname[lang]:
             p = os.path.join(folder, quizname[lang] + ".xml")
-            quizzes[lang] = check_quiz(rep, f"{gid}/{quizname[lang]}", p, image_keys)
+            quizzes[lang] = check_quiz(rep, f"{gid}/{quizname[lang]}", p, image_keys_of(docs[lang]))
     if bool(quizname["ru"]) != bool(quizname["en"]):
         rep.fail(where, "only one language names a quiz document")
     qz = [q for q in quizzes.values() if q]
     if len(qz) == 2 and [(q["group"], q["wells"], q["type"]) for q in qz[0]] != [
             (q["group"], q["wells"], q["type"]) for q in qz[1]]:
         rep.fail(where, "the two quiz documents differ in groups, types or results")
-    questions = qz[0] if qz else None
-    for i in range(n):
-        if types[i] != 6:
+    types = []
+    for lang in LANGS:
+        f = docs[lang]
+        where = f"{gid}/game_xml_{lang}"
+        questions = quizzes.get(lang)
+        if not INT_RE.match(f.get("numpoints", "").strip()):
+            rep.fail(where, "numpoints is not an integer")
             continue
-        k = i + 1
-        w = f"{gid} point {k}"
-        if questions is None:
-            rep.fail(w, "a quiz point in a game without a quiz document")
+        n = int(f["numpoints"])
+        ent = {}
+        for name in BOARD_STRINGS:
+            entries, parts = split_entries(f.get(name, ""), n)
+            count = len(parts) - (1 if parts[-1] == "" else 0)
+            if count != n:
+                rep.fail(where, f"{name} has {count} entries, numpoints is {n}")
+            ent[name] = entries + [""] * (n - len(entries))
+        carousel = split_entries(f.get("carousel", ""), n)[0] if f.get("carousel") is not None else None
+        if carousel is not None and len(carousel) != n:
+            rep.fail(where, f"carousel has {len(carousel)} entries, numpoints is {n}")
+
+        # files named by the document
+        images = [x for x in f.get("images", "").split(";") if x]
+        sounds = [x for x in f.get("sounds", "").split(";") if x]
+        image_keys = {x[:-4] for x in images}
+        sound_keys = {x[:-4] for x in sounds}
+        image_keys_out.update(image_keys)
+        if len(image_keys) != len(images) or len(sound_keys) != len(sounds):
+            rep.fail(where, "two files give the same key")
+        for x in images:
+            p = os.path.join(folder, "images", x)
+            if not os.path.isfile(p):
+                rep.fail(where, f"picture images/{x} is missing")
+            elif not x.lower().endswith((".jpg", ".png")):
+                rep.fail(where, f"picture {x} is not .jpg or .png")
+        for x in sounds:
+            p = os.path.join(folder, "sounds", x)
+            if not os.path.isfile(p):
+                rep.fail(where, f"sound sounds/{x} is missing")
+            elif not x.lower().endswith((".wav", ".ogg")):
+                rep.fail(where, f"sound {x} is not .wav or .ogg")
+            elif sound_seconds(p) > MAX_SOUND_SECONDS * 2:
+                rep.fail(where, f"sound {x} is too long")
+        sprite = os.path.join(folder, "game_sprite.jpg")
+        for x in ("game_sprite.jpg", "game_preview.jpg"):
+            if not os.path.isfile(os.path.join(folder, x)):
+                rep.fail(where, f"{x} is missing")
+        if not os.path.isfile(sprite):
             continue
-        qt = ent["quiztype"][i].strip()
-        m = re.match(r"^([rnp])([0-9]+)$", qt)
-        if not m:
-            rep.fail(w, f"quiztype {qt!r} is not r/n/p and a number")
-            continue
-        kind, num = m.group(1), int(m.group(2))
-        if kind == "n":
-            asked = [num] if num < len(questions) else []
-            if not asked:
-                rep.fail(w, f"question {num} does not exist")
-        elif num == 0:
-            asked = list(range(len(questions)))
+        sw, sh = image_size(sprite)
+        height = f.get("height", "").strip()
+        pic_h = sh
+        if height and height != "0":
+            if not INT_RE.match(height):
+                rep.fail(where, "height is not an integer")
+            else:
+                pic_h = int(height)
+                if sw != 2048 or pic_h > sh:
+                    rep.fail(where, f"height {pic_h} does not fit the {sw}x{sh} board image")
+
+        # mapsprite: three groups of three numbers
+        groups = f.get("mapsprite", "").split(";")
+        if len(groups) < 3 or any(len(g.split("|")) < 3 or not all(NUM_RE.match(v) for v in g.split("|")[:3])
+                                  for g in groups[:3]):
+            rep.fail(where, "mapsprite is not a transform string")
+            scale = pos = None
         else:
-            asked = [j for j, q in enumerate(questions) if q["group"] == num]
-            if not asked:
-                rep.fail(w, f"group {num} has no questions")
-        results = ent["quizresult"][i].split("|")
-        for r in results:
-            check_result(rep, w, r, n)
-        for j in asked:
-            for wv in questions[j]["wells"]:
-                if not 1 <= wv <= len(results):
-                    rep.fail(w, f"question {j} leads to result {wv}, the point has {len(results)}")
+            scale = [float(v) for v in groups[2].split("|")[:3]]
+            pos = [float(v) for v in groups[0].split("|")[:3]]
+        # points
+        types = []
+        for i in range(n):
+            k = i + 1
+            w = f"{where} point {k}"
+            t = ent["struct"][i].strip()
+            if not INT_RE.match(t) or not 0 <= int(t) <= 9:
+                rep.fail(w, f"struct {t!r} is not a point type")
+                types.append(-1)
+            else:
+                types.append(int(t))
+        if 9 not in types:
+            rep.fail(where, "no final point (type 9)")
+        elif max(i + 1 for i, t in enumerate(types) if t == 9) != n:
+            rep.fail(where, "the final point is not the last point")
+        half_w, half_h = sw / 200.0, pic_h / 200.0
+        for i in range(n):
+            k = i + 1
+            w = f"{where} point {k}"
+            t = types[i]
+            mv = ent["eventsmove"][i].strip()
+            if not INT_RE.match(mv) or not 0 <= int(mv) <= n:
+                rep.fail(w, f"eventsmove {mv!r} names no point")
+                mv = "0"
+            target = int(mv)
+            tm = ent["typemove"][i].strip()
+            if tm not in ("0", "") and not MOVE_RE.match(tm):
+                rep.fail(w, f"typemove {tm!r} is not a move symbol")
+            if t == 3:
+                if target == 0 or target == k:
+                    rep.fail(w, "a jump without a target")
+                elif not MOVE_RE.match(tm):
+                    rep.fail(w, "a jump without a move symbol")
+                else:
+                    fwd = target > k
+                    if (tm[0] in "wd") != fwd or int(tm[1]) != min(9, abs(target - k)):
+                        rep.fail(w, f"move symbol {tm} does not match the jump {k} -> {target}")
+                if types[target - 1] == 3 if target else False:
+                    rep.fail(w, "a jump lands on another jump")
+            if t == 4 and target != 1:
+                rep.fail(w, "a return to the start must have eventsmove 1")
+            if t == 7:
+                c = carousel[i] if carousel is not None else ""
+                parts = c.split("|")
+                if len(parts) != 2 or not all(INT_RE.match(p) for p in parts):
+                    rep.fail(w, f"carousel entry {c!r} is not first|last")
+                else:
+                    c1, c2 = int(parts[0]), int(parts[1])
+                    if not (k < c1 < c2 <= n) or c2 - c1 + 1 < 6:
+                        rep.fail(w, f"carousel loop {c1}..{c2} is not a loop of six or more points after the entry")
+                    elif not any(types[j - 1] in (3, 4) for j in range(c1, c2 + 1)):
+                        rep.fail(w, "carousel loop has no way off (jump or return to the start)")
+            xy = ent["pointpos"][i].split("|")
+            if len(xy) < 2 or not all(NUM_RE.match(v.strip()) for v in xy[:2]):
+                rep.fail(w, f"pointpos {ent['pointpos'][i]!r} is not x|y")
+            elif scale is not None:
+                x, y = float(xy[0]), float(xy[1])
+                if scale[0] != 1 or scale[1] != 1 or pos[0] != 0 or pos[1] != 0:
+                    pass  # positions are checked against the neutral placement only
+                elif not (-half_w < x < half_w and -half_h < y < half_h):
+                    rep.fail(w, f"position {x},{y} lies outside the board picture")
+            sz = ent["sizezone"][i].split("|")
+            if len(sz) < 2 or not all(NUM_RE.match(v.strip()) for v in sz[:2]) or min(float(v) for v in sz[:2]) <= 0:
+                rep.fail(w, f"sizezone {ent['sizezone'][i]!r} is not w|h")
+            media = ent["eventsmedia"][i].split("|")
+            if len(media) < 11:
+                rep.fail(w, f"eventsmedia has {len(media)} fields, at least 11 needed")
+            else:
+                for j in (2, 3, 4):
+                    if not INT_RE.match(media[j].strip()):
+                        rep.fail(w, f"eventsmedia field {j} is not an integer")
+                kinds = media[7]
+                if kinds != "":
+                    nvar = len(kinds.split("^"))
+                    for j in range(5, 11):
+                        if len(media[j].split("^")) != nvar:
+                            rep.fail(w, f"eventsmedia field {j} has a different number of variants")
+                    for kind in kinds.split("^"):
+                        if kind not in ("1", "2", "3", "4", "5"):
+                            rep.fail(w, f"media kind {kind!r}")
+                    for tm_ in media[8].split("^"):
+                        if not NUM_RE.match(tm_):
+                            rep.fail(w, f"media time {tm_!r} is not a number")
+                    for key in media[5].split("^"):
+                        if key and key not in image_keys:
+                            rep.fail(w, f"media picture {key!r} is not among the game's pictures")
+                    for key in media[6].split("^"):
+                        if key and key not in sound_keys:
+                            rep.fail(w, f"media sound {key!r} is not among the game's sounds")
+                    for kind, key in zip(kinds.split("^"), media[5].split("^")):
+                        if kind in ("3", "4", "5") and not key:
+                            rep.fail(w, f"picture kind {kind} without a picture")
+
+        for i in range(n):
+            if types[i] != 6:
+                continue
+            k = i + 1
+            w = f"{where} point {k}"
+            if questions is None:
+                rep.fail(w, "a quiz point in a game without a quiz document")
+                continue
+            qt = ent["quiztype"][i].strip()
+            m = re.match(r"^([rnp])([0-9]+)$", qt)
+            if not m:
+                rep.fail(w, f"quiztype {qt!r} is not r/n/p and a number")
+                continue
+            kind, num = m.group(1), int(m.group(2))
+            if kind == "n":
+                asked = [num] if num < len(questions) else []
+                if not asked:
+                    rep.fail(w, f"question {num} does not exist")
+            elif num == 0:
+                asked = list(range(len(questions)))
+            else:
+                asked = [j for j, q in enumerate(questions) if q["group"] == num]
+                if not asked:
+                    rep.fail(w, f"group {num} has no questions")
+            results = ent["quizresult"][i].split("|")
+            for r in results:
+                check_result(rep, w, r, n)
+            for j in asked:
+                for wv in questions[j]["wells"]:
+                    if not 1 <= wv <= len(results):
+                        rep.fail(w, f"question {j} leads to result {wv}, the point has {len(results)}")
     return types
 
 

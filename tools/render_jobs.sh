@@ -30,11 +30,11 @@ while IFS=$'\t' read -r out size base layers options extent; do
   [[ -z $out ]] && continue
   args=()
   if [[ $base == file:* ]]; then
-    spec=${base#file:}
-    src=${spec%%|*}
+    source=${base#file:}
+    src=${source%%|*}
     args+=("$RES/$src")
-    if [[ $spec == *"|crop:"* ]]; then
-      args+=(-crop "${spec##*|crop:}" +repage)
+    if [[ $source == *"|crop:"* ]]; then
+      args+=(-crop "${source##*|crop:}" +repage)
     fi
     args+=(-resize "$size!")
   else

@@ -25,7 +25,7 @@ class Out:
         """Queue one picture.
 
         out: resource-relative file name; size: "WxH"; base: an ImageMagick
-        image spec (xc:..., gradient:...) or "file:<resource-relative path>";
+        picture source (xc:..., gradient:...) or "file:<resource-relative path>";
         layers: list of (Drawing, blur sigma); options: extra output options;
         extent: "-" or "WxH:colour" to pad the picture at the top.
         """
