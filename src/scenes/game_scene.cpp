@@ -1,0 +1,176 @@
+#include "scenes/game_scene.h"
+
+#include <string>
+
+#include "board/control.h"
+#include "board/fishka.h"
+#include "board/game_logic.h"
+#include "board/my_ai.h"
+#include "board/my_kubic.h"
+#include "board/points_game.h"
+#include "board/set_resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/physics.h"
+#include "engine/render/components.h"
+#include "engine/ui/builders.h"
+#include "frontend/canvas_game.h"
+#include "frontend/sound_manager.h"
+#include "frontend/zoom_game.h"
+#include "media/canvas_media.h"
+#include "state/balance.h"
+
+namespace {
+
+namespace ui = eng::ui;
+
+// Layout of the scene in one place. World units: 100 picture pixels per unit.
+constexpr float kCameraSize = 5.4f;  // half the view height: 1080 reference pixels
+constexpr float kCameraZ = -10.0f;
+constexpr float kBackgroundZ = 4.0f;
+constexpr float kShadowZ = 0.2f;
+constexpr float kTokenZ = -0.1f;
+constexpr float kPointRingPpu = 160.0f;  // the 128 px ring drawn 0.8 units wide
+constexpr float kTokenPpu = 213.0f;      // the 128 px token drawn 0.6 units wide
+constexpr float kTrailPpu = 100.0f;
+constexpr int kPointOrder = 1;
+constexpr int kBoardOrder = -10;
+constexpr int kShadowOrder = -11;
+constexpr int kBackgroundOrder = -20;
+
+std::string text(const char* key) {
+  auto it = Balance::textGame.find(key);
+  return it != Balance::textGame.end() ? it->second : std::string();
+}
+
+eng::SpriteRenderer& sprite(eng::GameObject& o, const char* picture, float ppu, int order) {
+  auto& s = o.addComponent<eng::SpriteRenderer>();
+  s.sprite = eng::resources().texture(picture);
+  s.pixelsPerUnit = ppu;
+  s.sortingOrder = order;
+  return s;
+}
+
+// A board point: an invisible touch zone one unit square (scaled by its "sizezone"), with a
+// ring and a number label for authors who switch them on.
+eng::GameObject& pointTemplate(eng::Scene& scene, eng::GameObject* parent) {
+  auto& point = scene.create("point", parent);
+  point.setTag("points");
+  sprite(point, "ui/point_ring", kPointRingPpu, kPointOrder);
+  point.addComponent<eng::BoxCollider>().size = {1, 1, 0.2f};
+  auto& circle = scene.create("circle", &point);
+  sprite(circle, "ui/point_ring", kPointRingPpu, kPointOrder);
+  auto& number = scene.create("number", &point);
+  number.transform().setLocalPosition({0, 0, -0.01f});
+  number.addComponent<eng::TextMesh>().fontSize = 32;
+  auto& pg = point.addComponent<PointsGame>();
+  pg.circle = &circle;
+  pg.number = &number;
+  return point;
+}
+
+eng::GameObject& trailMark(eng::Scene& scene, eng::GameObject* parent, const char* picture) {
+  auto& mark = scene.create("trail", parent);
+  mark.transform().setLocalPosition({0, 0, -0.02f});
+  sprite(mark, picture, kTrailPpu, 2);
+  return mark;
+}
+
+eng::GameObject& tokenTemplate(eng::Scene& scene, eng::GameObject* parent) {
+  auto& token = scene.create("fishka", parent);
+  token.transform().setLocalPosition({0, 0, kTokenZ});
+  sprite(token, "ui/token", kTokenPpu, 2);
+  auto& f = token.addComponent<Fishka>();
+  f.pointPrefab = [](eng::Scene& s, eng::GameObject* p) -> eng::GameObject& {
+    return trailMark(s, p, "ui/trail_point");
+  };
+  f.arrowPrefab = [](eng::Scene& s, eng::GameObject* p) -> eng::GameObject& {
+    return trailMark(s, p, "ui/trail_arrow");
+  };
+  return token;
+}
+
+// The two-token panel of Modern play: one button that switches the token to move.
+eng::GameObject& twoTokenPanel(eng::Scene& scene, GameLogic& logic) {
+  ui::Canvas& canvas = ui::makeCanvas(scene, "CanvasTwoPg", 20);
+  eng::GameObject& panel = ui::makeRect(canvas.gameObject(), "сanvasTwoPg", ui::Place::fill());
+  logic.сanvasTwoPgButton = &ui::makeButton(
+      panel, "changePg", text("042_textModern"),
+      ui::Place::at(ui::anchor::BottomRight, {-40, 300}, {360, 120}), [&logic, &panel] {
+        if (Balance::onZoom) return;
+        panel.setActive(false);
+        logic.changeFishka();
+      });
+  panel.setActive(false);
+  return panel;
+}
+
+}  // namespace
+
+void buildGameScene(eng::Scene& scene) {
+  ensureSoundManager();
+
+  auto& cameraObj = scene.create("Main Camera");
+  cameraObj.transform().setPosition({0, 0, kCameraZ});
+  cameraObj.addComponent<eng::Camera>().orthographicSize = kCameraSize;
+
+  auto& fon = scene.create("GameFon");
+  fon.transform().setPosition({0, 0, kBackgroundZ});
+  fon.transform().setLocalScale({1.25f, 1.25f, 1});
+  sprite(fon, "ui/background", 100, kBackgroundOrder);
+
+  // The board root: zoom and pan move and scale it.
+  auto& general = scene.create("GameGeneral");
+  auto& mapObj = scene.create("mapSprite", &general);
+  auto& mapSprite = mapObj.addComponent<eng::SpriteRenderer>();
+  mapSprite.sortingOrder = kBoardOrder;
+  auto& shadowObj = scene.create("MapShadow", &general);
+  shadowObj.transform().setLocalPosition({0.15f, -0.15f, kShadowZ});
+  auto& shadow = sprite(shadowObj, "ui/shadow", 100, kShadowOrder);
+  shadow.color = {0, 0, 0, 170};
+  auto& points = scene.create("points", &general);
+  auto& fishkaRoot = scene.create("fishkaRoot", &general);
+
+  // The logic object carries the board builder, the turn controller, the computer player
+  // and the board input.
+  auto& logicObj = scene.create("GameLogic");
+  auto& board = logicObj.addComponent<SetResources>();
+  board.gameMap = &general;
+  board.prefab = pointTemplate;
+  board.root = &points;
+  board.mapSprite = &mapSprite;
+  board.shadowMask = &shadow;
+  auto& logic = logicObj.addComponent<GameLogic>();
+  logic.fishkaPrefab = tokenTemplate;
+  logic.fishkaRoot = &fishkaRoot;
+  logicObj.addComponent<MyAI>().gameLogic = &logic;
+  logicObj.addComponent<Control>().gameLogic = &logic;
+
+  ZoomGame& zoom = attachZoomGame(general, &mapObj);
+  zoom.gameLogic = &logic;
+  logic.gameGeneral = &zoom;
+
+  eng::GameObject& die = buildKubic(scene);
+  logic.myKubic = die.getComponent<MyKubic>();
+  if (logic.myKubic) logic.myKubic->gameLogic = &logic;
+
+  buildMediaCanvases(scene);
+  CanvasGame& panels = buildCanvasGame(scene);
+  logic.сanvasLoad = panels.canvasLoad;
+  if (panels.canvasLoad)
+    if (eng::GameObject* label = panels.canvasLoad->child("text"))
+      logic.loadMessage = label->getComponent<ui::Text>();
+
+  logic.сanvasTwoPg = &twoTokenPanel(scene, logic);
+
+  // Quiz panels: looked up by name; quiz play fills them.
+  for (const char* name : {"CanvasQuizTxt", "CanvasQuizPic"})
+    ui::makeCanvas(scene, name, 35).gameObject().setActive(false);
+
+  // The seat label of network play; hidden outside it.
+  ui::Canvas& labelCanvas = ui::makeCanvas(scene, "CanvasLabelPlayer", 15);
+  ui::makeLabel(labelCanvas.gameObject(), "LabelPlayer", "", 44, ui::Place::top(80, 20));
+}
+
+void registerGameScene() {
+  eng::scenes().registerScene("004_Game", buildGameScene);
+}
