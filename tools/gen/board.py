@@ -7,7 +7,7 @@ unit, picture centred on the origin, y up.
 
 import math
 
-from mvg import Drawing, bezier_quad, blob, catmull_rom, dist_to_polyline, shade, star_points
+from mvg import bezier_quad, blob, catmull_rom, dist_to_polyline, shade, star_points
 
 PIXELS_PER_UNIT = 100.0
 
@@ -241,7 +241,7 @@ def draw_arrow(d, curve, colour, width=16):
     if len(curve) < 2:
         return
     d.polyline(curve, "#ffffffcc", width + 8)
-    d.polyline(curve, colour, width, dash=None)
+    d.polyline(curve, colour, width)
     # arrow head at the end
     (x0, y0), (x1, y1) = curve[-3], curve[-1]
     ang = math.atan2(y1 - y0, x1 - x0)
@@ -253,13 +253,12 @@ def draw_arrow(d, curve, colour, width=16):
 
 
 def draw_jump_arrows(d, board):
+    """Blue arrows forward, orange back. A return to the start gets a badge, not an arrow."""
     for k in range(1, board.n + 1):
         p = board[k]
         if p.type == JUMP and p.target:
             colour = "#1f6fd6" if p.target > k else "#e0531f"
             draw_arrow(d, arrow_curve(board, k, p.target), colour)
-        if p.type == START_OVER and k > 6:
-            pass  # drawn as a badge only; an arrow to point 1 would cross the board
 
 
 def badge(d, kind, x, y, s=1.0):
@@ -421,7 +420,7 @@ def hill(d, cx, cy, rx, ry, base, rng):
     d.polygon(blob(cx - rx * 0.15, cy - ry * 0.2, rx * 0.6, ry * 0.5, rng, bumps=7, jitter=0.1), shade(base, 0.18))
 
 
-def scatter(rng, board, count, avoid_lines, margin, width, height, edge=20, others=None, min_sep=0):
+def scatter(rng, count, avoid_lines, width, height, edge=20, others=None, min_sep=0):
     """Random spots away from the given polylines (and from each other)."""
     found = []
     tries = 0

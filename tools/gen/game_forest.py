@@ -151,9 +151,9 @@ def draw(bd, seed=7):
         ground.polyline([(x - 14, y), (x - 4, y - 5), (x + 6, y), (x + 16, y - 5)], "#d8efff", 3)
     # grass and flowers away from the road
     avoid = [(road_dense, 60), (river, 70), (ring_line, 70)]
-    for x, y in scatter(rng, bd, 260, avoid, 0, W, H):
+    for x, y in scatter(rng, 260, avoid, W, H):
         grass_tuft(ground, x, y, rng.choice(["#4f9a3a", "#5aa842", "#3f8a32"]))
-    for x, y in scatter(rng, bd, 60, avoid, 0, W, H):
+    for x, y in scatter(rng, 60, avoid, W, H):
         flowers(ground, rng, x, y, rng.randint(3, 6))
 
     # road, bridges, carousel
@@ -164,7 +164,7 @@ def draw(bd, seed=7):
 
     # trees
     avoid_trees = [(road_dense, 95), (river, 90), (ring_line, 110), ([RING_C, RING_C], 240)]
-    spots = scatter(rng, bd, 95, avoid_trees, 0, W, H, edge=40, min_sep=70)
+    spots = scatter(rng, 95, avoid_trees, W, H, edge=40, min_sep=70)
     for x, y in sorted(spots, key=lambda p: p[1]):
         if (180 < x < 480 and 1090 < y < 1250) or (1580 < x < 1940 and 470 < y < 650) or (1540 < x < 1800 and 120 < y < 420):
             continue  # keep the ponds clear

@@ -128,7 +128,7 @@ def draw(bd, seed=12):
     top.line(fx - 210, fy + 20, fx - 150, fy - 40, "#c8102e", 14)
     top.polyline([(bd[29].x, bd[29].y + 60), (fx - 150, fy + 80), (fx - 180, fy + 40)], "#8a5a2b", 5, dash=(10, 12))
 
-    spots = scatter(rng, bd, 60, [(road, 110)], 0, W, H, edge=220, min_sep=110)
+    spots = scatter(rng, 60, [(road, 110)], W, H, edge=220, min_sep=110)
     for x, y in sorted(spots, key=lambda p: p[1]):
         inside = math.hypot((x - 1024) / 930, (y - 780) / 650) < 1
         crown_clear = dist_to_polyline((x + 26, y - 90), road, stride=3) > 110

@@ -156,7 +156,7 @@ def draw(bd, seed=33):
     top.circle(sx, sy, 18, "#6cc8ff", "#3a5a80", 3)
 
     # small planets, asteroids and satellites between the rows
-    spots = scatter(rng, bd, 26, [(road, 105)], 0, W, H, edge=60, min_sep=220)
+    spots = scatter(rng, 26, [(road, 105)], W, H, edge=60, min_sep=220)
     for i, (x, y) in enumerate(spots):
         if y < 300:
             continue
