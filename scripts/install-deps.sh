@@ -9,7 +9,7 @@ PACKAGES=(
   libopenal-dev libsndfile1-dev libcurl4-openssl-dev libpugixml-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev openssl
-  imagemagick sox
+  imagemagick sox libsox-fmt-all
   xvfb xauth
 )
 
