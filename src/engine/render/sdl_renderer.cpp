@@ -99,6 +99,8 @@ struct SdlRenderer::Gpu {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), state_(std::make_shared<State>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  snap_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -271,7 +273,14 @@ void SdlRenderer::drawQuad(const Texture* tex, const Vec2 c[4], Color tint, cons
   if (c[3].y < c[0].y) mirrorY = !mirrorY;
   const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
   const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
-  const SDL_FRect dst{x0, flipY(y1), x1 - x0, y1 - y0};
+  SDL_FRect dst{x0, flipY(y1), x1 - x0, y1 - y0};
+  if (snap_) {
+    // The software renderer cuts float rects to whole pixels: round the edges instead, so
+    // neighbouring pictures meet and a pre-scaled copy lands exactly where the picture would.
+    const float l = std::round(dst.x), t = std::round(dst.y);
+    dst = {l, t, std::round(dst.x + dst.w) - l, std::round(dst.y + dst.h) - t};
+    if (dst.w <= 0 || dst.h <= 0) return;
+  }
   if (!t) {
     SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
     SDL_RenderFillRectF(renderer_, &dst);

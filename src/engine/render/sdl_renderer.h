@@ -60,6 +60,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_;
   std::shared_ptr<State> state_;  // uploaded copies check it before freeing their SDL texture
   std::vector<Texture*> targets_;
+  bool snap_ = false;  // round upright rects to whole pixels (software renderer)
   bool clipped_ = false;
   SDL_Rect clip_{};
   Filter filter_ = Filter::Linear;

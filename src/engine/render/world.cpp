@@ -59,6 +59,8 @@ constexpr FaceDef kFaces[6] = {
 };
 // Share of full brightness a face keeps when seen edge-on.
 constexpr float kAmbient = 0.35f;
+// Faces turned further away than this (cosine) are seen edge-on and not drawn.
+constexpr float kEdgeOn = 1e-4f;
 
 std::uint8_t scaled(std::uint8_t c, float k) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(c * k, 0.f, 255.f)));
@@ -145,8 +147,9 @@ std::vector<DieFace> dieFaces(const DieMesh& die, const Projection& p) {
     const Vec3 e1 = w[1] - w[0], e2 = w[3] - w[0];
     const float projected = e1.x * e2.y - e1.y * e2.x;
     const float area = cross(e1, e2).length();
-    if (area <= 0 || projected <= 0) continue;
+    if (area <= 0) continue;
     const float facing = std::min(1.f, projected / area);
+    if (facing < kEdgeOn) continue;
     const float k = kAmbient + (1 - kAmbient) * facing;
     DieFace face;
     face.number = f.number;

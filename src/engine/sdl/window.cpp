@@ -1,0 +1,150 @@
+#include "engine/sdl/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/world.h"
+#include "engine/sdl/input_mapper.h"
+
+namespace eng::sdl {
+
+namespace {
+// Longest frame the game is told about: after a stall (a dragged window, a breakpoint) the game
+// continues instead of jumping ahead.
+constexpr double kMaxDelta = 0.1;
+// Pacing used when the game sets no frame rate.
+constexpr int kDefaultRate = 60;
+
+bool realDriver(const char* name) {
+  return name && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0;
+}
+
+void updateScreen(SDL_Window* window, SDL_Renderer* renderer, InputMapper& mapper) {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0) {
+    dw = ww;
+    dh = wh;
+  }
+  Platform& p = platform();
+  p.screenWidth = dw;
+  p.screenHeight = dh;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  p.refreshRate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0
+                      ? std::max(0, mode.refresh_rate)
+                      : 0;
+  mapper.setSizes(ww, wh, dw, dh);
+}
+}  // namespace
+
+bool displayAvailable() {
+  const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool ok = realDriver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
+  if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
+int runWindow(const WindowOptions& o) {
+  // Fingers arrive as finger events; the mouse copies SDL makes of them are ignored below.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log(std::string("Cannot start the video system: ") + SDL_GetError());
+    return 1;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, o.width), std::max(1, o.height), flags);
+  if (!window) {
+    log(std::string("Cannot open the window: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+  SDL_Renderer* sdlRenderer = nullptr;
+  if (!o.softwareRenderer)
+    sdlRenderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer) {
+    log(std::string("Cannot draw in the window: ") + SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+  SDL_StartTextInput();
+  int code = 0;
+  {
+    SdlRenderer renderer(sdlRenderer);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+      renderer.setPrescaleMinPixels(512 * 512);
+    InputMapper mapper;
+    Engine& engine = Engine::get();
+    bool fullscreen = o.fullscreen;
+    bool screenSaverOff = false;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 begin = SDL_GetPerformanceCounter();
+    Uint64 last = begin;
+    updateScreen(window, sdlRenderer, mapper);
+    for (bool running = true; running;) {
+      const Uint64 frameStart = SDL_GetPerformanceCounter();
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_WINDOWEVENT) {
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+              e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+            updateScreen(window, sdlRenderer, mapper);
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mapper.releaseAll(engine.input);
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+          fullscreen = !fullscreen;
+          SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          updateScreen(window, sdlRenderer, mapper);
+        }
+        mapper.handle(e, engine.input);
+      }
+      if (!running) break;
+      if (engine.platform.keepScreenOn != screenSaverOff) {
+        screenSaverOff = engine.platform.keepScreenOn;
+        if (screenSaverOff)
+          SDL_DisableScreenSaver();
+        else
+          SDL_EnableScreenSaver();
+      }
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const double dt = std::min(kMaxDelta, double(now - last) / double(freq));
+      last = now;
+      engine.frame(float(dt));
+      if (engine.platform.quitRequested) break;
+      renderFrame(renderer);
+      SDL_RenderPresent(sdlRenderer);
+      if (o.quitAfterSeconds > 0 &&
+          double(SDL_GetPerformanceCounter() - begin) / double(freq) >= o.quitAfterSeconds)
+        break;
+      // Sleep out the rest of the frame instead of spinning a core.
+      const int rate = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : kDefaultRate;
+      const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(freq);
+      const double left = 1.0 / rate - spent;
+      if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+    }
+    if (screenSaverOff) SDL_EnableScreenSaver();
+    SDL_StopTextInput();
+  }
+  SDL_DestroyRenderer(sdlRenderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return code;
+}
+
+}  // namespace eng::sdl

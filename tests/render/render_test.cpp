@@ -1,0 +1,365 @@
+// Off-screen pictures of small scenes, checked at known pixels; camera maths; the die's faces;
+// overlays; texture caching and pre-scaling of large pictures.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/components.h"
+#include "engine/render/offscreen.h"
+#include "engine/render/offscreen_renderer.h"
+#include "engine/render/world.h"
+#include "support/fixture.h"
+
+namespace {
+
+using eng::Color;
+using eng::TexturePtr;
+using eng::Vec3;
+
+TexturePtr solid(int w, int h, Color c) {
+  auto t = std::make_shared<eng::Texture>(w, h);
+  t->fill(c.r, c.g, c.b, c.a);
+  return t;
+}
+
+Color pixel(const eng::Texture& t, int x, int yFromBottom) {
+  const auto* p = t.at(x, t.height() - 1 - yFromBottom);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+bool near(Color a, Color b, int tol = 2) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+std::string str(Color c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+         std::to_string(c.a) + ")";
+}
+
+constexpr Color kBackground{10, 20, 30, 255};
+constexpr Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+// A 200 x 100 picture under a camera of orthographic size 5: 10 pixels per world unit, the
+// world origin at pixel (100, 50).
+class RenderTest : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    auto& o = scene().create("Main Camera");
+    o.transform().setLocalPosition({0, 0, -10});
+    cam = &o.addComponent<eng::Camera>();
+    cam->orthographicSize = 5;
+    cam->background = kBackground;
+  }
+  // A sprite of 1 x 1 world unit (100 pixels at 100 per unit).
+  eng::SpriteRenderer& square(Vec3 at, Color c, int order = 0) {
+    auto& o = scene().create("sq");
+    o.transform().setLocalPosition(at);
+    auto& s = o.addComponent<eng::SpriteRenderer>();
+    s.sprite = solid(100, 100, {255, 255, 255, 255});
+    s.color = c;
+    s.sortingOrder = order;
+    return s;
+  }
+  std::shared_ptr<eng::Texture> shot() {
+    auto t = eng::renderToTexture(200, 100);
+    EXPECT_TRUE(t);
+    return t;
+  }
+  eng::Camera* cam = nullptr;
+};
+
+TEST_F(RenderTest, SpritesLandAtTheirPlaceWithTheirColour) {
+  square({2, 1, 0}, kRed);  // pixels 115..125 x 55..65
+  auto& tall = square({-3, -2, 0}, kGreen);
+  tall.transform().setLocalScale({1, 2, 1});  // pixels 65..75 x 20..40
+  auto t = shot();
+  ASSERT_TRUE(t);
+  struct Case {
+    int x, y;
+    Color want;
+  } cases[] = {{120, 60, kRed},        {116, 56, kRed},        {124, 64, kRed},
+               {113, 60, kBackground}, {120, 67, kBackground}, {70, 22, kGreen},
+               {70, 38, kGreen},       {70, 42, kBackground},  {5, 5, kBackground}};
+  for (const Case& c : cases) EXPECT_EQ(pixel(*t, c.x, c.y), c.want) << "at " << c.x << "," << c.y;
+}
+
+TEST_F(RenderTest, HalfTransparentSpriteBlendsOverTheOneBelow) {
+  square({0, 0, 0}, kRed, 0);
+  square({0.5f, 0, 0}, {0, 0, 255, 128}, 1);
+  auto t = shot();
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(near(pixel(*t, 102, 50), {127, 0, 128, 255})) << str(pixel(*t, 102, 50));
+  EXPECT_EQ(pixel(*t, 97, 50), kRed);
+  // Over the background only.
+  EXPECT_TRUE(near(pixel(*t, 108, 50), {5, 10, 143, 255})) << str(pixel(*t, 108, 50));
+}
+
+TEST_F(RenderTest, SortingOrderThenFartherFirst) {
+  // Higher sorting order draws on top even when farther away.
+  square({-5, 0, 5}, kBlue, 2);
+  square({-5, 0, 0}, kRed, 1);
+  // Same order: the nearer one (smaller z) draws on top, whatever the creation order.
+  square({5, 0, 0}, kGreen, 0);
+  square({5, 0, 3}, kRed, 0);
+  // Behind the camera: not drawn.
+  square({0, 0, -20}, kRed, 5);
+  auto t = shot();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(pixel(*t, 50, 50), kBlue);
+  EXPECT_EQ(pixel(*t, 150, 50), kGreen);
+  EXPECT_EQ(pixel(*t, 100, 50), kBackground);
+}
+
+TEST_F(RenderTest, HiddenSpritesAreNotDrawn) {
+  square({0, 0, 0}, kRed).gameObject().setActive(false);
+  square({0, 0, 0}, kGreen).setEnabled(false);
+  square({0, 0, 0}, {0, 0, 255, 0});
+  auto t = shot();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(pixel(*t, 100, 50), kBackground);
+}
+
+TEST_F(RenderTest, FlipPivotAndRotation) {
+  // Left half red, right half green.
+  auto pic = std::make_shared<eng::Texture>(100, 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      auto* p = &pic->pixels()[(size_t(y) * 100 + x) * 4];
+      p[0] = x < 50 ? 255 : 0;
+      p[1] = x < 50 ? 0 : 255;
+      p[2] = 0;
+      p[3] = 255;
+    }
+  pic->touch();
+  auto add = [&](Vec3 at, bool flipX, Vec3 euler, eng::Vec2 pivot) {
+    auto& s = square(at, {255, 255, 255, 255});
+    s.sprite = pic;
+    s.flipX = flipX;
+    s.pivot = pivot;
+    s.transform().setLocalEulerAngles(euler);
+  };
+  add({-6, 0, 0}, false, {}, {0.5f, 0.5f});          // plain: 35..45, red left
+  add({-3, 0, 0}, true, {}, {0.5f, 0.5f});           // mirrored: 65..75, green left
+  add({0, 0, 0}, false, {0, 0, 180}, {0.5f, 0.5f});  // half turn: 95..105, green left
+  add({3, 0, 0}, false, {}, {0, 0});                 // pivot at the corner: 130..140 x 50..60
+  auto t = shot();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(pixel(*t, 37, 50), kRed);
+  EXPECT_EQ(pixel(*t, 43, 50), kGreen);
+  EXPECT_EQ(pixel(*t, 67, 50), kGreen);
+  EXPECT_EQ(pixel(*t, 73, 50), kRed);
+  EXPECT_EQ(pixel(*t, 97, 50), kGreen);
+  EXPECT_EQ(pixel(*t, 103, 50), kRed);
+  EXPECT_EQ(pixel(*t, 132, 55), kRed);
+  EXPECT_EQ(pixel(*t, 128, 55), kBackground);
+  EXPECT_EQ(pixel(*t, 132, 48), kBackground);
+}
+
+TEST_F(RenderTest, ChangedPicturesAreUploadedAgain) {
+  auto& s = square({0, 0, 0}, {255, 255, 255, 255});
+  eng::OffscreenRenderer r(200, 100);
+  ASSERT_TRUE(r.ok());
+  r.drawFrame();
+  EXPECT_EQ(pixel(*r.capture(), 100, 50), (Color{255, 255, 255, 255}));
+  s.sprite->fill(0, 0, 255, 255);  // fill() marks the picture changed
+  r.drawFrame();
+  EXPECT_EQ(pixel(*r.capture(), 100, 50), kBlue);
+}
+
+// Face colours by number; face 1 faces the camera after a half turn about y.
+constexpr Color kFaceColours[6] = {{200, 40, 40, 255},  {40, 200, 40, 255},  {40, 40, 200, 255},
+                                   {200, 200, 40, 255}, {200, 40, 200, 255}, {40, 200, 200, 255}};
+
+eng::DieMesh& addDie(eng::Scene& scene, Vec3 euler) {
+  auto& o = scene.create("Die");
+  o.transform().setLocalEulerAngles(euler);
+  auto& d = o.addComponent<eng::DieMesh>();
+  for (int i = 0; i < 6; ++i) d.faces[size_t(i)] = solid(8, 8, kFaceColours[i]);
+  d.size = 2;
+  return d;
+}
+
+TEST_F(RenderTest, DieShowsTheFaceTurnedToTheCamera) {
+  auto& die = addDie(scene(), {0, 180, 0});
+  auto t = shot();
+  ASSERT_TRUE(t);
+  // Face on: full colour, the whole 20 x 20 pixel square.
+  EXPECT_TRUE(near(pixel(*t, 100, 50), kFaceColours[0])) << str(pixel(*t, 100, 50));
+  EXPECT_TRUE(near(pixel(*t, 92, 42), kFaceColours[0]));
+  EXPECT_EQ(pixel(*t, 100, 62), kBackground);
+  // The tint multiplies the face.
+  die.tint = {255, 128, 255, 255};
+  t = shot();
+  EXPECT_TRUE(near(pixel(*t, 100, 50), {200, 20, 40, 255})) << str(pixel(*t, 100, 50));
+}
+
+TEST_F(RenderTest, DieDropsBackFacesAndShadesSideFaces) {
+  const eng::Rect vp{0, 0, 200, 100};
+  struct Case {
+    Vec3 euler;
+    std::vector<int> visible;
+  } cases[] = {
+      {{0, 0, 0}, {6}},         {{0, 180, 0}, {1}},
+      {{0, 90, 0}, {2}},   // +x turned towards the camera
+      {{90, 0, 0}, {3}},   // -y turned towards the camera
+      {{-90, 0, 0}, {4}},  // +y turned towards the camera
+      {{30, 30, 0}, {2, 3, 6}},
+  };
+  for (const Case& c : cases) {
+    eng::Engine::reset();
+    scene().create("cam").addComponent<eng::Camera>().orthographicSize = 5;
+    auto& die = addDie(scene(), c.euler);
+    auto faces = eng::visibleDieFaces(die, *eng::Camera::main(), vp);
+    std::vector<int> got;
+    for (const auto& f : faces) got.push_back(f.number);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.visible) << "angles " << c.euler.x << "," << c.euler.y;
+    // A face seen at an angle is darker than one seen face on, never black.
+    for (const auto& f : faces) {
+      EXPECT_LE(f.color.r, 255);
+      EXPECT_GE(f.color.r, 80);
+    }
+  }
+  // Tilted by 30 degrees about x only: face 6 brighter than face 3.
+  eng::Engine::reset();
+  scene().create("cam").addComponent<eng::Camera>().orthographicSize = 5;
+  auto& die = addDie(scene(), {30, 0, 0});
+  auto faces = eng::visibleDieFaces(die, *eng::Camera::main(), vp);
+  ASSERT_EQ(faces.size(), 2u);
+  const auto& front = faces[0].number == 6 ? faces[0] : faces[1];
+  const auto& side = faces[0].number == 6 ? faces[1] : faces[0];
+  EXPECT_EQ(side.number, 3);
+  EXPECT_GT(front.color.r, side.color.r);
+}
+
+TEST_F(RenderTest, CameraScreenWorldRoundTrip) {
+  engine().platform.screenWidth = 1920;
+  engine().platform.screenHeight = 1080;
+  cam->transform().setLocalPosition({3, -2, -10});
+  for (Vec3 w : {Vec3{0, 0, 0}, Vec3{3, -2, 1}, Vec3{-7.5f, 4.25f, 2}}) {
+    Vec3 s = cam->worldToScreenPoint(w);
+    Vec3 back = cam->screenToWorldPoint(s);
+    EXPECT_NEAR(back.x, w.x, 1e-4);
+    EXPECT_NEAR(back.y, w.y, 1e-4);
+  }
+  // The camera's position is the middle of the screen; the top edge is orthographicSize up.
+  Vec3 top = cam->screenToWorldPoint({960, 1080, 0});
+  EXPECT_NEAR(top.x, 3, 1e-4);
+  EXPECT_NEAR(top.y, 3, 1e-4);
+}
+
+TEST_F(RenderTest, TargetCameraDrawsIntoItsPictureAndOverlaysShowIt) {
+  square({50, 0, 0}, kGreen);  // far from the main camera
+  auto& o = scene().create("Zoom Camera");
+  o.transform().setLocalPosition({50, 0, -10});
+  auto& zoom = o.addComponent<eng::Camera>();
+  zoom.orthographicSize = 1;  // the 1-unit square fills half of a 40 x 40 target
+  zoom.background = {0, 0, 0, 255};
+  zoom.targetTexture = std::make_shared<eng::Texture>(40, 40);
+  EXPECT_EQ(eng::Camera::main(), cam);
+
+  // Shows the target in the left quarter of the screen, as an image widget would.
+  const int id = eng::addOverlay(0, [&](eng::Renderer& r) {
+    r.drawTexture(*zoom.targetTexture, {0, 0, 40, 40}, {255, 255, 255, 255});
+  });
+  auto t = shot();
+  eng::removeOverlay(id);
+  ASSERT_TRUE(t);
+  const eng::Texture& target = *zoom.targetTexture;
+  EXPECT_EQ(pixel(target, 20, 20), kGreen);
+  EXPECT_EQ(pixel(target, 2, 2), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(pixel(*t, 20, 20), kGreen);
+  EXPECT_EQ(pixel(*t, 2, 2), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(pixel(*t, 100, 50), kBackground);
+}
+
+TEST_F(RenderTest, OverlaysDrawLowestOrderFirstAndCanBeRemoved) {
+  std::vector<int> calls;
+  const int top = eng::addOverlay(10, [&](eng::Renderer& r) {
+    calls.push_back(10);
+    r.fillRect({0, 0, 50, 50}, kBlue);
+  });
+  const int bottom = eng::addOverlay(-5, [&](eng::Renderer& r) {
+    calls.push_back(-5);
+    r.fillRect({0, 0, 100, 100}, kRed);
+  });
+  auto t = shot();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(calls, (std::vector<int>{-5, 10}));
+  EXPECT_EQ(pixel(*t, 10, 10), kBlue);
+  EXPECT_EQ(pixel(*t, 70, 70), kRed);
+  eng::removeOverlay(top);
+  calls.clear();
+  t = shot();
+  EXPECT_EQ(calls, (std::vector<int>{-5}));
+  EXPECT_EQ(pixel(*t, 10, 10), kRed);
+  eng::removeOverlay(bottom);
+}
+
+TEST_F(RenderTest, ClipLimitsDrawing) {
+  const int id = eng::addOverlay(0, [](eng::Renderer& r) {
+    const eng::Rect clip{20, 10, 30, 30};
+    r.setClip(&clip);
+    r.fillRect({0, 0, 200, 100}, kRed);
+    r.setClip(nullptr);
+  });
+  auto t = shot();
+  eng::removeOverlay(id);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(pixel(*t, 25, 15), kRed);
+  EXPECT_EQ(pixel(*t, 48, 38), kRed);
+  EXPECT_EQ(pixel(*t, 15, 15), kBackground);
+  EXPECT_EQ(pixel(*t, 25, 45), kBackground);
+}
+
+TEST_F(RenderTest, PngIsWrittenAndReadsBack) {
+  square({0, 0, 0}, kRed);
+  const auto file = (dataDir / "shot.png").string();
+  ASSERT_TRUE(eng::renderToPng(file, 200, 100));
+  auto back = eng::Texture::load(file);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), 200);
+  EXPECT_EQ(back->height(), 100);
+  EXPECT_EQ(pixel(*back, 100, 50), kRed);
+  EXPECT_FALSE(eng::renderToPng((dataDir / "missing" / "x.png").string(), 200, 100));
+  EXPECT_FALSE(eng::renderToPng(file, 0, 100));
+}
+
+// A large picture drawn smaller: while its size changes it is drawn with the nearest filter,
+// once still it is pre-scaled; either way it matches a plain linear drawing closely.
+TEST_F(RenderTest, PrescaledLargePictureMatchesLinearDrawing) {
+  auto pic = std::make_shared<eng::Texture>(400, 300);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) {
+      auto* p = &pic->pixels()[(size_t(y) * 400 + x) * 4];
+      p[0] = std::uint8_t(x * 255 / 399);
+      p[1] = std::uint8_t(y * 255 / 299);
+      p[2] = 100;
+      p[3] = 255;
+    }
+  pic->touch();
+  auto& s = square({0, 0, 0}, {255, 255, 255, 255});
+  s.sprite = pic;
+  s.pixelsPerUnit = 26.f;  // about 154 x 115 pixels on screen, partly outside
+  s.flipY = true;
+
+  eng::OffscreenRenderer plain(200, 100), fast(200, 100);
+  fast.renderer().setPrescaleMinPixels(1);
+  plain.drawFrame();
+  auto want = plain.capture();
+  for (int frame = 0; frame < 4; ++frame) {
+    fast.drawFrame();
+    auto got = fast.capture();
+    int worst = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) {
+        Color a = pixel(*want, x, y), b = pixel(*got, x, y);
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g)});
+      }
+    EXPECT_LE(worst, 6) << "frame " << frame;
+  }
+}
+
+}  // namespace
