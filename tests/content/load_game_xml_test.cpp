@@ -68,7 +68,8 @@ TEST_F(ReaderTest, ShippedGameLoadsEveryPartIntoTheStore) {
   EXPECT_EQ(Balance::quizList[1].quiztype, "pic");
   EXPECT_EQ(Balance::qGroup_2, (std::vector<int>{0}));
   for (int g = 1; g <= 15; ++g) {
-    if (g != 2) EXPECT_TRUE(Balance::qGroups[size_t(g)]->empty()) << g;
+    if (g == 2) continue;
+    EXPECT_TRUE(Balance::qGroups[size_t(g)]->empty()) << g;
   }
 }
 
