@@ -3,14 +3,100 @@
 
 namespace {
 
-constexpr const char* LONG_005 = "";
-constexpr const char* LONG_021 = "";
-constexpr const char* LONG_022 = "";
-constexpr const char* LONG_049 = "";
-constexpr const char* LONG_087 = "";
-constexpr const char* LONG_098 = "";
-constexpr const char* LONG_104 = "";
-constexpr const char* LONG_105 = "";
+constexpr const char* LONG_005 =
+    "<size=36><color=#BC000FFF>Velmora</color></size>\n"
+    "Velmora is a collection of board games with the roll-and-move mechanics: throw the die, walk "
+    "your token along the numbered points of the board and be the first to reach the finish. "
+    "Points on the way can give an extra throw, skip a turn, send a token forward or back, show "
+    "pictures and play sounds, or ask a quiz question.\n"
+    "\n"
+    "The collection is made for families, friends and classes: for children and adults who like to "
+    "play together, up to four at one phone or tablet, or against the computer.\n"
+    "\n"
+    "New games by other authors can be downloaded from remote servers at any time, without "
+    "updating the application.\n"
+    "\n"
+    "The Quorvel team";
+constexpr const char* LONG_021 =
+    "<size=36><color=#BC000FFF>Classic</color></size>\n"
+    "Each player has one token. Throw the die and move forward by the number thrown. The first "
+    "player to reach the finish wins.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>Modern</color></size>\n"
+    "Each player has two tokens. After the throw you choose which of them moves, so you can take a "
+    "faster or a safer path. To win, a token must land exactly on the final point.";
+constexpr const char* LONG_022 =
+    "<size=36><color=#BC000FFF>Strict Game Ending</color></size>\n"
+    "A token wins only by landing exactly on the final point. If the throw is larger than needed, "
+    "the surplus steps are walked back.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>Player Autopass</color></size>\n"
+    "After the throw the token moves by itself, without choosing the target point.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>Auto-Zoom</color></size>\n"
+    "After the throw the map zooms in on the stretch of board between the token and its target.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>Path Tips</color></size>\n"
+    "After the throw the whole path to the target point is shown as a hint.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>Delay Tips</color></size>\n"
+    "How long the target point flashes before the hint grows into the whole path.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>Media</color></size>\n"
+    "Pictures, sounds and texts shown in response to game events. They are composed by the author "
+    "of the game.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>Interrupt Media</color></size>\n"
+    "A tap on the screen cuts a picture, sound or caption short so the game goes on at once.";
+constexpr const char* LONG_049 =
+    "<size=36><color=#BC000FFF>How to Play</color></size>\n"
+    "Swipe across the die towards the board to throw it. Then tap the point your token should move "
+    "to; a coloured arrow shows the direction of the move. With the path hint on, the whole path "
+    "to the target is shown. With automatic move on, the token moves by itself.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>Modern</color></size>\n"
+    "A button to switch tokens appears at the bottom right. It is active when your two tokens "
+    "stand on different points.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>The Map</color></size>\n"
+    "While the die rolls or while you choose the target, zoom the board with two fingers and move "
+    "it by dragging. A reset button then appears at the bottom left and brings the whole board "
+    "back.";
+constexpr const char* LONG_087 =
+    "<size=36><color=#BC000FFF>Server Games</color></size>\n"
+    "Servers group games by theme. The games on them are updated without updating the "
+    "application.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>Your Own Game</color></size>\n"
+    "A game of your own is downloaded by its ID and password: press the link button \"D\" and "
+    "enter them.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>Problems</color></size>\n"
+    "If a game has errors or infringes someone's rights, report it with the button on the pause "
+    "panel.\n"
+    "\n"
+    "Contact: velmora@example.com";
+constexpr const char* LONG_098 =
+    "<size=36><color=#BC000FFF>Velmora</color></size>\n"
+    "Velmora is a non-commercial project. It has no advertising and nothing to buy inside the "
+    "games.\n"
+    "If you like it, you can support its development with a donation here.\n"
+    "\n"
+    "Thank you!\n"
+    "Quorvel";
+constexpr const char* LONG_104 =
+    "<size=36><color=#BC000FFF>Local Network</color></size>\n"
+    "Several devices on one network, over Wi-Fi or cable, play one game together. Devices of "
+    "different platforms can play with each other.\n"
+    "\n"
+    "<size=36><color=#BC000FFF>Internet</color></size>\n"
+    "Play through remote servers. Under construction.";
+constexpr const char* LONG_105 =
+    "<size=36><color=#BC000FFF>Setting Up a Network Game</color></size>\n"
+    "One device creates the game with the button \"Create Game\".\n"
+    "Over Bluetooth nothing more has to be entered.\n"
+    "On a local network the address of the host is shown on its screen; the other players press "
+    "\"Connect to Game\" and type that address.";
 
 // Ordered by key.
 constexpr TextEntry kTexts[] = {

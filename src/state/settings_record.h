@@ -1,0 +1,25 @@
+// The settings record of "vars.tb": options, seats and language as 30 fields joined by "&",
+// enciphered with CrpData. The menu and catalogue scenes write it; the start-up scene reads
+// it.
+#pragma once
+
+#include <string>
+
+class LoadSaveLine;
+
+namespace settings {
+
+inline constexpr const char* kFileName = "vars.tb";
+inline constexpr int kFieldCount = 30;
+
+// The plain record built from the store.
+std::string buildRecord();
+// Logs, builds the record, enciphers it and writes it through `line` to "vars.tb".
+void saveVar(LoadSaveLine& line);
+// Applies a deciphered record to the store. "" or a record without exactly 30 fields changes
+// nothing; nor does a record whose fields 0 to 20 do not all read (one line is logged).
+void loadVar(const std::string& record);
+// Start-up read: loads "vars.tb" through `line`, deciphers it and applies it.
+void readAtStartup(LoadSaveLine& line);
+
+}  // namespace settings
