@@ -22,6 +22,7 @@ void warnOddExtension(const std::string& list, const std::string& name) {
 
 void LoadGameXML::loadXMLResources(const std::string& id) {
   const std::string previousPath = Balance::GamePath;
+  const std::string previousFile = docFile_;
   Balance::GamePath = id;
   docFile_ = id + "/game_xml_" + Balance::prefix;
   falseLoadfile = false;
@@ -36,6 +37,7 @@ void LoadGameXML::loadXMLResources(const std::string& id) {
   if (failure) {
     // The store still describes the previous game; so must its folder.
     Balance::GamePath = previousPath;
+    docFile_ = previousFile;
     fail(*failure);
     return;
   }

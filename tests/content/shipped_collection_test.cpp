@@ -100,6 +100,25 @@ class ShippedCollection : public ReaderTest {
             << "question " << q.quiznumber << " answer " << answer;
     }
 
+    // Quiz points ask a question by number, or draw from a group that must not be empty.
+    point = 0;
+    for (const std::string& entry : content::split(Balance::quiztype, ';')) {
+      ++point;
+      if (entry.size() < 2 || std::string("rnp").find(entry[0]) == std::string::npos) continue;
+      auto n = content::parseInt(entry.substr(1));
+      if (!n) {
+        ADD_FAILURE() << "point " << point << " quiz type " << entry;
+        continue;
+      }
+      if (entry[0] == 'n')
+        EXPECT_LT(size_t(*n), Balance::quizList.size()) << "point " << point << " asks " << entry;
+      else if (*n == 0)
+        EXPECT_FALSE(Balance::quizList.empty()) << "point " << point << " asks " << entry;
+      else
+        EXPECT_TRUE(*n <= 15 && !Balance::qGroups[size_t(*n)]->empty())
+            << "point " << point << " asks " << entry;
+    }
+
     game.strings = {{"numpoints", std::to_string(Balance::numpoints)},
                     {"struct", Balance::structure},
                     {"eventsmove", Balance::eventsmove},
