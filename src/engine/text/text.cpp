@@ -302,8 +302,9 @@ Layout layout(std::string_view rich, const Style& style) {
   const auto runs = parseRuns(rich, style.size, style.color, style.rich, style.bold);
   FontCache& fc = fonts();
   const int wrap = style.wrapWidth;
-  out.outline = style.outline
-                    ? std::max(0, static_cast<int>(std::lround(style.outlineWidth * style.scale)))
+  // An outline never vanishes at small scales: at least one pixel.
+  out.outline = style.outline && style.outlineWidth > 0
+                    ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * style.scale)))
                     : 0;
 
   // Logical lines: runs between breaks.

@@ -88,7 +88,8 @@ class Text : public Graphic {
  private:
   mutable TexturePtr cache_, shadowCache_;
   mutable std::string cacheKey_;
-  mutable std::uint64_t shadowOf_ = 0;
+  mutable const Texture* shadowOf_ = nullptr;
+  mutable Color shadowColor_{};
 };
 
 // Drop shadow of the label on the same object: a copy of the text in effectColor, offset by

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/input.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
 namespace eng::ui {
@@ -48,17 +49,20 @@ class InputField : public Selectable {
   void update() override;
   void onDestroy() override;
   ~InputField() override;
-  // Caret rect in window pixels (empty when not focused or blinked off).
-  Rect caretRect() const;
+  // The caret's image (shown while focused, blinking), made when the field starts.
+  Image* caretImage() const { return caretImage_; }
 
  private:
   void insert(std::string_view utf8);
   bool allowed(char32_t c, size_t at) const;
   void changed();
   void refreshLabels();
+  void placeCaret();
+  size_t caretFromPoint(Vec2 screen) const;
   std::string text_;
   size_t caret_ = 0;
   double focusTime_ = 0;
+  Image* caretImage_ = nullptr;  // a thin image under the text component's parent
 };
 
 }  // namespace eng::ui

@@ -67,4 +67,10 @@ class RectTransform : public Component {
 // The RectTransform of an object; adds one when missing.
 RectTransform& rectOf(GameObject& object);
 
+namespace detail {
+// Places a rect inside a known parent rect (window pixels) and the parent's per-axis scale.
+void placeIn(const RectTransform& rt, const Rect& parent, Vec2 parentScale, Rect& out,
+             Vec2& outScale);
+}  // namespace detail
+
 }  // namespace eng::ui

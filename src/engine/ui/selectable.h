@@ -20,11 +20,14 @@ struct PointerEvent {
 // press by walking up from the graphic under the pointer.
 class Interactive : public Component {
  public:
+  ~Interactive() override;
   // Takes presses now (interactable, enabled, object active).
   virtual bool acceptsPointer() const { return isActiveAndEnabled(); }
   // Drags that move the content (scroll areas) take over a press once the pointer has moved;
   // the element first pressed then gets no click.
   virtual bool takesDrag() const { return false; }
+  // The element follows drags itself (a slider): no scroll area takes its press over.
+  virtual bool usesDrag() const { return takesDrag(); }
   virtual void pointerDown(const PointerEvent&) {}
   virtual void drag(const PointerEvent&) {}
   virtual void pointerUp(const PointerEvent&) {}
@@ -90,6 +93,7 @@ class Toggle : public Selectable {
   ~Toggle() override;
 
  private:
+  friend class ToggleGroup;
   void set(bool on, bool notify);
   void refreshGraphic();
   bool isOn_ = false;
@@ -141,6 +145,7 @@ class Slider : public Selectable {
   // Re-applies clamping after min, max or wholeNumbers were changed.
   void refresh() { set(value_, true); }
 
+  bool usesDrag() const override { return true; }
   void pointerDown(const PointerEvent& e) override;
   void drag(const PointerEvent& e) override;
   void start() override;

@@ -1,0 +1,135 @@
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
+
+namespace eng::ui {
+
+Vec2 windowSize() {
+  const Platform& p = Engine::get().platform;
+  return {float(std::max(1, p.screenWidth)), float(std::max(1, p.screenHeight))};
+}
+
+float canvasScale() {
+  const Vec2 w = windowSize();
+  return std::min(w.x / kReferenceWidth, w.y / kReferenceHeight);
+}
+
+RectTransform* RectTransform::parentRect() const {
+  GameObject* p = gameObject().parent();
+  return p ? p->getComponent<RectTransform>() : nullptr;
+}
+
+namespace {
+
+// Rect and per-axis scale of a rect's parent space (the window for a root).
+void parentSpace(const RectTransform& rt, Rect& rect, Vec2& scale);
+
+void computeRect(const RectTransform& rt, Rect& rect, Vec2& scale) {
+  const Canvas* canvas = rt.gameObject().getComponent<Canvas>();
+  Rect pr;
+  Vec2 ps;
+  parentSpace(rt, pr, ps);
+  if (canvas && canvas->isRoot()) {
+    // A root canvas always covers the window.
+    rect = pr;
+    scale = ps;
+    return;
+  }
+  detail::placeIn(rt, pr, ps, rect, scale);
+}
+
+void parentSpace(const RectTransform& rt, Rect& rect, Vec2& scale) {
+  const Canvas* canvas = rt.gameObject().getComponent<Canvas>();
+  RectTransform* parent = rt.parentRect();
+  if (!parent || (canvas && canvas->isRoot())) {
+    const Vec2 w = windowSize();
+    const float s = canvasScale();
+    rect = {0, 0, w.x, w.y};
+    scale = {s, s};
+    return;
+  }
+  computeRect(*parent, rect, scale);
+}
+
+}  // namespace
+
+namespace detail {
+void placeIn(const RectTransform& rt, const Rect& pr, Vec2 ps, Rect& out, Vec2& outScale) {
+  const float ax0 = pr.x + rt.anchorMin.x * pr.w, ax1 = pr.x + rt.anchorMax.x * pr.w;
+  const float ay0 = pr.y + rt.anchorMin.y * pr.h, ay1 = pr.y + rt.anchorMax.y * pr.h;
+  const Vec3 lp = rt.transform().localPosition();
+  const Vec3 ls = rt.transform().localScale();
+  float w = std::max(0.f, (ax1 - ax0) + rt.sizeDelta.x * ps.x);
+  float h = std::max(0.f, (ay1 - ay0) + rt.sizeDelta.y * ps.y);
+  const float px = ax0 + (ax1 - ax0) * rt.pivot.x + (rt.anchoredPosition.x + lp.x) * ps.x;
+  const float py = ay0 + (ay1 - ay0) * rt.pivot.y + (rt.anchoredPosition.y + lp.y) * ps.y;
+  const float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
+  w *= sx;
+  h *= sy;
+  out = {px - w * rt.pivot.x, py - h * rt.pivot.y, w, h};
+  outScale = {ps.x * sx, ps.y * sy};
+}
+}  // namespace detail
+
+void RectTransform::compute(Rect& rect, float& scale) const {
+  Vec2 s;
+  computeRect(*this, rect, s);
+  scale = s.y;
+}
+
+Rect RectTransform::screenRect() const {
+  Rect r;
+  float s;
+  compute(r, s);
+  return r;
+}
+
+float RectTransform::pixelScale() const {
+  Rect r;
+  float s;
+  compute(r, s);
+  return s;
+}
+
+Vec2 RectTransform::size() const {
+  Rect pr;
+  Vec2 ps;
+  parentSpace(*this, pr, ps);
+  if (const Canvas* c = gameObject().getComponent<Canvas>(); c && c->isRoot())
+    return {pr.w / ps.x, pr.h / ps.y};
+  return {std::max(0.f, (anchorMax.x - anchorMin.x) * pr.w / ps.x + sizeDelta.x),
+          std::max(0.f, (anchorMax.y - anchorMin.y) * pr.h / ps.y + sizeDelta.y)};
+}
+
+void RectTransform::stretch(float inset) {
+  anchorMin = {0, 0};
+  anchorMax = {1, 1};
+  pivot = {0.5f, 0.5f};
+  anchoredPosition = {};
+  sizeDelta = {-2 * inset, -2 * inset};
+}
+
+void RectTransform::place(Vec2 anchor, Vec2 position, Vec2 size) {
+  anchorMin = anchorMax = pivot = anchor;
+  anchoredPosition = position;
+  sizeDelta = size;
+}
+
+void RectTransform::setSize(Vec2 s) {
+  Rect pr;
+  Vec2 ps;
+  parentSpace(*this, pr, ps);
+  sizeDelta = {s.x - (anchorMax.x - anchorMin.x) * pr.w / ps.x,
+               s.y - (anchorMax.y - anchorMin.y) * pr.h / ps.y};
+}
+
+RectTransform& rectOf(GameObject& object) {
+  if (auto* r = object.getComponent<RectTransform>()) return *r;
+  return object.addComponent<RectTransform>();
+}
+
+}  // namespace eng::ui
