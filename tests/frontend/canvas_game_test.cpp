@@ -1,0 +1,77 @@
+// The in-game panels: the switch between slots, the click sound and the win panel.
+#include "frontend/canvas_game.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_source.h"
+#include "engine/ui/graphic.h"
+#include "frontend/sound_manager.h"
+#include "state/balance.h"
+#include "support/fixture.h"
+
+namespace {
+
+class CanvasGameTest : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    auto& obj = scene().create("SoundManager");
+    obj.addComponent<eng::AudioSource>();
+    sound = &obj.addComponent<SoundManager>();
+    sound->sound_01 = std::make_shared<eng::AudioClip>(std::vector<std::int16_t>(80), 1, 8000);
+    game = &buildCanvasGame(scene());
+    step();
+  }
+  SoundManager* sound = nullptr;
+  CanvasGame* game = nullptr;
+};
+
+TEST_F(CanvasGameTest, StartsOnTheGameControlsWithoutAClick) {
+  EXPECT_TRUE(game->canvasGame->activeSelf());
+  EXPECT_FALSE(game->canvasWin->activeSelf());
+  EXPECT_FALSE(game->canvasPause->activeSelf());
+  EXPECT_TRUE(sound->played().empty());
+  // No author link: no author button.
+  EXPECT_FALSE(game->linkButton->activeSelf());
+  game->setLinkAuthor();
+  EXPECT_TRUE(engine().platform.lastOpenedURL.empty());
+
+  game->setPause();
+  EXPECT_TRUE(Balance::onPause);
+  EXPECT_TRUE(game->canvasPause->activeSelf());
+  EXPECT_TRUE(game->canvaFon->activeSelf());
+  EXPECT_FALSE(game->canvasGame->activeSelf());
+  EXPECT_EQ(sound->played(), (std::vector<int>{1}));
+  game->setGame();
+  EXPECT_FALSE(Balance::onPause);
+  EXPECT_FALSE(game->canvasPause->activeSelf());
+}
+
+TEST_F(CanvasGameTest, WinPanelShowsTheWinnerTurnsAndPlayers) {
+  Balance::numHod = 17;
+  Balance::numPlayers = 3;
+  Balance::gamename = "Forest Trail";
+  game->setcanvasWin(3);
+  EXPECT_EQ(game->winner(), 3);
+  const eng::Color green{0, 200, 0, 255};
+  EXPECT_EQ(game->fishkaWin1->color, green);
+  EXPECT_EQ(game->fishkaWin2->color, green);
+  EXPECT_EQ(game->numHod->text, Balance::textGame["050_numHod"] + "<color=#FFEA00FF>17</color>");
+  EXPECT_EQ(game->numPlayer->text,
+            Balance::textGame["076_numPlayer"] + "<color=#FFEA00FF>3</color>");
+  EXPECT_EQ(game->nameGame->text, "«Forest Trail»");
+  EXPECT_TRUE(game->canvasWin->activeSelf());
+  EXPECT_TRUE(game->canvaFon->activeSelf());
+  EXPECT_FALSE(game->canvasGame->activeSelf());
+}
+
+TEST_F(CanvasGameTest, NetworkExitOnlyClosesThePanels) {
+  engine().scenes.registerScene("003_Menu", [](eng::Scene&) {});
+  Balance::onBluetooth = true;
+  game->setExit();
+  step(3);
+  EXPECT_NE(engine().scenes.activeName(), "003_Menu");
+  EXPECT_FALSE(game->canvasGame->activeSelf());
+}
+
+}  // namespace
