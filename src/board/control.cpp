@@ -6,6 +6,7 @@
 #include "board/points_game.h"
 #include "engine/core/engine.h"
 #include "engine/render/components.h"
+#include "engine/ui/event_system.h"
 #include "frontend/zoom_game.h"
 #include "state/balance.h"
 
@@ -38,9 +39,8 @@ void Control::setZoomBlock(bool block) {
 }
 
 bool Control::pressTakenByUI() const {
-  // Presses that began on an interface element never reach the board. Switch on once the
-  // interface toolkit is linked: return eng::ui::pressTakenByUI();
-  return false;
+  // Presses that began on an interface element never reach the board.
+  return eng::ui::pressTakenByUI();
 }
 
 void Control::update() {

@@ -1,13 +1,21 @@
 #include "board/kubic_position.h"
 
 #include "engine/render/components.h"
+#include "engine/ui/rect_transform.h"
 
 void KubicPosition::start() {
   if (!anchorPoint) return;
   eng::Camera* cam = eng::Camera::main();
   if (!cam) return;
-  const eng::Vec3 s = cam->worldToScreenPoint(anchorPoint->transform().position());
-  const eng::Vec2 screen{s.x, s.y};
+  eng::Vec2 screen;
+  if (auto* rect = anchorPoint->getComponent<eng::ui::RectTransform>()) {
+    const eng::Rect r = rect->screenRect();
+    screen = {r.x + r.w / 2, r.y + r.h / 2};
+  } else {
+    // A world object as anchor: its place on the screen.
+    const eng::Vec3 s = cam->worldToScreenPoint(anchorPoint->transform().position());
+    screen = {s.x, s.y};
+  }
   const eng::Vec3 world = cam->screenToWorldPoint({screen.x, screen.y, 0});
   const eng::Vec3 own = transform().position();
   transform().setPosition({world.x, world.y, own.z});

@@ -93,21 +93,14 @@ int MyAI::scorePoint(int landing, int end) const {
   }
 }
 
-void MyAI::selectHod() {
-  if (!gameLogic) return;
+MyAI::Choice MyAI::chooseHod() const {
   const int d = Balance::numKubicPoints;
   const int end = Balance::numpointsEnd;
   const int t = currentTokenNumber();
 
-  if (onFishkaChange) {
-    onFishkaChange = false;
-    gameLogic->setPoints(std::min(end, target(t)));
-    return;
-  }
-  if (!Balance::optOnTwoPg) {
-    gameLogic->setPoints(target(t));
-    return;
-  }
+  // The switch to the better token has just been made.
+  if (onFishkaChange) return {false, std::min(end, target(t))};
+  if (!Balance::optOnTwoPg) return {false, target(t)};
 
   const int p = Balance::currentPlayer;
   int landing[2] = {Balance::currentPos[static_cast<size_t>(p)] + d,
@@ -116,6 +109,7 @@ void MyAI::selectHod() {
   for (int i = 0; i < 2; ++i)
     if (landing[i] > end) {
       if (Balance::optEndStrictly) {
+        // Where the token stops after bouncing back from the final point.
         landing[i] = 2 * end - landing[i];
         passed[i] = true;
       } else {
@@ -125,12 +119,18 @@ void MyAI::selectHod() {
   const int score0 = scorePoint(landing[0], end);
   const int score1 = scorePoint(landing[1], end);
   const bool second = score1 > score0 || (score1 == score0 && landing[1] > landing[0]);
-  const int preferred = second ? p + 4 : p;
+  if ((second ? p + 4 : p) != t) return {true, 0};
+  return {false, passed[second ? 1 : 0] ? end : target(t)};
+}
 
-  if (preferred == t) {
-    gameLogic->setPoints(passed[second ? 1 : 0] ? end : target(t));
+void MyAI::selectHod() {
+  if (!gameLogic) return;
+  const Choice c = chooseHod();
+  if (c.changeFishka) {
+    onFishkaChange = true;
+    gameLogic->changeFishka();
     return;
   }
-  onFishkaChange = true;
-  gameLogic->changeFishka();
+  onFishkaChange = false;
+  gameLogic->setPoints(c.point);
 }

@@ -19,6 +19,13 @@ class MyAI : public eng::Component {
   void startAI();
   void selectHod();
 
+  // What selectHod does for the offered move: switch tokens first, or choose a point.
+  struct Choice {
+    bool changeFishka = false;
+    int point = 0;
+  };
+  Choice chooseHod() const;
+
   // Score of landing on point `landing` (the table of point types), with final point `end`.
   int scorePoint(int landing, int end) const;
   // Target of token t for the current die value (wrapped once on a carousel loop).

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/physics.h"
 #include "engine/render/components.h"
+#include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
@@ -50,8 +51,11 @@ void MyKubic::selectNumKubic() {
 
 int MyKubic::counterValue() const {
   // The counter steps every 0.1 s of game time from 1; deriving it from the clock gives the
-  // same value as stepping it, without work in every frame.
-  const double elapsed = eng::time().time - counterStart_;
+  // same value as stepping it, without work in every frame. A stepping routine would run after
+  // the components' updates and delayed calls that throw the die, so a throw sees the value as
+  // it stood at the end of the previous frame.
+  const eng::Time& clock = eng::time();
+  const double elapsed = std::max(0.0, clock.time - clock.deltaTime - counterStart_);
   const auto steps = static_cast<long long>(std::floor(elapsed / kCounterStep + 1e-5));
   return static_cast<int>(((steps % 6) + 6) % 6) + 1;
 }
@@ -254,11 +258,17 @@ std::shared_ptr<const eng::AnimationClip> arrowClip(const char* name, bool movin
 }  // namespace
 
 eng::GameObject& buildKubic(eng::Scene& scene) {
-  // The root sits at the resting height in front of the board, in the lower right corner of
-  // the view; everything of the die is laid out around it.
+  // Screen anchor of the die: the lower right corner, clear of the panels' buttons.
+  auto& canvas = eng::ui::makeCanvas(scene, "CanvasKubic", -10);
+  auto& anchor =
+      eng::ui::makeRect(canvas.gameObject(), "kubicAnchor",
+                        eng::ui::Place::at(eng::ui::anchor::BottomRight, {-190, 190}, {2, 2}));
+
+  // The root sits at the resting height in front of the board; everything of the die is laid
+  // out around it. KubicPosition moves it under the anchor when the scene starts.
   auto& root = scene.create("KubicRoot");
   root.transform().setPosition({6.5f, -3, -0.5f});
-  root.addComponent<KubicPosition>();
+  root.addComponent<KubicPosition>().anchorPoint = &anchor;
 
   auto& pointStart = scene.create("pointStart", &root);
   auto& pointTouch = scene.create("pointTouch", &root);

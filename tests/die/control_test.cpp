@@ -1,0 +1,160 @@
+// Board input: throwing by a swipe from the die zone and choosing a point by a tap.
+#include "board/control.h"
+
+#include <gtest/gtest.h>
+
+#include "board/fishka.h"
+#include "board/game_logic.h"
+#include "board/my_kubic.h"
+#include "board/points_game.h"
+#include "engine/core/engine.h"
+#include "engine/core/physics.h"
+#include "engine/render/components.h"
+#include "state/balance.h"
+#include "support/fixture.h"
+
+namespace {
+
+class ControlTest : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    engine().platform.screenWidth = 1280;
+    engine().platform.screenHeight = 720;
+    auto& camObj = scene().create("Main Camera");
+    camObj.transform().setPosition({0, 0, -10});
+    cam = &camObj.addComponent<eng::Camera>();
+    kubic = buildKubic(scene()).getComponent<MyKubic>();
+
+    // Points 1..6 in a row across the board, each with its touch zone.
+    for (int n = 1; n <= 6; ++n) {
+      auto& o = scene().create("points_" + std::to_string(n));
+      o.setTag("points");
+      o.transform().setPosition({-6.f + 1.5f * static_cast<float>(n), 2, 0});
+      o.addComponent<PointsGame>().myNumber = n;
+      o.addComponent<eng::BoxCollider>().size = {1, 1, 0.2f};
+    }
+    auto& token = scene().create("fishka10");
+    token.addComponent<Fishka>().myNumber = 1;
+    Balance::currentPg = &token;
+    Balance::currentPlayer = 1;
+    Balance::onAI = {0, 0, 1, 1, 1};
+    Balance::currentPos[1] = 2;
+
+    // The turn controller is not started here: only its forwarding of the throw is used.
+    auto& logicObj = scene().create("GameLogic");
+    logic = &logicObj.addComponent<GameLogic>();
+    logic->setEnabled(false);
+    logic->myKubic = kubic;
+    control = &logicObj.addComponent<Control>();
+    step();
+    kubic->startKubic();
+  }
+  eng::Vec2 screenOf(eng::Vec3 world) const {
+    const eng::Vec3 s = cam->worldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  eng::Vec2 dieOnScreen() const { return screenOf(kubic->pointStart->transform().position()); }
+  eng::Vec2 pointOnScreen(int n) const {
+    return screenOf(eng::find("points_" + std::to_string(n))->transform().position());
+  }
+  // A swipe up and to the left from the die, slope 0.7.
+  void swipeFromDie(float seconds = 0.3f) {
+    const eng::Vec3 from = kubic->pointStart->transform().position();
+    headless.swipe(dieOnScreen(), screenOf(from + eng::Vec3{-2, 1.4f, 0}), seconds);
+  }
+  void tapPoint(int n, int fingers = 1) {
+    headless.press(pointOnScreen(n));
+    if (fingers > 1) engine().input.touches.push_back({1, {10, 10}, {}, eng::TouchPhase::Began});
+    step();
+    headless.release(pointOnScreen(n));
+    if (fingers > 1) engine().input.touches.push_back({1, {10, 10}, {}, eng::TouchPhase::Moved});
+    step();
+  }
+  eng::Camera* cam = nullptr;
+  MyKubic* kubic = nullptr;
+  GameLogic* logic = nullptr;
+  Control* control = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ControlTest, SwipeFromTheDieZoneThrowsAlongItsSlope) {
+  runFor(0.6f);
+  swipeFromDie();
+  ASSERT_TRUE(kubic->onMove);
+  EXPECT_EQ(kubic->lastClass(), 2);
+  EXPECT_TRUE(Balance::onStartHelp);
+  EXPECT_NEAR(control->pointTouch->transform().position().z,
+              kubic->pointStart->transform().position().z, 1e-5f);
+}
+
+TEST_F(ControlTest, InputIsIgnoredWhenItMustBe) {
+  // Within the first half second.
+  swipeFromDie(0.2f);
+  EXPECT_FALSE(kubic->onMove);
+  runFor(0.6f);
+
+  Balance::onPause = true;
+  swipeFromDie();
+  EXPECT_FALSE(kubic->onMove);
+  Balance::onPause = false;
+
+  Balance::onAI[1] = 1;
+  swipeFromDie();
+  EXPECT_FALSE(kubic->onMove);
+  Balance::onAI[1] = 0;
+
+  // Released over the die zone itself.
+  headless.swipe(dieOnScreen(), dieOnScreen() + eng::Vec2{5, 5}, 0.2f);
+  EXPECT_FALSE(kubic->onMove);
+
+  // Released 1.2 s after the press.
+  swipeFromDie(1.2f);
+  EXPECT_FALSE(kubic->onMove);
+
+  // A press elsewhere, released far away.
+  headless.swipe(pointOnScreen(3), pointOnScreen(6), 0.2f);
+  EXPECT_FALSE(kubic->onMove);
+
+  swipeFromDie();
+  EXPECT_TRUE(kubic->onMove);
+}
+
+TEST_F(ControlTest, TapChoosesThePointInTestModeUnlessBlocked) {
+  runFor(0.6f);
+  Balance::testMode = true;
+  Balance::numKubicPoints = 0;
+
+  Balance::optAutoHod = true;
+  tapPoint(5);
+  Balance::optAutoHod = false;
+  Balance::onZoom = true;
+  tapPoint(5);
+  Balance::onZoom = false;
+  tapPoint(5, 2);
+  Balance::onAI[1] = 1;
+  tapPoint(5);
+  Balance::onAI[1] = 0;
+  EXPECT_EQ(Balance::numKubicPoints, 0);
+
+  tapPoint(5);
+  EXPECT_EQ(Balance::numKubicPoints, 3);  // three ahead of the token on 2
+  tapPoint(1);
+  EXPECT_EQ(Balance::numKubicPoints, 5);  // behind it: plus 6
+
+  // Press on a point, release on another within 0.5 s: the point under the release counts.
+  headless.press(pointOnScreen(3));
+  step();
+  headless.release(pointOnScreen(6));
+  step();
+  EXPECT_EQ(Balance::numKubicPoints, 4);
+
+  // Pressed too long ago.
+  headless.press(pointOnScreen(3));
+  step();
+  runFor(0.6f);
+  headless.release(pointOnScreen(3));
+  step();
+  EXPECT_EQ(Balance::numKubicPoints, 4);
+}
