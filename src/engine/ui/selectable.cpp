@@ -137,7 +137,8 @@ void ToggleGroup::remove(Toggle* t) {
 }
 
 void ToggleGroup::turnedOn(Toggle* on) {
-  // Others go off with their change events, after the toggle that went on.
+  // Others go off (and report it) before the toggle that went on reports, so listeners that
+  // act on every change end with the state of the toggle now on.
   const bool allow = allowSwitchOff;
   allowSwitchOff = true;
   for (Toggle* t : std::vector<Toggle*>(toggles_))
