@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/play.h"
 #include "app/scenes.h"
 #include "content/quiz_fix.h"
 #include "engine/audio/audio_device.h"
@@ -15,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/headless/headless.h"
 #include "engine/render/offscreen.h"
+#include "engine/sdl/window.h"
 #include "state/balance.h"
 
 namespace velmora {
@@ -136,13 +138,18 @@ void setUp(const Options& o, bool headless) {
 }
 
 int runScene(const Options& o) {
-  const bool headless = true;  // the window backend is wired in once it lands
+  const bool headless = o.headless || !o.screenshot.empty() || !eng::sdl::displayAvailable();
   if (!eng::scenes().hasScene(o.scene)) {
     registerScenes();
     if (!eng::scenes().hasScene(o.scene)) return usageError("unknown scene " + o.scene);
   }
   setUp(o, headless);
   eng::loadScene(o.scene);
+  if (!headless) {
+    eng::sdl::WindowOptions w;
+    if (o.width) w.width = o.width, w.height = o.height;
+    return eng::sdl::runWindow(w);
+  }
   eng::Headless h;
   h.runFor(o.after);
   if (o.screenshot.empty()) return 0;
@@ -154,20 +161,46 @@ int runScene(const Options& o) {
   return 0;
 }
 
+int windowRunner(const PlayOptions&) {
+  return eng::sdl::runWindow(eng::sdl::WindowOptions{});
+}
+
+// Plain `velmora`: the first sample game in the window, a person against two computer seats;
+// without a display the same game between four computer seats on the headless clock.
+int runDefault(const Options& o) {
+  const bool window = !o.headless && eng::sdl::displayAvailable();
+  if (!window && !o.headless)
+    std::fputs("velmora: no display found, playing a demo game headless\n", stderr);
+  setUp(o, !window);
+  std::vector<std::string> args = {"velmora", "play", "--game", "Q73100001", "--seats"};
+  args.push_back(window ? "person,ai,ai" : "ai,ai,ai,ai");
+  if (!window) args.push_back("--headless");
+  if (!o.lang.empty()) args.insert(args.end(), {"--lang", o.lang});
+  if (o.haveSeed) args.insert(args.end(), {"--seed", std::to_string(o.seed)});
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return playCommand(int(argv.size()), argv.data());
+}
+
 }  // namespace
 
 int runCli(int argc, char** argv) {
-  if (argc >= 2 && std::string_view(argv[1]) == "quiz-fix") {
+  const std::string_view command = argc >= 2 ? argv[1] : "";
+  if (command == "quiz-fix") {
     if (argc != 4) return usageError("quiz-fix needs IN and OUT");
     return quizFixCommand(argv[2], argv[3]);
+  }
+  if (command == "play") {
+    setPlayWindowRunner(windowRunner);
+    return playCommand(argc, argv);
   }
   Options o;
   if (int rc = parse(argc, argv, 1, o)) return rc < 0 ? 0 : rc;
   if (!o.rest.empty()) return usageError("unknown argument " + o.rest.front());
   if (!o.scene.empty()) return runScene(o);
   if (!o.screenshot.empty()) return usageError("--screenshot needs --scene");
-  std::fputs("velmora: nothing to run yet\n", stderr);
-  return 0;
+  setPlayWindowRunner(windowRunner);
+  return runDefault(o);
 }
 
 }  // namespace velmora
