@@ -15,6 +15,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "frontend/zoom_game.h"
+#include "media/canvas_quiz.h"
 #include "state/balance.h"
 
 namespace {
@@ -74,7 +75,8 @@ void GameLogic::onSetData() {
   Balance::scaleGeneralcurrent = Balance::scaleGeneral;
   invoke("resetFishkaScale", 0.8f, [this] { resetFishkaScale(); });
   if (сanvasLoad) сanvasLoad->setActive(false);
-  eng::log("StartGame");
+  // The start-of-game analytics event belongs to the online services, which this build has
+  // not got; nothing is sent.
 }
 
 void GameLogic::boardRefused(const std::string& why) {
@@ -307,10 +309,13 @@ eng::GameObject* GameLogic::getDouble() {
 }
 
 void GameLogic::setQuiz(const std::string& quiztype, const std::string& quizresult) {
-  (void)quiztype;
-  (void)quizresult;
-  // QUIZ STAND-IN: until quiz play exists, a quiz point applies the result "0" at once
-  // (the point's media, then the turn goes on). Replace with startQuiz of "CanvasQuizTxt".
+  eng::GameObject* panel = eng::find("CanvasQuizTxt");
+  if (CanvasQuiz* quiz = panel ? panel->getComponent<CanvasQuiz>() : nullptr) {
+    quiz->startQuiz(quiztype, quizresult);
+    return;
+  }
+  // A scene without the quiz panel cannot ask: the point acts as one without a quiz.
+  eng::log("quiz: no question panel; result 0");
   setEndQuiz(0, "0", 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "board/fishka.h"
 #include "board/game_logic.h"
+#include "board/move_rules.h"
 #include "board/points_game.h"
 #include "engine/core/engine.h"
 #include "state/balance.h"
@@ -60,13 +61,8 @@ void MyAI::startAI() {
 }
 
 int MyAI::target(int t) {
-  const auto i = static_cast<size_t>(t);
-  int a = Balance::currentPos[i] + Balance::numKubicPoints;
-  if (Balance::onCarousel[i] == 1) {
-    const int c1 = Balance::carouselPoint_1[i], c2 = Balance::carouselPoint_2[i];
-    if (a > c2) a = a - c2 - 1 + c1;
-  }
-  return a;
+  // The same wrap as the move rules, so that the choice on a short loop is a point of it.
+  return board::moveTarget(t);
 }
 
 int MyAI::scorePoint(int landing, int end) const {

@@ -13,7 +13,6 @@ void PointsGame::start() {
     if (auto* s = circle->getComponent<eng::SpriteRenderer>()) s->setEnabled(false);
   if (number)
     if (auto* t = number->getComponent<eng::TextMesh>()) t->setEnabled(false);
-  pgList.clear();
 }
 
 void PointsGame::addPg(eng::GameObject* obj) {

@@ -17,6 +17,7 @@
 #include "frontend/sound_manager.h"
 #include "frontend/zoom_game.h"
 #include "media/canvas_media.h"
+#include "media/quiz_canvases.h"
 #include "state/balance.h"
 
 namespace {
@@ -68,8 +69,9 @@ eng::GameObject& pointTemplate(eng::Scene& scene, eng::GameObject* parent) {
   return point;
 }
 
-eng::GameObject& trailMark(eng::Scene& scene, eng::GameObject* parent, const char* picture) {
-  auto& mark = scene.create("trail", parent);
+eng::GameObject& trailMark(eng::Scene& scene, eng::GameObject* parent, const char* name,
+                           const char* picture) {
+  auto& mark = scene.create(name, parent);
   mark.transform().setLocalPosition({0, 0, -0.02f});
   sprite(mark, picture, kTrailPpu, 2);
   return mark;
@@ -81,10 +83,10 @@ eng::GameObject& tokenTemplate(eng::Scene& scene, eng::GameObject* parent) {
   sprite(token, "ui/token", kTokenPpu, 2);
   auto& f = token.addComponent<Fishka>();
   f.pointPrefab = [](eng::Scene& s, eng::GameObject* p) -> eng::GameObject& {
-    return trailMark(s, p, "ui/trail_point");
+    return trailMark(s, p, "trailPoint", "ui/trail_point");
   };
   f.arrowPrefab = [](eng::Scene& s, eng::GameObject* p) -> eng::GameObject& {
-    return trailMark(s, p, "ui/trail_arrow");
+    return trailMark(s, p, "trailArrow", "ui/trail_arrow");
   };
   return token;
 }
@@ -162,9 +164,8 @@ void buildGameScene(eng::Scene& scene) {
 
   logic.сanvasTwoPg = &twoTokenPanel(scene, logic);
 
-  // Quiz panels: looked up by name; quiz play fills them.
-  for (const char* name : {"CanvasQuizTxt", "CanvasQuizPic"})
-    ui::makeCanvas(scene, name, 35).gameObject().setActive(false);
+  // Quiz layers: question, pictures, result.
+  buildQuizCanvases(scene);
 
   // The seat label of network play; hidden outside it.
   ui::Canvas& labelCanvas = ui::makeCanvas(scene, "CanvasLabelPlayer", 15);

@@ -1,0 +1,185 @@
+// Whole turns on small boards with scripted throws: the final point with and without strict
+// end, carousel loops, jump chains, missed turns, returns to the start, Modern play.
+#include <gtest/gtest.h>
+
+#include "board/points_game.h"
+#include "board_fixture.h"
+
+using board_test::line;
+using board_test::P;
+
+namespace {
+
+struct Turn {
+  int seat, token, from, to;
+};
+
+struct Scenario {
+  const char* name;
+  std::vector<P> board;
+  int players;
+  bool strict;
+  bool modern;
+  std::vector<int> dice;
+  std::vector<Turn> turns;
+  int winner;  // seat winning on the last listed turn, 0 for none
+};
+
+std::vector<Scenario> scenarios() {
+  const P jump3{3, 3}, miss{2}, again{1}, home{4, 1};
+  return {
+      {"excess past the final point wins without strict end",
+       line(12),
+       1,
+       false,
+       false,
+       {5, 4, 4},
+       {{1, 1, 1, 6}, {1, 1, 6, 10}, {1, 1, 10, 12}},
+       1},
+      {"strict end walks the excess back",
+       line(12),
+       1,
+       true,
+       false,
+       {5, 4, 4, 2},
+       {{1, 1, 1, 6}, {1, 1, 6, 10}, {1, 1, 10, 10}, {1, 1, 10, 12}},
+       1},
+      {"strict end wins on an exact hit",
+       line(12),
+       1,
+       true,
+       false,
+       {5, 4, 2},
+       {{1, 1, 1, 6}, {1, 1, 6, 10}, {1, 1, 10, 12}},
+       1},
+      {"the point reached by the step back runs its event",
+       line(12, {{10, jump3}}),
+       1,
+       true,
+       false,
+       {5, 3, 5},
+       {{1, 1, 1, 6}, {1, 1, 6, 9}, {1, 1, 9, 3}},
+       0},
+      {"a carousel loop wraps the move",
+       line(12, {{3, {7, 0, "5|8"}}}),
+       1,
+       false,
+       false,
+       {2, 2, 3},
+       {{1, 1, 1, 5}, {1, 1, 5, 7}, {1, 1, 7, 6}},
+       0},
+      {"a short carousel loop keeps the token on it",
+       line(12, {{3, {7, 0, "5|6"}}}),
+       1,
+       false,
+       false,
+       {2, 5},
+       {{1, 1, 1, 5}, {1, 1, 5, 6}},
+       0},
+      {"jumps chain",
+       line(12, {{3, {3, 6}}, {6, {3, 9}}}),
+       1,
+       false,
+       false,
+       {2},
+       {{1, 1, 1, 9}},
+       0},
+      {"a jump onto a missed-turn point costs the turn",
+       line(12, {{3, {3, 5}}, {5, miss}}),
+       2,
+       false,
+       false,
+       {2, 1, 2, 1},
+       {{1, 1, 1, 5}, {2, 2, 1, 2}, {2, 2, 2, 4}, {1, 1, 5, 6}},
+       0},
+      {"back to the start cancels the other seat's missed turn",
+       line(12, {{3, miss}, {4, home}}),
+       2,
+       false,
+       false,
+       {1, 2, 2, 1},
+       {{1, 1, 1, 2}, {2, 2, 1, 3}, {1, 1, 2, 1}, {2, 2, 3, 1}},
+       0},
+      {"an extra throw repeats the seat",
+       line(12, {{3, again}}),
+       2,
+       false,
+       false,
+       {2, 1, 1},
+       {{1, 1, 1, 3}, {1, 1, 3, 4}, {2, 2, 1, 2}},
+       0},
+      {"Modern: a return to the start brings the other token back",
+       line(12, {{3, again}, {5, home}}),
+       1,
+       true,
+       true,
+       {2, 2, 2},
+       {{1, 1, 1, 3}, {1, 5, 1, 3}, {1, 1, 3, 1}},
+       0},
+      {"points that cannot move the token act as plain points",
+       line(12, {{2, {3, 0}}, {3, {3, 40}}, {4, {7, 0, "0"}}, {5, {12, 0}}}),
+       1,
+       false,
+       false,
+       {1, 1, 1, 1},
+       {{1, 1, 1, 2}, {1, 1, 2, 3}, {1, 1, 3, 4}, {1, 1, 4, 5}},
+       0},
+  };
+}
+
+class MoveRules : public board_test::BoardTest {};
+
+TEST_F(MoveRules, ScriptedTurnsEndWhereTheRulesSay) {
+  for (const Scenario& s : scenarios()) {
+    SCOPED_TRACE(s.name);
+    TearDown();
+    SetUp();
+    board_test::setBoard(s.board);
+    Balance::numPlayers = s.players;
+    Balance::optEndStrictly = s.strict;
+    Balance::optOnTwoPg = s.modern;
+    play(s.dice);
+    ASSERT_TRUE(runTurns(s.turns.size()));
+    std::string got;  // the turns as played, for the failure message
+    for (auto& r : turns)
+      got += " seat " + std::to_string(r.seat) + " token " + std::to_string(r.token) + " " +
+             std::to_string(r.from) + "->" + std::to_string(r.to) + ";";
+    SCOPED_TRACE(got);
+    ASSERT_EQ(turns.size(), s.turns.size());
+    for (size_t i = 0; i < s.turns.size(); ++i) {
+      SCOPED_TRACE("turn " + std::to_string(i + 1));
+      EXPECT_EQ(turns[i].turn, static_cast<int>(i + 1));
+      EXPECT_EQ(turns[i].seat, s.turns[i].seat);
+      EXPECT_EQ(turns[i].token, s.turns[i].token);
+      EXPECT_EQ(turns[i].from, s.turns[i].from);
+      EXPECT_EQ(turns[i].to, s.turns[i].to);
+    }
+    EXPECT_EQ(turns.back().winner, s.winner);
+  }
+}
+
+TEST_F(MoveRules, ModernReturnPutsBothTokensOnTheStart) {
+  board_test::setBoard(line(12, {{3, {1}}, {5, {4, 1}}}));
+  Balance::optOnTwoPg = true;
+  Balance::optEndStrictly = true;
+  play({2, 2, 2});
+  ASSERT_TRUE(runTurns(3));
+  EXPECT_EQ(turns[2].positions[0], 1);
+  EXPECT_EQ(turns[2].positions[4], 1);
+  // Both tokens rest on the start point once the turn is over.
+  runFor(1);
+  auto* start = Balance::generalList[1]->getComponent<PointsGame>();
+  EXPECT_EQ(start->pgList.size(), 2u);
+}
+
+TEST_F(MoveRules, FinalPointShortensTheMoveAndKeepsTheExcess) {
+  board_test::setBoard(line(12));
+  play({5, 4, 4});
+  ASSERT_TRUE(runTurns(3));
+  EXPECT_EQ(turns[2].die, 4);
+  EXPECT_EQ(Balance::numKubicPoints, 2);
+  EXPECT_EQ(Balance::numWinDown[1], 2);
+  EXPECT_TRUE(logged("EndGame Win 1"));
+}
+
+}  // namespace
