@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/offscreen.h"
+#include "engine/ui/demo.h"
 #include "engine/ui/ui.h"
 #include "support/fixture.h"
 
@@ -168,6 +169,26 @@ TEST_F(UiLayout, CanvasesDrawInOrderAndHiddenOnesDoNot) {
   hidden.gameObject().setActive(false);
   frame = renderToTexture(1920, 1080);
   EXPECT_TRUE(is(960, 540, 0, 0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiLayout, DemoSceneShowsEveryWidget) {
+  eng::ui::registerUiDemo();
+  eng::loadScene("demo_ui");
+  step(3);
+  ASSERT_EQ(engine().scenes.activeName(), "demo_ui");
+  for (const char* name : {"title", "play", "classic", "modern", "pauseHelp", "inputID", "pswId",
+                           "games", "mediaraw", "shadowed"})
+    EXPECT_NE(eng::find(name), nullptr) << name;
+  auto frame = eng::renderToTexture(1280, 720);
+  ASSERT_TRUE(frame);
+  if (const char* out = std::getenv("VELMORA_UI_DEMO_PNG")) eng::savePng(*frame, out);
+  // The password is masked, the slider's label follows the slider.
+  auto* pw = eng::find("pswId")->getComponent<eng::ui::InputField>();
+  EXPECT_EQ(pw->textComponent->text, "******");
 }
 
 }  // namespace

@@ -208,8 +208,9 @@ Slider& makeSlider(GameObject& parent, std::string name, const Place& p, float m
   Slider& s = o.addComponent<Slider>();
   const float rowHeight = p.anchorMin.y == p.anchorMax.y ? p.size.y : 50.f;
   const float handle = std::clamp(rowHeight, 24.f, 80.f);
+  // Track, fill and handle travel share one inset, so the handle's centre marks the value.
   Place band = Place::fraction(0, 0.35f, 1, 0.65f);
-  band.size = {-handle / 2, 0};
+  band.size = {-handle, 0};
   Image& back = makePanel(o, "Background", band, theme().sliderBackground);
   back.raycastTarget = false;
   Place areaPlace = band;
