@@ -1,0 +1,72 @@
+// The question panel of the game scene (object "CanvasQuizTxt"): picks the question a quiz
+// point asks, shows it with text answers (or hands it to the picture layer), takes a person's
+// choice and confirmation, answers for a computer seat, and opens the result layer.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
+namespace eng::ui {
+class Button;
+class Canvas;
+class Text;
+}  // namespace eng::ui
+
+class CanvasQuizPic;
+class CanvasQuizAnswer;
+
+class CanvasQuiz : public eng::Component {
+ public:
+  eng::ui::Canvas* canvasQuizTxt = nullptr;     // the text-question layer
+  eng::GameObject* canvasQuizPic = nullptr;     // the picture-question layer
+  eng::GameObject* canvasQuizAnswer = nullptr;  // the result layer
+  eng::ui::Text* question = nullptr;
+  eng::ui::Button* butAnswer = nullptr;         // confirm on the text layer
+  eng::ui::Button* butAnswerPic = nullptr;      // confirm on the picture layer
+  eng::ui::Button* butAnswerClose = nullptr;    // close on the result layer
+  eng::GameObject* workAIdisplay = nullptr;     // "computer at work" on the text layer
+  eng::GameObject* workAIdisplayPic = nullptr;  // the same on the picture layer
+  eng::GameObject* scrollContent = nullptr;     // list that holds the answer buttons
+  eng::Template answerPref;                     // builds one answer button
+  std::array<eng::ui::Canvas*, 3> arrCanvas{};  // text, picture, result layer
+  int numQuiz = 0;
+  int numAnsw = -1;
+  std::vector<eng::GameObject*> arrAnsw;
+  int numAnswAI = 0;
+
+  void start() override;
+
+  // Asks a question for the point's quiz entry (the result list is read by the result panel).
+  void startQuiz(const std::string& quiztype, const std::string& quizresult);
+  void setnumQuiz(int _numQuiz);
+  void selectAnswer(int answer);
+  void setQuizAnswer();
+  void setAnsfPicNum(int answer);
+  void setAIendQuizTxt();
+  void setAIendQuizPic();
+  void setEndAIpause();
+  void setQuizEnd();
+  void setCanvas(int c0, int c1 = 0, int c2 = 0, int c3 = 0, int c4 = 0, int c5 = 0, int c6 = 0,
+                 int c7 = 0, int c8 = 0, int c9 = 0);
+  void clearAnswTxt();
+
+  // The question number a quiz entry asks ("r", "n" or "p" and a number), advancing the turn
+  // counter of a "p" entry; -1 when the entry names no question (an empty group, a number
+  // that is not a question of the list, no number at all).
+  static int chooseQuestion(const std::string& quiztype);
+  // The answer a computer seat gives to a question, drawn as its difficulty says.
+  static int chooseAnswerAI(int numQuiz);
+
+ private:
+  void fillCanvases();
+  CanvasQuizPic* picLayer() const;
+  CanvasQuizAnswer* resultPanel() const;
+  void setButtonsInteractable(bool on);
+  void showIndicators(bool on);
+  // Ends a quiz that cannot be asked: result "0", the turn goes on.
+  void skipQuiz(const std::string& why);
+};
