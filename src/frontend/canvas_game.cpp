@@ -29,7 +29,11 @@ void CanvasGame::fillSlots() {
 void CanvasGame::start() {
   if (Balance::onBluetooth && setOptions) setOptions->interactable = false;
   fillSlots();
+  // The turn controller may already be showing the loading panel until the board exists; the
+  // first switch leaves it up.
+  const bool loading = canvasLoad && canvasLoad->activeSelf();
   setGame();
+  if (loading) canvasLoad->setActive(true);
   if (linkButton) linkButton->setActive(!Balance::linkAuthor.empty());
   pauseSound = false;
 }

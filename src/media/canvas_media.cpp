@@ -336,6 +336,10 @@ void buildMediaCanvases(eng::Scene& scene) {
       ui::Text& t = ui::makeLabel(img.gameObject(), "text_" + std::to_string(n), "", 110,
                                   ui::Place::at(ui::anchor::Right, {150, 0}, {160, 160}),
                                   {255, 255, 255, 255});
+      t.bold = true;
+      auto& outline = t.gameObject().addComponent<ui::Outline>();
+      outline.effectColor = {20, 30, 60, 255};
+      outline.effectDistance = {4, -4};
       counts[n] = &t;
     }
   }

@@ -20,13 +20,13 @@ class CanvasGameTest : public testing_support::HeadlessTest {
     sound = &obj.addComponent<SoundManager>();
     sound->sound_01 = std::make_shared<eng::AudioClip>(std::vector<std::int16_t>(80), 1, 8000);
     game = &buildCanvasGame(scene());
-    step();
   }
   SoundManager* sound = nullptr;
   CanvasGame* game = nullptr;
 };
 
 TEST_F(CanvasGameTest, StartsOnTheGameControlsWithoutAClick) {
+  step();
   EXPECT_TRUE(game->canvasGame->activeSelf());
   EXPECT_FALSE(game->canvasWin->activeSelf());
   EXPECT_FALSE(game->canvasPause->activeSelf());
@@ -47,7 +47,15 @@ TEST_F(CanvasGameTest, StartsOnTheGameControlsWithoutAClick) {
   EXPECT_FALSE(game->canvasPause->activeSelf());
 }
 
+TEST_F(CanvasGameTest, LoadingPanelShownBeforeTheStartStaysUp) {
+  game->canvasLoad->setActive(true);  // the turn controller shows it until the board exists
+  step();
+  EXPECT_TRUE(game->canvasLoad->activeSelf());
+  EXPECT_TRUE(game->canvasGame->activeSelf());
+}
+
 TEST_F(CanvasGameTest, WinPanelShowsTheWinnerTurnsAndPlayers) {
+  step();
   Balance::numHod = 17;
   Balance::numPlayers = 3;
   Balance::gamename = "Forest Trail";
@@ -66,6 +74,7 @@ TEST_F(CanvasGameTest, WinPanelShowsTheWinnerTurnsAndPlayers) {
 }
 
 TEST_F(CanvasGameTest, NetworkExitOnlyClosesThePanels) {
+  step();
   engine().scenes.registerScene("003_Menu", [](eng::Scene&) {});
   Balance::onBluetooth = true;
   game->setExit();
