@@ -1,0 +1,91 @@
+// Whole games per second on the headless backend: four computer seats on the 100-point game
+// of the collection, Classic and Modern, the real game scene on the simulated 60 Hz clock.
+// The game is read once; every iteration enters the game scene afresh and plays to the win.
+//
+//   ninja -C build bench_game && ./build/bench_game
+#include <benchmark/benchmark.h>
+
+#include "app/play.h"
+#include "board/game_logic.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/headless/headless.h"
+#include "state/balance.h"
+
+namespace {
+
+constexpr const char* kGame = "Q73100003";
+
+bool loadOnce() {
+  static bool loaded = [] {
+    eng::Engine::reset();
+    eng::Log::toStderr(false);
+    eng::Engine::get().resources.setRoot(eng::defaultAssetsDir() / "Resources");
+    velmora::PlayOptions o;
+    o.game = kGame;
+    o.seats = {1, 1, 1, 1};
+    o.headless = true;
+    o.quiet = true;
+    o.haveSeed = true;
+    o.seed = 1;
+    std::string error;
+    if (!velmora::startPlay(o, error)) return false;
+    eng::Headless h;
+    h.runUntil([] { return velmora::playState().winner != 0 || velmora::playState().failed; },
+               7200);
+    const bool ok = velmora::playState().winner != 0;
+    velmora::endPlay();
+    return ok;
+  }();
+  return loaded;
+}
+
+void playGames(benchmark::State& st, bool modern) {
+  if (!loadOnce()) {
+    st.SkipWithError("the game cannot be loaded");
+    return;
+  }
+  int winner = 0;
+  GameLogic::turnObserver = [&winner](const GameLogic::TurnRecord& r) { winner = r.winner; };
+  eng::Headless h;
+  std::uint64_t frames = 0, seed = 1;
+  for (auto _ : st) {
+    eng::random().setSeed(seed++);
+    Balance::SetReset();
+    Balance::numPlayers = 4;
+    Balance::onAI = {0, 1, 1, 1, 1};
+    Balance::optOnTwoPg = modern;
+    Balance::optEndStrictly = modern;
+    Balance::optAutoHod = false;
+    winner = 0;
+    const std::uint64_t before = eng::time().frameCount;
+    eng::loadScene("004_Game");
+    if (!h.runUntil([&winner] { return winner != 0; }, 7200)) {
+      st.SkipWithError("a game did not end");
+      break;
+    }
+    frames += eng::time().frameCount - before;
+  }
+  GameLogic::turnObserver = nullptr;
+  st.SetItemsProcessed(static_cast<int64_t>(st.iterations()));
+  st.counters["frames/game"] = benchmark::Counter(
+      static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(st.iterations(), 1)));
+  st.counters["ns/frame"] = benchmark::Counter(
+      static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  st.counters["games/s"] =
+      benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_GameClassic(benchmark::State& st) {
+  playGames(st, false);
+}
+void BM_GameModern(benchmark::State& st) {
+  playGames(st, true);
+}
+
+BENCHMARK(BM_GameClassic)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_GameModern)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

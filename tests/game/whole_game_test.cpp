@@ -1,0 +1,177 @@
+// Whole games between computer seats on the games of the collection, read as the catalogue
+// reads them and played by the real game scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/play.h"
+#include "state/balance.h"
+#include "support/fixture.h"
+
+namespace {
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class WholeGame : public testing_support::HeadlessTest {
+ protected:
+  void TearDown() override {
+    velmora::endPlay();
+    HeadlessTest::TearDown();
+  }
+  // Plays one game; returns the record file's text.
+  std::string play(velmora::PlayOptions o) {
+    o.headless = true;
+    if (o.seats.empty()) o.seats = {1, 1, 1, 1};
+    if (!o.haveSeed) {
+      o.haveSeed = true;
+      o.seed = 7;
+    }
+    o.record = (dataDir / "record.jsonl").string();
+    std::string error;
+    EXPECT_TRUE(velmora::startPlay(o, error)) << error;
+    EXPECT_TRUE(runUntil(
+        [] { return velmora::playState().failed || velmora::playState().winner != 0; }, 7200));
+    velmora::endPlay();
+    return slurp(o.record);
+  }
+};
+
+std::vector<std::string> collection() {
+  std::vector<std::string> ids;
+  for (auto& e : std::filesystem::directory_iterator(eng::defaultAssetsDir() / "Resources"))
+    if (e.is_directory() && std::filesystem::exists(e.path() / "game_xml_en.xml"))
+      ids.push_back(e.path().filename().string());
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+TEST_F(WholeGame, FourComputerSeatsFinishEveryGameInBothRuleSets) {
+  const auto ids = collection();
+  ASSERT_FALSE(ids.empty());
+  for (const std::string& id : ids)
+    for (bool modern : {false, true}) {
+      SCOPED_TRACE(id + (modern ? " Modern" : " Classic"));
+      TearDown();
+      SetUp();
+      velmora::PlayOptions o;
+      o.game = id;
+      o.lang = "en";
+      o.modern = modern;
+      o.strict = true;
+      const std::string record = play(o);
+      const auto& st = velmora::playState();
+      ASSERT_FALSE(st.failed) << st.error;
+      ASSERT_GE(st.winner, 1);
+      EXPECT_LE(st.winner, 4);
+      EXPECT_EQ(Balance::currentPos[st.winner] == Balance::numpointsEnd ||
+                    Balance::currentPos[st.winner + 4] == Balance::numpointsEnd,
+                true);
+      // One line per turn, the last naming the winner.
+      const size_t lines = static_cast<size_t>(std::count(record.begin(), record.end(), '\n'));
+      EXPECT_EQ(lines, static_cast<size_t>(st.turns));
+      EXPECT_NE(record.rfind("\"winner\":" + std::to_string(st.winner) + "}\n"), std::string::npos);
+    }
+}
+
+TEST_F(WholeGame, TheSameSeedGivesTheSameRecord) {
+  velmora::PlayOptions o;
+  o.game = collection().front();
+  o.lang = "ru";
+  o.seed = 12345;
+  o.haveSeed = true;
+  o.seats = {1, 1, 1};
+  const std::string first = play(o);
+  TearDown();
+  SetUp();
+  const std::string second = play(o);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first, second);
+  TearDown();
+  SetUp();
+  o.seed = 54321;
+  EXPECT_NE(play(o), first);
+}
+
+TEST_F(WholeGame, ScriptedDiceAreThrownInOrder) {
+  velmora::PlayOptions o;
+  o.game = collection().front();
+  o.seats = {1, 1};
+  o.dice = {6, 5, 4, 3};
+  const std::string record = play(o);
+  std::istringstream lines(record);
+  std::string line;
+  for (int die : {6, 5, 4, 3}) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_NE(line.find("\"die\":" + std::to_string(die) + ","), std::string::npos) << line;
+  }
+}
+
+TEST_F(WholeGame, AGameThatCannotBeReadFails) {
+  velmora::PlayOptions o;
+  o.game = "Q00000000";
+  play(o);
+  EXPECT_TRUE(velmora::playState().failed);
+  EXPECT_EQ(velmora::playState().winner, 0);
+  std::string error;
+  o.game = "../etc";
+  EXPECT_FALSE(velmora::startPlay(o, error));
+}
+
+TEST_F(WholeGame, AFolderIsPlayedFromItsParent) {
+  velmora::PlayOptions o;
+  o.game = (eng::defaultAssetsDir() / "Resources" / collection().front()).string();
+  o.seats = {1, 1};
+  play(o);
+  EXPECT_FALSE(velmora::playState().failed) << velmora::playState().error;
+  EXPECT_NE(velmora::playState().winner, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayOptions, BadUsageIsRefused) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--headless", "--seats", "ai,ai"},
+      {"--headless", "--game", "Q73100001"},
+      {"--headless", "--game", "Q73100001", "--seats", "ai"},
+      {"--headless", "--game", "Q73100001", "--seats", "ai,ai,ai,ai,ai"},
+      {"--headless", "--game", "Q73100001", "--seats", "ai,robot"},
+      {"--headless", "--game", "Q73100001", "--seats", "ai,person"},
+      {"--game", "Q73100001", "--seats", "ai,ai", "--dice", "3,7"},
+      {"--game", "Q73100001", "--seats", "ai,ai", "--dice", "3,,4"},
+      {"--game", "Q73100001", "--seats", "ai,ai", "--seed", "x"},
+      {"--game", "Q73100001", "--seats", "ai,ai", "--lang", "de"},
+      {"--game", "Q73100001", "--seats", "ai,ai", "--record"},
+      {"--game", "Q73100001", "--seats", "ai,ai", "--fast"},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv;
+    for (const char* a : c) argv.push_back(const_cast<char*>(a));
+    velmora::PlayOptions o;
+    std::string error;
+    EXPECT_EQ(velmora::parsePlayOptions(static_cast<int>(argv.size()), argv.data(), 0, o, error), 2)
+        << c.back();
+    EXPECT_FALSE(error.empty());
+  }
+  std::vector<const char*> good = {"--headless", "--game", "Q73100001", "--seats", "ai,ai,ai",
+                                   "--modern",   "--seed", "9",         "--dice",  "1,6"};
+  std::vector<char*> argv;
+  for (const char* a : good) argv.push_back(const_cast<char*>(a));
+  velmora::PlayOptions o;
+  std::string error;
+  ASSERT_EQ(velmora::parsePlayOptions(static_cast<int>(argv.size()), argv.data(), 0, o, error), 0)
+      << error;
+  EXPECT_EQ(o.seats, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(o.dice, (std::vector<int>{1, 6}));
+  EXPECT_TRUE(o.modern && o.headless && o.haveSeed && o.seed == 9);
+}
+
+}  // namespace
