@@ -140,10 +140,12 @@ TEST_F(RenderTest, FlipPivotAndRotation) {
     s.pivot = pivot;
     s.transform().setLocalEulerAngles(euler);
   };
-  add({-6, 0, 0}, false, {}, {0.5f, 0.5f});          // plain: 35..45, red left
-  add({-3, 0, 0}, true, {}, {0.5f, 0.5f});           // mirrored: 65..75, green left
-  add({0, 0, 0}, false, {0, 0, 180}, {0.5f, 0.5f});  // half turn: 95..105, green left
-  add({3, 0, 0}, false, {}, {0, 0});                 // pivot at the corner: 130..140 x 50..60
+  add({-6, 0, 0}, false, {}, {0.5f, 0.5f});                // plain: 35..45, red left
+  add({-3, 0, 0}, true, {}, {0.5f, 0.5f});                 // mirrored: 65..75, green left
+  add({0, 0, 0}, false, {0, 0, 180}, {0.5f, 0.5f});        // half turn: 95..105, green left
+  add({6, 0, 0}, false, {0, 0, 90}, {0.5f, 0.5f});         // quarter turn: red at the bottom
+  add({-8.5f, 3.5f, 0}, false, {0, 0, 45}, {0.5f, 0.5f});  // a diamond around (15, 85)
+  add({3, 0, 0}, false, {}, {0, 0});                       // pivot at the corner: 130..140 x 50..60
   auto t = shot();
   ASSERT_TRUE(t);
   EXPECT_EQ(pixel(*t, 37, 50), kRed);
@@ -152,6 +154,14 @@ TEST_F(RenderTest, FlipPivotAndRotation) {
   EXPECT_EQ(pixel(*t, 73, 50), kRed);
   EXPECT_EQ(pixel(*t, 97, 50), kGreen);
   EXPECT_EQ(pixel(*t, 103, 50), kRed);
+  EXPECT_EQ(pixel(*t, 160, 46), kRed);
+  EXPECT_EQ(pixel(*t, 160, 54), kGreen);
+  EXPECT_EQ(pixel(*t, 156, 58), kBackground);
+  EXPECT_EQ(pixel(*t, 13, 83), kRed);
+  EXPECT_EQ(pixel(*t, 9, 85), kRed);
+  EXPECT_EQ(pixel(*t, 17, 87), kGreen);
+  EXPECT_EQ(pixel(*t, 9, 79), kBackground);
+  EXPECT_EQ(pixel(*t, 21, 91), kBackground);
   EXPECT_EQ(pixel(*t, 132, 55), kRed);
   EXPECT_EQ(pixel(*t, 128, 55), kBackground);
   EXPECT_EQ(pixel(*t, 132, 48), kBackground);
@@ -344,6 +354,12 @@ TEST_F(RenderTest, PrescaledLargePictureMatchesLinearDrawing) {
   s.sprite = pic;
   s.pixelsPerUnit = 26.f;  // about 154 x 115 pixels on screen, partly outside
   s.flipY = true;
+  // Two tinted, half-transparent tokens sharing one picture, drawn smaller than it.
+  for (float x : {-3.f, 3.f}) {
+    auto& token = square({x, 1, -1}, {255, 128, 0, 200}, 1);
+    token.sprite = solid(64, 64, {200, 220, 255, 255});
+    token.pixelsPerUnit = 40;
+  }
 
   eng::OffscreenRenderer plain(200, 100), fast(200, 100);
   fast.renderer().setPrescaleMinPixels(1);
@@ -356,7 +372,7 @@ TEST_F(RenderTest, PrescaledLargePictureMatchesLinearDrawing) {
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 200; ++x) {
         Color a = pixel(*want, x, y), b = pixel(*got, x, y);
-        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g)});
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
       }
     EXPECT_LE(worst, 6) << "frame " << frame;
   }

@@ -1,6 +1,7 @@
 #include "engine/render/sdl_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -12,8 +13,13 @@ namespace eng {
 namespace {
 constexpr std::uint32_t kGpuTag = 0x56475055;
 constexpr float kEps = 1e-3f;
-// Frames a drawn size must stay the same before a pre-scaled copy is made.
-constexpr int kStillFrames = 2;
+// A placement must be drawn this many times before a pre-scaled copy is made for it: once per
+// frame for a still board, several times in one frame for tokens sharing a picture.
+constexpr int kSightingsBeforeCopy = 3;
+// Placements remembered per picture while deciding, and copies kept per picture.
+constexpr size_t kMaxSightings = 8, kMaxCopies = 8;
+// Copies of one picture may hold at most this many times the target's pixels.
+constexpr long long kCopyBudget = 2;
 
 bool same(float a, float b) {
   return std::fabs(a - b) < kEps;
@@ -22,7 +28,9 @@ bool same(float a, float b) {
 // Bilinear resample of the part of `src` that lands on the visible rect `vis` of a picture
 // drawn at `dst` (both in target pixels); the result covers exactly `vis`.
 void resample(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX, bool flipY,
-              std::vector<std::uint8_t>& out) {
+              Color tint, std::vector<std::uint8_t>& out) {
+  const int mod[4] = {tint.r + 1, tint.g + 1, tint.b + 1, tint.a + 1};
+  const bool tinted = tint != Color{255, 255, 255, 255};
   const int sw = src.width(), sh = src.height();
   out.resize(size_t(vis.w) * vis.h * 4);
   const float kx = float(sw) / float(dst.w), ky = float(sh) / float(dst.h);
@@ -55,7 +63,8 @@ void resample(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis, bool
       for (int k = 0; k < 4; ++k) {
         const int top = a[k] * (256 - wx) + b[k] * wx;
         const int bottom = c[k] * (256 - wx) + e[k] * wx;
-        o[i * 4 + k] = std::uint8_t((top * (256 - fy) + bottom * fy + (1 << 15)) >> 16);
+        const int v = (top * (256 - fy) + bottom * fy + (1 << 15)) >> 16;
+        o[i * 4 + k] = std::uint8_t(tinted ? (v * mod[k]) >> 8 : v);
       }
     }
   }
@@ -82,16 +91,25 @@ struct SdlRenderer::Gpu {
   int w = 0, h = 0;
   bool target = false;
   bool opaque = false;
-  // Pre-scaled copy of the visible part, and the placement it was made for.
-  SDL_Texture* scaled = nullptr;
-  int scaledKey[9] = {};
-  int lastKey[9] = {};
-  int stillFrames = 0;
+  // Pre-scaled (and tinted) copies by placement, and placements seen but not yet copied.
+  using Key = std::array<int, 10>;
+  struct Copy {
+    Key key;
+    SDL_Texture* tex;
+    long long pixels;
+    std::uint64_t used;
+  };
+  struct Sighting {
+    Key key;
+    int count;
+  };
+  std::vector<Copy> copies;
+  std::vector<Sighting> sightings;
 
   ~Gpu() {
     if (auto s = owner.lock()) {
       s->forget(tex);
-      s->forget(scaled);
+      for (Copy& c : copies) s->forget(c.tex);
     }
   }
 };
@@ -183,60 +201,196 @@ void SdlRenderer::geometry(SDL_Texture* t, const Vec2 c[4], Color tint, const Ve
   SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
 
+// The software renderer's own triangle filler is slow (about 17 ns a pixel here): turned and
+// skewed pictures are filled here into a scratch picture the size of their bounds, which is
+// then blended in with one plain copy. Nearest sampling, as SDL's filler does.
+bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, const Vec2 uv[4]) {
+  const int tw = tex.width(), th = tex.height();
+  if (tw <= 0 || th <= 0 || tex.pixels().size() < size_t(tw) * th * 4) return false;
+  // Corners in target pixels, y down.
+  float px[4], py[4];
+  for (int i = 0; i < 4; ++i) {
+    px[i] = c[i].x;
+    py[i] = flipY(c[i].y);
+  }
+  SDL_Rect bounds{0, 0, width(), height()};
+  if (clipped_) SDL_IntersectRect(&bounds, &clip_, &bounds);
+  const int x0 = std::max(bounds.x, int(std::floor(std::min({px[0], px[1], px[2], px[3]}))));
+  const int y0 = std::max(bounds.y, int(std::floor(std::min({py[0], py[1], py[2], py[3]}))));
+  const int x1 =
+      std::min(bounds.x + bounds.w, int(std::ceil(std::max({px[0], px[1], px[2], px[3]}))));
+  const int y1 =
+      std::min(bounds.y + bounds.h, int(std::ceil(std::max({py[0], py[1], py[2], py[3]}))));
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return true;  // nothing visible
+  if (!stream_ || streamW_ < w || streamH_ < h) {
+    if (stream_) state_->forget(stream_);
+    streamW_ = std::max(streamW_, w);
+    streamH_ = std::max(streamH_, h);
+    stream_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                streamW_, streamH_);
+    if (!stream_) {
+      streamW_ = streamH_ = 0;
+      return false;
+    }
+    state_->textures.insert(stream_);
+    SDL_SetTextureBlendMode(stream_, SDL_BLENDMODE_BLEND);
+  }
+  scratch_.assign(size_t(w) * h * 4, 0);
+  const std::uint8_t* src = tex.pixels().data();
+  const int mod[4] = {tint.r + 1, tint.g + 1, tint.b + 1, tint.a + 1};
+  static const int kTris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  for (const auto& tri : kTris) {
+    const int a = tri[0], b = tri[1], d = tri[2];
+    const float area = (px[b] - px[a]) * (py[d] - py[a]) - (py[b] - py[a]) * (px[d] - px[a]);
+    if (std::fabs(area) < 1e-6f) continue;
+    const float inv = 1.f / area;
+    // Texel coordinates as affine functions of the pixel centre: t = t0 + x * dtx + y * dty.
+    auto plane = [&](float va, float vb, float vd, float& dx, float& dy, float& at0) {
+      dx = ((vb - va) * (py[d] - py[a]) - (vd - va) * (py[b] - py[a])) * inv;
+      dy = ((vd - va) * (px[b] - px[a]) - (vb - va) * (px[d] - px[a])) * inv;
+      at0 = va - dx * px[a] - dy * py[a];
+    };
+    float udx, udy, u0, vdx, vdy, v0;
+    plane(uv[a].x * tw, uv[b].x * tw, uv[d].x * tw, udx, udy, u0);
+    plane(uv[a].y * th, uv[b].y * th, uv[d].y * th, vdx, vdy, v0);
+    const float tx[3] = {px[a], px[b], px[d]}, ty[3] = {py[a], py[b], py[d]};
+    const float sign = area > 0 ? 1.f : -1.f;
+    const int bx0 = std::max(x0, int(std::floor(std::min({tx[0], tx[1], tx[2]}))));
+    const int bx1 = std::min(x1, int(std::ceil(std::max({tx[0], tx[1], tx[2]}))));
+    const int by0 = std::max(y0, int(std::floor(std::min({ty[0], ty[1], ty[2]}))));
+    const int by1 = std::min(y1, int(std::ceil(std::max({ty[0], ty[1], ty[2]}))));
+    for (int y = by0; y < by1; ++y) {
+      const float cy = float(y) + 0.5f;
+      // The span of this row inside all three edges.
+      float lo = float(bx0), hi = float(bx1);
+      for (int e = 0; e < 3; ++e) {
+        const float ax = tx[e], ay = ty[e], bx = tx[(e + 1) % 3], by = ty[(e + 1) % 3];
+        // Inside when sign * ((bx - ax) * (cy - ay) - (by - ay) * (x - ax)) >= 0.
+        const float k = -(by - ay) * sign;
+        const float m = (bx - ax) * (cy - ay) * sign + (by - ay) * ax * sign;
+        if (std::fabs(k) < 1e-9f) {
+          if (m < 0) lo = hi;
+          continue;
+        }
+        const float bound = -m / k;  // k * x + m >= 0
+        if (k > 0)
+          lo = std::max(lo, bound);
+        else
+          hi = std::min(hi, bound);
+      }
+      const int sx0 = std::max(bx0, int(std::ceil(lo - 0.5f)));
+      const int sx1 = std::min(bx1, int(std::ceil(hi - 0.5f)));
+      std::uint8_t* row = scratch_.data() + (size_t(y - y0) * w) * 4;
+      // Texel coordinates in 16.16 fixed point, stepped along the row.
+      const float start = float(sx0) + 0.5f;
+      std::int64_t fu = std::int64_t((u0 + udx * start + udy * cy) * 65536.f);
+      std::int64_t fv = std::int64_t((v0 + vdx * start + vdy * cy) * 65536.f);
+      const std::int64_t su = std::int64_t(udx * 65536.f), sv = std::int64_t(vdx * 65536.f);
+      std::uint8_t* o = row + size_t(std::max(0, sx0 - x0)) * 4;
+      for (int x = sx0; x < sx1; ++x, fu += su, fv += sv, o += 4) {
+        const int u = std::clamp(int(fu >> 16), 0, tw - 1);
+        const int v = std::clamp(int(fv >> 16), 0, th - 1);
+        const std::uint8_t* t = src + (size_t(v) * tw + u) * 4;
+        o[0] = std::uint8_t((t[0] * mod[0]) >> 8);
+        o[1] = std::uint8_t((t[1] * mod[1]) >> 8);
+        o[2] = std::uint8_t((t[2] * mod[2]) >> 8);
+        o[3] = std::uint8_t((t[3] * mod[3]) >> 8);
+      }
+    }
+  }
+  const SDL_Rect part{0, 0, w, h};
+  SDL_UpdateTexture(stream_, &part, scratch_.data(), w * 4);
+  const SDL_Rect at{x0, y0, w, h};
+  SDL_RenderCopy(renderer_, stream_, &part, &at);
+  return true;
+}
+
 void SdlRenderer::copy(const Texture& tex, Gpu& g, const SDL_FRect& dst, SDL_RendererFlip flip,
                        Color tint) {
   const bool scaledDraw = !same(dst.w, float(g.w)) || !same(dst.h, float(g.h));
-  const bool big =
-      prescaleMinPixels_ > 0 && !g.target && (long long)g.w * g.h >= prescaleMinPixels_;
-  SDL_Texture* t = g.tex;
+  const bool white = tint == Color{255, 255, 255, 255};
   SDL_ScaleMode mode = filter_ == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-  const bool blendOff = g.opaque && tint.a == 255;
-  if (big && scaledDraw && tint == Color{255, 255, 255, 255}) {
-    if (drawPrescaled(tex, g, dst, flip)) return;
-    mode = SDL_ScaleModeNearest;  // the size is still changing: the cheap filter meanwhile
+  if (prescaleMinPixels_ > 0 && !g.target && (scaledDraw || !white) &&
+      (long long)g.w * g.h >= prescaleMinPixels_) {
+    if (drawPrescaled(tex, g, dst, flip, tint)) return;
+    mode = SDL_ScaleModeNearest;  // the placement is still changing: the cheap filter meanwhile
   }
+  SDL_Texture* t = g.tex;
   SDL_SetTextureScaleMode(t, scaledDraw ? mode : SDL_ScaleModeNearest);
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
-  SDL_SetTextureBlendMode(t, blendOff ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(t, g.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
   else
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0, nullptr, flip);
 }
 
-// Draws a pre-scaled copy when the drawn size has been still for a few frames, making the copy
-// when needed. False when the caller should draw the picture itself this frame.
+// Draws a pre-scaled copy of the picture for this placement, making one once the placement has
+// been drawn a few times. A picture that fits the target is copied whole at its drawn size
+// (usable anywhere on the target); a larger one only for its visible part at this exact
+// place. False when the caller should draw the picture itself.
 bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst,
-                                SDL_RendererFlip flip) {
+                                SDL_RendererFlip flip, Color tint) {
   const SDL_Rect d{int(std::lround(dst.x)), int(std::lround(dst.y)), int(std::lround(dst.w)),
                    int(std::lround(dst.h))};
   if (d.w <= 0 || d.h <= 0) return true;
   SDL_Rect bounds{0, 0, width(), height()};
+  const long long targetPixels = (long long)bounds.w * bounds.h;
   if (clipped_) SDL_IntersectRect(&bounds, &clip_, &bounds);
   SDL_Rect vis;
   if (!SDL_IntersectRect(&d, &bounds, &vis)) return true;
-  const int key[9] = {d.x, d.y, d.w, d.h, vis.x, vis.y, vis.w, vis.h, int(flip)};
-  const bool sameAsLast = std::equal(key, key + 9, g.lastKey);
-  g.stillFrames = sameAsLast ? g.stillFrames + 1 : 0;
-  std::copy(key, key + 9, g.lastKey);
-  if (g.scaled && std::equal(key, key + 9, g.scaledKey)) {
-    SDL_RenderCopy(renderer_, g.scaled, nullptr, &vis);
+  const bool whole = (long long)d.w * d.h <= targetPixels;
+  const int packedTint = int((std::uint32_t(tint.r) << 24) | (std::uint32_t(tint.g) << 16) |
+                             (std::uint32_t(tint.b) << 8) | tint.a);
+  const Gpu::Key key =
+      whole ? Gpu::Key{0, 0, d.w, d.h, 0, 0, d.w, d.h, int(flip), packedTint}
+            : Gpu::Key{d.x, d.y, d.w, d.h, vis.x, vis.y, vis.w, vis.h, int(flip), packedTint};
+  const SDL_Rect part = whole ? SDL_Rect{0, 0, d.w, d.h} : vis;
+  const SDL_Rect at = whole ? d : vis;
+  auto draw = [&](Gpu::Copy& c) {
+    c.used = ++useClock_;
+    SDL_RenderCopy(renderer_, c.tex, nullptr, &at);
     return true;
+  };
+  for (Gpu::Copy& c : g.copies)
+    if (c.key == key) return draw(c);
+
+  auto seen = std::find_if(g.sightings.begin(), g.sightings.end(),
+                           [&](const Gpu::Sighting& x) { return x.key == key; });
+  if (seen == g.sightings.end()) {
+    if (g.sightings.size() >= kMaxSightings) g.sightings.erase(g.sightings.begin());
+    g.sightings.push_back({key, 1});
+    return false;
   }
-  if (g.stillFrames < kStillFrames) return false;
-  state_->forget(g.scaled);
+  if (++seen->count < kSightingsBeforeCopy) return false;
+  g.sightings.erase(seen);
+
   std::vector<std::uint8_t> px;
-  resample(tex, d, vis, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, px);
-  g.scaled =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, vis.w, vis.h);
-  if (!g.scaled) return false;
-  state_->textures.insert(g.scaled);
-  SDL_UpdateTexture(g.scaled, nullptr, px.data(), vis.w * 4);
-  SDL_SetTextureBlendMode(g.scaled, g.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  std::copy(key, key + 9, g.scaledKey);
-  SDL_RenderCopy(renderer_, g.scaled, nullptr, &vis);
-  return true;
+  const SDL_Rect placed = whole ? SDL_Rect{0, 0, d.w, d.h} : d;
+  resample(tex, placed, part, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint, px);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     part.w, part.h);
+  if (!t) return false;
+  state_->textures.insert(t);
+  SDL_UpdateTexture(t, nullptr, px.data(), part.w * 4);
+  SDL_SetTextureBlendMode(t, g.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // Room for the new copy: drop the least recently drawn ones.
+  const long long pixels = (long long)part.w * part.h;
+  long long held = pixels;
+  for (const Gpu::Copy& c : g.copies) held += c.pixels;
+  while (!g.copies.empty() &&
+         (g.copies.size() >= kMaxCopies || held > kCopyBudget * targetPixels)) {
+    auto oldest =
+        std::min_element(g.copies.begin(), g.copies.end(),
+                         [](const Gpu::Copy& a, const Gpu::Copy& b) { return a.used < b.used; });
+    held -= oldest->pixels;
+    state_->forget(oldest->tex);
+    g.copies.erase(oldest);
+  }
+  g.copies.push_back({key, t, pixels, 0});
+  return draw(g.copies.back());
 }
 
 void SdlRenderer::drawQuad(const Texture* tex, const Vec2 c[4], Color tint, const Vec2* uv) {
@@ -266,7 +420,7 @@ void SdlRenderer::drawQuad(const Texture* tex, const Vec2 c[4], Color tint, cons
     mirrorY = tc[0].y < tc[3].y;
   }
   if (!upright || !wholePicture) {
-    geometry(t, c, tint, tc);
+    if (!(snap_ && tex && rasterQuad(*tex, c, tint, tc))) geometry(t, c, tint, tc);
     return;
   }
   if (c[1].x < c[0].x) mirrorX = !mirrorX;

@@ -37,10 +37,11 @@ class SdlRenderer : public Renderer {
   enum class Filter { Nearest, Linear };
   void setFilter(Filter f) { filter_ = f; }
   Filter filter() const { return filter_; }
-  // Pictures at least this many pixels (width × height) that are drawn upright and scaled are
-  // pre-scaled once per drawn size with the linear filter and then copied 1:1, so a still
-  // board costs a plain copy; while the size keeps changing (a zoom animation) they are drawn
-  // with the nearest filter. 0 turns pre-scaling off.
+  // Pictures of at least this many pixels (width × height) drawn upright, scaled or tinted, get
+  // copies pre-scaled with the linear filter and tinted once per placement, then drawn 1:1:
+  // a still board costs a plain copy, tokens sharing a picture share one copy. While a
+  // placement keeps changing (a zoom animation) the picture is drawn with the nearest filter.
+  // 0 (the default) turns this off; meant for the software renderer, where scaling is costly.
   void setPrescaleMinPixels(long long pixels) { prescaleMinPixels_ = pixels; }
 
   SDL_Renderer* sdl() const { return renderer_; }
@@ -53,7 +54,9 @@ class SdlRenderer : public Renderer {
   Gpu* gpuOf(const Texture& tex) const;
   Gpu& attach(const Texture& tex, SDL_Texture* t, bool target);
   void copy(const Texture& tex, Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip, Color tint);
-  bool drawPrescaled(const Texture& tex, Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip);
+  bool drawPrescaled(const Texture& tex, Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip,
+                     Color tint);
+  bool rasterQuad(const Texture& tex, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
   void geometry(SDL_Texture* t, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
   float flipY(float y) const { return float(height()) - y; }
 
@@ -65,6 +68,10 @@ class SdlRenderer : public Renderer {
   SDL_Rect clip_{};
   Filter filter_ = Filter::Linear;
   long long prescaleMinPixels_ = 0;
+  std::uint64_t useClock_ = 0;
+  SDL_Texture* stream_ = nullptr;  // scratch for turned pictures on the software renderer
+  int streamW_ = 0, streamH_ = 0;
+  std::vector<std::uint8_t> scratch_;
 };
 
 }  // namespace eng

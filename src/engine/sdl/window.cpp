@@ -86,7 +86,7 @@ int runWindow(const WindowOptions& o) {
     SdlRenderer renderer(sdlRenderer);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-      renderer.setPrescaleMinPixels(512 * 512);
+      renderer.setPrescaleMinPixels(1);
     InputMapper mapper;
     Engine& engine = Engine::get();
     bool fullscreen = o.fullscreen;
