@@ -3,7 +3,9 @@
 
 #include "content/game_document.h"
 #include "content/load_game_xml.h"
+#include "content/quiz_document.h"
 #include "content/xml_text.h"
+#include "reader_fixture.h"
 
 TEST(TransformString, ParsesThreeGroupsOrGivesZeros) {
   struct Case {
@@ -83,4 +85,26 @@ TEST(ImageArea, CountsRowsFromTheBottomAndDropsAlpha) {
   EXPECT_EQ(cut->height(), 3);
   EXPECT_EQ(cut->at(0, 0)[0], 10);  // the top row is dropped
   EXPECT_FALSE(LoadGameXML::setImageArea(nullptr, 0, 0, 1, 1));
+}
+
+TEST(QuizGroups, AreFiledUpToTheReadersLastGroup) {
+  Balance::resetForTests();
+  pugi::xml_document doc;
+  const std::string text =
+      "<quiz>" + question(0, 5) + question(1, 6) + question(2, 15) + question(3, 16) + "</quiz>";
+  ASSERT_TRUE(doc.load_string(text.c_str()));
+  QuizDocument quiz;
+  ASSERT_FALSE(readQuizDocument(doc.document_element(), "quiz", quiz));
+
+  Balance::qGroup_6 = {42};  // from an earlier game
+  applyQuizDocument(quiz, GameDocumentFormat::downloaded().quizGroups);
+  EXPECT_EQ(Balance::quizList.size(), 4u);
+  EXPECT_EQ(Balance::qGroup_5, (std::vector<int>{0}));
+  EXPECT_TRUE(Balance::qGroup_6.empty());
+  EXPECT_TRUE(Balance::qGroup_15.empty());
+
+  applyQuizDocument(quiz, GameDocumentFormat::shipped().quizGroups);
+  EXPECT_EQ(Balance::qGroup_6, (std::vector<int>{1}));
+  EXPECT_EQ(Balance::qGroup_15, (std::vector<int>{2}));
+  Balance::resetForTests();
 }
