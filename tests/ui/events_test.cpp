@@ -342,7 +342,10 @@ TEST_F(UiEvents, StateSurvivesAnEngineReset) {
   step();
   headless.press(centre(b));
   step();
-  Engine::reset();  // the event system must not keep the old button
+  ASSERT_TRUE(pressTakenByUI());
+  Engine::reset();  // the event system must not keep the old button or its press
+  EXPECT_FALSE(pressTakenByUI());
+  EXPECT_FALSE(pointerOverUI());
   Canvas& again = makeCanvas(scene(), "Canvas");
   Button& b2 =
       makeButton(again.gameObject(), "b", "b", Place::center({300, 100}), [&] { ++clicks; });

@@ -123,6 +123,16 @@ TEST_F(UiLayout, ListsStackTheirItemsAndFitTheirContent) {
   EXPECT_NEAR(top.y + top.h, 540 + 150 - 5, 0.01f);
   EXPECT_NEAR(top.y - (next.y + next.h), 10, 0.01f);  // the hidden item takes no room
   EXPECT_NEAR(top.w, 400, 0.01f);
+
+  // A long label in a list is as tall as its wrapped text, so it scrolls whole.
+  std::string help;
+  for (int i = 0; i < 40; ++i) help += "Строгое окончание игры. ";
+  Text& label = makeLabel(content, "help", help, 30, Place::center({0, 10}));
+  layoutTree(canvas.gameObject());
+  const float h = label.rect().size().y;
+  EXPECT_NEAR(h, label.preferredSize(400).y, 1);
+  EXPECT_GT(h, 300);
+  EXPECT_NEAR(rectOf(content).size().y, 5 + 50 + 10 + 50 + 10 + std::ceil(h), 1);
 }
 
 // Colour of the pixel at (x, y) with y counted from the bottom, as the UI counts.

@@ -25,6 +25,8 @@ struct State {
   bool pressTaken = false;
   bool releasedLastFrame = false;
   bool overUI = false;
+  bool searched = false;  // the last search still stands (no element went away since)
+  Vec2 lastPointer{};
 };
 
 State& state() {
@@ -78,12 +80,13 @@ GameObject* raycastUI(Vec2 p, Interactive** handler) {
   return nullptr;
 }
 
+// Without a live hook (no canvas since the engine was reset) nothing is the interface's.
 bool pointerOverUI() {
-  return state().overUI;
+  return !hookToken().expired() && state().overUI;
 }
 
 bool pressTakenByUI() {
-  return state().pressTaken;
+  return !hookToken().expired() && state().pressTaken;
 }
 
 void EventSystem::ensure() {
@@ -114,6 +117,7 @@ void EventSystem::setFocus(InputField* field) {
 
 void EventSystem::forget(const Component* c) {
   State& s = state();
+  s.searched = false;
   if (s.hovered == c) s.hovered = nullptr;
   if (s.pressed == c) s.pressed = nullptr;
   if (s.dragTarget == c) s.dragTarget = nullptr;
@@ -129,10 +133,18 @@ void EventSystem::process() {
     s.releasedLastFrame = false;
   }
 
-  Interactive* handler = nullptr;
-  GameObject* hit = raycastUI(p, &handler);
-  s.overUI = hit != nullptr;
-
+  // With the pointer still and nothing pressed, what lies under it rarely changes: headless
+  // runs with no input search only every few frames.
+  const bool active = in.primaryDown || in.primaryUp || in.primaryHeld || in.wheel != 0 ||
+                      p != s.lastPointer || !s.searched || Engine::get().time.frameCount % 8 == 0;
+  Interactive* handler = s.hovered;
+  GameObject* hit = nullptr;
+  if (active) {
+    hit = raycastUI(p, &handler);
+    s.searched = true;
+    s.lastPointer = p;
+    s.overUI = hit != nullptr;
+  }
   if (s.hovered != handler) {
     if (s.hovered) s.hovered->hovered = false;
     s.hovered = handler;

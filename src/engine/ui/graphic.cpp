@@ -131,7 +131,17 @@ text::Style Text::style(float scale, float wrapWidthPixels) const {
 Vec2 Text::preferredSize(float width) const {
   text::Style s = style(1, width);
   if (width <= 0) s.wrapWidth = 0;
-  return text::measure(text, s);
+  std::string key = text;
+  key.push_back('\0');
+  for (int v : {s.size, s.wrapWidth, int(s.bold), int(s.rich), int(s.outline), s.outlineWidth}) {
+    key += std::to_string(v);
+    key.push_back(',');
+  }
+  if (key != preferredKey_) {
+    preferred_ = text::measure(text, s);
+    preferredKey_ = std::move(key);
+  }
+  return preferred_;
 }
 
 TexturePtr Text::rendered() const {

@@ -78,6 +78,7 @@ class Text : public Graphic {
 
   void setText(std::string t) { text = std::move(t); }
   // Size in reference units the text needs; wrapped at `width` (reference units) when > 0.
+  // Remembered for the last text, size and width asked.
   Vec2 preferredSize(float width = 0) const;
   // The picture drawn for the current text at the current window scale (nullptr when empty).
   TexturePtr rendered() const;
@@ -89,6 +90,8 @@ class Text : public Graphic {
   mutable TexturePtr cache_, shadowCache_;
   mutable std::string cacheKey_;
   mutable const Texture* shadowOf_ = nullptr;
+  mutable std::string preferredKey_;
+  mutable Vec2 preferred_{};
   mutable Color shadowColor_{};
 };
 

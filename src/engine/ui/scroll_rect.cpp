@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/ui/graphic.h"
 
 namespace eng::ui {
 
@@ -161,9 +162,13 @@ void LayoutGroup::layout() {
   for (size_t i = 0; i < items.size(); ++i) {
     RectTransform& r = *items[i];
     // Size along the axis: a stretched child keeps the size it had.
-    const Vec2 size = r.size();
+    Vec2 size = r.size();
     if (vert) {
       if (stretchChildren) {
+        if (const Text* label = r.gameObject().getComponent<Text>(); label && fitLabels) {
+          const float width = self.size().x - paddingLeft - paddingRight;
+          size.y = std::ceil(label->preferredSize(width).y);
+        }
         r.anchorMin = {0, 1};
         r.anchorMax = {1, 1};
         r.sizeDelta = {-(paddingLeft + paddingRight), size.y};

@@ -53,7 +53,10 @@ class ScrollRect : public Interactive {
 // (Horizontal), with padding and spacing, each at its own size along the axis; across the
 // axis children are stretched to the rect (inside the padding) when `stretchChildren`, else
 // kept at their size and aligned to the start. With `fitContent` the rect's own size along the
-// axis follows its children (for scroll contents). Runs every frame before input and drawing.
+// axis follows its children (for scroll contents). In a vertical list with stretched
+// children, a child that is itself a label (a Text on the child object) is as tall as its
+// wrapped text when `fitLabels`, so long texts scroll whole. Runs every frame before input
+// and drawing.
 class LayoutGroup : public Component {
  public:
   enum class Axis { Vertical, Horizontal };
@@ -62,6 +65,7 @@ class LayoutGroup : public Component {
   float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
   bool stretchChildren = true;
   bool fitContent = true;
+  bool fitLabels = true;
   void layout();
 };
 
