@@ -255,6 +255,25 @@ std::shared_ptr<const eng::AnimationClip> arrowClip(const char* name, bool movin
   return clip;
 }
 
+// The die's states depend only on its resting place and the fixed tables: made once, shared
+// by every game scene.
+const std::vector<std::shared_ptr<const eng::AnimationClip>>& kubicClips(eng::Vec3 rest) {
+  static eng::Vec3 madeFor;
+  static std::vector<std::shared_ptr<const eng::AnimationClip>> clips;
+  if (clips.empty() || !(madeFor == rest)) {
+    madeFor = rest;
+    clips = kubic_tracks::makeClips(
+        rest,
+        [](int d, int v) {
+          return Balance::arrWinAnim[static_cast<size_t>(d)][static_cast<size_t>(v)];
+        },
+        [](int d, int v) {
+          return Balance::arrNameAnim[static_cast<size_t>(d)][static_cast<size_t>(v)];
+        });
+  }
+  return clips;
+}
+
 }  // namespace
 
 eng::GameObject& buildKubic(eng::Scene& scene) {
@@ -290,15 +309,7 @@ eng::GameObject& buildKubic(eng::Scene& scene) {
   mesh.size = 0.9f;
 
   auto& anim = die.addComponent<eng::Animator>();
-  for (auto& clip : kubic_tracks::makeClips(
-           pointStart.transform().localPosition(),
-           [](int d, int v) {
-             return Balance::arrWinAnim[static_cast<size_t>(d)][static_cast<size_t>(v)];
-           },
-           [](int d, int v) {
-             return Balance::arrNameAnim[static_cast<size_t>(d)][static_cast<size_t>(v)];
-           }))
-    anim.addClip(clip);
+  for (auto& clip : kubicClips(pointStart.transform().localPosition())) anim.addClip(clip);
 
   auto& kubic = die.addComponent<MyKubic>();
   kubic.pointStart = &pointStart;
