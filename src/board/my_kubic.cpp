@@ -96,6 +96,7 @@ void MyKubic::startKubic() {
     animator->play("ntrack_000");
   }
   onMove = false;
+  prepared_ = true;
 }
 
 int MyKubic::directionClass(float dx, float dy) {
@@ -109,7 +110,7 @@ int MyKubic::directionClass(float dx, float dy) {
 }
 
 void MyKubic::setToch(float /*myTime*/) {
-  if (onMove || Balance::onPause) return;
+  if (onMove || !prepared_ || Balance::onPause) return;
   if (!pointTouch || !pointStart) return;
   const eng::Vec3 a = pointStart->transform().position();
   const eng::Vec3 b = pointTouch->transform().position();
@@ -118,12 +119,13 @@ void MyKubic::setToch(float /*myTime*/) {
 }
 
 void MyKubic::setTochAI() {
-  if (onMove) return;
+  if (onMove || !prepared_) return;
   beginThrow(eng::random().range(0, 5));
 }
 
 void MyKubic::beginThrow(int d) {
   onMove = true;
+  prepared_ = false;
   throwing_ = true;
   eng::time().timeScale = Balance::optSpeedKubic;
   const int v = eng::random().range(0, 8);
@@ -149,7 +151,7 @@ void MyKubic::beginThrow(int d) {
 }
 
 void MyKubic::setTochBT(int numPoints, int _myNapr, int _myAnim) {
-  if (onMove) return;
+  if (onMove || !prepared_) return;
   // A throw made on another device arrives from outside: refuse what the tables cannot hold.
   if (numPoints < 1 || numPoints > 6 || _myNapr < 0 || _myNapr > 4 || _myAnim < 0 || _myAnim > 7) {
     eng::log("setTochBT: ignored throw " + std::to_string(numPoints) + " " +
@@ -157,6 +159,7 @@ void MyKubic::setTochBT(int numPoints, int _myNapr, int _myAnim) {
     return;
   }
   onMove = true;
+  prepared_ = false;
   throwing_ = true;
   eng::time().timeScale = Balance::optSpeedKubic;
   if (animator) {

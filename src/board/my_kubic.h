@@ -82,6 +82,9 @@ class MyKubic : public eng::Component {
   double counterStart_ = 0;
   bool animatorOn_ = false;
   bool throwing_ = false;  // between the start of a throw and its end event
+  // Set by startKubic: before the first turn has started the die cannot be thrown, so a swipe
+  // while the board is still being built starts nothing.
+  bool prepared_ = false;
 
  public:
   // Direction class and variant of the last throw (tests and the headless record read them).

@@ -127,8 +127,14 @@ TEST_F(KubicTest, EveryThrowEndsOnItsFaceAndTheWantedValueShows) {
 }
 
 TEST_F(KubicTest, SwipeThrowsAlongItsClassUnlessTooShortOrRepeated) {
-  kubic->startKubic();
   const eng::Vec3 start = kubic->pointStart->transform().position();
+  // Before the first turn has prepared the die nothing throws it.
+  kubic->pointTouch->transform().setPosition(start + eng::Vec3{-1, 0.7f, 0});
+  kubic->setToch(0.2f);
+  kubic->setTochAI();
+  kubic->setTochBT(3, 1, 1);
+  EXPECT_FALSE(kubic->onMove);
+  kubic->startKubic();
   kubic->pointTouch->transform().setPosition(start + eng::Vec3{-0.03f, 0.02f, 0});
   kubic->setToch(0.2f);
   EXPECT_FALSE(kubic->onMove);
