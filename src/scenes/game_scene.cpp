@@ -1,5 +1,6 @@
 #include "scenes/game_scene.h"
 
+#include <memory>
 #include <string>
 
 #include "board/control.h"
@@ -43,9 +44,20 @@ std::string text(const char* key) {
   return it != Balance::textGame.end() ? it->second : std::string();
 }
 
-eng::SpriteRenderer& sprite(eng::GameObject& o, const char* picture, float ppu, int order) {
+// Pictures of the board objects, read once per scene: templates are copied many times.
+struct Pictures {
+  eng::TexturePtr ring = eng::resources().texture("ui/point_ring");
+  eng::TexturePtr token = eng::resources().texture("ui/token");
+  eng::TexturePtr trailPoint = eng::resources().texture("ui/trail_point");
+  eng::TexturePtr trailArrow = eng::resources().texture("ui/trail_arrow");
+  eng::TexturePtr background = eng::resources().texture("ui/background");
+  eng::TexturePtr shadow = eng::resources().texture("ui/shadow");
+};
+
+eng::SpriteRenderer& sprite(eng::GameObject& o, const eng::TexturePtr& picture, float ppu,
+                            int order) {
   auto& s = o.addComponent<eng::SpriteRenderer>();
-  s.sprite = eng::resources().texture(picture);
+  s.sprite = picture;
   s.pixelsPerUnit = ppu;
   s.sortingOrder = order;
   return s;
@@ -53,42 +65,43 @@ eng::SpriteRenderer& sprite(eng::GameObject& o, const char* picture, float ppu, 
 
 // A board point: an invisible touch zone one unit square (scaled by its "sizezone"), with a
 // ring and a number label for authors who switch them on.
-eng::GameObject& pointTemplate(eng::Scene& scene, eng::GameObject* parent) {
-  auto& point = scene.create("point", parent);
-  point.setTag("points");
-  sprite(point, "ui/point_ring", kPointRingPpu, kPointOrder);
-  point.addComponent<eng::BoxCollider>().size = {1, 1, 0.2f};
-  auto& circle = scene.create("circle", &point);
-  sprite(circle, "ui/point_ring", kPointRingPpu, kPointOrder);
-  auto& number = scene.create("number", &point);
-  number.transform().setLocalPosition({0, 0, -0.01f});
-  number.addComponent<eng::TextMesh>().fontSize = 32;
-  auto& pg = point.addComponent<PointsGame>();
-  pg.circle = &circle;
-  pg.number = &number;
-  return point;
+eng::Template pointTemplate(std::shared_ptr<const Pictures> pics) {
+  return [pics](eng::Scene& scene, eng::GameObject* parent) -> eng::GameObject& {
+    auto& point = scene.create("point", parent);
+    point.setTag("points");
+    sprite(point, pics->ring, kPointRingPpu, kPointOrder);
+    point.addComponent<eng::BoxCollider>().size = {1, 1, 0.2f};
+    auto& circle = scene.create("circle", &point);
+    sprite(circle, pics->ring, kPointRingPpu, kPointOrder);
+    auto& number = scene.create("number", &point);
+    number.transform().setLocalPosition({0, 0, -0.01f});
+    number.addComponent<eng::TextMesh>().fontSize = 32;
+    auto& pg = point.addComponent<PointsGame>();
+    pg.circle = &circle;
+    pg.number = &number;
+    return point;
+  };
 }
 
-eng::GameObject& trailMark(eng::Scene& scene, eng::GameObject* parent, const char* name,
-                           const char* picture) {
-  auto& mark = scene.create(name, parent);
-  mark.transform().setLocalPosition({0, 0, -0.02f});
-  sprite(mark, picture, kTrailPpu, 2);
-  return mark;
+eng::Template trailMark(const char* name, eng::TexturePtr picture) {
+  return [name, picture](eng::Scene& scene, eng::GameObject* parent) -> eng::GameObject& {
+    auto& mark = scene.create(name, parent);
+    mark.transform().setLocalPosition({0, 0, -0.02f});
+    sprite(mark, picture, kTrailPpu, 2);
+    return mark;
+  };
 }
 
-eng::GameObject& tokenTemplate(eng::Scene& scene, eng::GameObject* parent) {
-  auto& token = scene.create("fishka", parent);
-  token.transform().setLocalPosition({0, 0, kTokenZ});
-  sprite(token, "ui/token", kTokenPpu, 2);
-  auto& f = token.addComponent<Fishka>();
-  f.pointPrefab = [](eng::Scene& s, eng::GameObject* p) -> eng::GameObject& {
-    return trailMark(s, p, "trailPoint", "ui/trail_point");
+eng::Template tokenTemplate(std::shared_ptr<const Pictures> pics) {
+  return [pics](eng::Scene& scene, eng::GameObject* parent) -> eng::GameObject& {
+    auto& token = scene.create("fishka", parent);
+    token.transform().setLocalPosition({0, 0, kTokenZ});
+    sprite(token, pics->token, kTokenPpu, 2);
+    auto& f = token.addComponent<Fishka>();
+    f.pointPrefab = trailMark("trailPoint", pics->trailPoint);
+    f.arrowPrefab = trailMark("trailArrow", pics->trailArrow);
+    return token;
   };
-  f.arrowPrefab = [](eng::Scene& s, eng::GameObject* p) -> eng::GameObject& {
-    return trailMark(s, p, "trailArrow", "ui/trail_arrow");
-  };
-  return token;
 }
 
 // The two-token panel of Modern play: one button that switches the token to move.
@@ -110,6 +123,7 @@ eng::GameObject& twoTokenPanel(eng::Scene& scene, GameLogic& logic) {
 
 void buildGameScene(eng::Scene& scene) {
   ensureSoundManager();
+  auto pics = std::make_shared<const Pictures>();
 
   auto& cameraObj = scene.create("Main Camera");
   cameraObj.transform().setPosition({0, 0, kCameraZ});
@@ -118,7 +132,7 @@ void buildGameScene(eng::Scene& scene) {
   auto& fon = scene.create("GameFon");
   fon.transform().setPosition({0, 0, kBackgroundZ});
   fon.transform().setLocalScale({1.25f, 1.25f, 1});
-  sprite(fon, "ui/background", 100, kBackgroundOrder);
+  sprite(fon, pics->background, 100, kBackgroundOrder);
 
   // The board root: zoom and pan move and scale it.
   auto& general = scene.create("GameGeneral");
@@ -127,7 +141,7 @@ void buildGameScene(eng::Scene& scene) {
   mapSprite.sortingOrder = kBoardOrder;
   auto& shadowObj = scene.create("MapShadow", &general);
   shadowObj.transform().setLocalPosition({0.15f, -0.15f, kShadowZ});
-  auto& shadow = sprite(shadowObj, "ui/shadow", 100, kShadowOrder);
+  auto& shadow = sprite(shadowObj, pics->shadow, 100, kShadowOrder);
   shadow.color = {0, 0, 0, 170};
   auto& points = scene.create("points", &general);
   auto& fishkaRoot = scene.create("fishkaRoot", &general);
@@ -137,12 +151,12 @@ void buildGameScene(eng::Scene& scene) {
   auto& logicObj = scene.create("GameLogic");
   auto& board = logicObj.addComponent<SetResources>();
   board.gameMap = &general;
-  board.prefab = pointTemplate;
+  board.prefab = pointTemplate(pics);
   board.root = &points;
   board.mapSprite = &mapSprite;
   board.shadowMask = &shadow;
   auto& logic = logicObj.addComponent<GameLogic>();
-  logic.fishkaPrefab = tokenTemplate;
+  logic.fishkaPrefab = tokenTemplate(pics);
   logic.fishkaRoot = &fishkaRoot;
   logicObj.addComponent<MyAI>().gameLogic = &logic;
   logicObj.addComponent<Control>().gameLogic = &logic;
