@@ -228,7 +228,7 @@ void ZoomGame::update() {
   if (fingers == 0) {
     firstZoom = false;
     onMove = false;
-    if (in.wheel == 0) return;
+    if (in.wheel == 0 && !in.secondaryHeld) return;
   }
   if (Balance::onAI[Balance::currentPlayer] == 1 || Balance::numStep == 3 || block || resetPausa ||
       Balance::onFishkaMove)
@@ -237,13 +237,24 @@ void ZoomGame::update() {
   eng::Transform& root = transform();
 
   if (fingers == 0) {
-    // Wheel: zoom about the view centre, never below the fit scale.
     if (Balance::onZoom) return;
-    float s = Balance::scaleGeneralcurrent * (1 + kWheelStep * in.wheel);
-    s = std::max(s, Balance::scaleGeneral);
-    if (s == Balance::scaleGeneralcurrent) return;
-    positionTmp = root.localPosition();
-    applyManualScale(s);
+    // Right-button drag pans a zoomed board, following the pointer one to one.
+    if (in.secondaryHeld && cam && Balance::scaleGeneralcurrent > Balance::scaleGeneral &&
+        (in.secondaryDelta.x != 0 || in.secondaryDelta.y != 0)) {
+      const float unitsPerPixel = 2 * cam->orthographicSize / std::max(1.f, cam->pixelSize().y);
+      const eng::Vec3 p = root.localPosition();
+      root.setLocalPosition({p.x + in.secondaryDelta.x * unitsPerPixel,
+                             p.y + in.secondaryDelta.y * unitsPerPixel, p.z});
+      showZoomPanel(true);
+    }
+    // Wheel: zoom about the view centre, never below the fit scale.
+    if (in.wheel != 0) {
+      float s = Balance::scaleGeneralcurrent * (1 + kWheelStep * in.wheel);
+      s = std::max(s, Balance::scaleGeneral);
+      if (s == Balance::scaleGeneralcurrent) return;
+      positionTmp = root.localPosition();
+      applyManualScale(s);
+    }
     return;
   }
 

@@ -234,6 +234,24 @@ TEST_F(ZoomGameTest, WheelZoomsInAndBackToTheFitButNotBelow) {
   EXPECT_FLOAT_EQ(Balance::scaleGeneralcurrent, 1);
 }
 
+TEST_F(ZoomGameTest, RightButtonDragPansAZoomedBoard) {
+  setBoard(1, 1);
+  Balance::numStep = 2;
+  auto& in = engine().input;
+  in.secondaryHeld = true;
+  in.secondaryDelta = {108, 54};  // one and a half world units at 108 pixels per unit
+  step();
+  EXPECT_EQ(pos(), (eng::Vec3{0, 0, 0}));  // the whole board does not pan
+  setBoard(1, 2);
+  in.secondaryHeld = true;
+  in.secondaryDelta = {108, 54};
+  step();
+  EXPECT_NEAR(pos().x, 1, 1e-4);
+  EXPECT_NEAR(pos().y, 0.5f, 1e-4);
+  EXPECT_TRUE(zoom->canvasZoom->activeSelf());
+  in.secondaryHeld = false;
+}
+
 TEST_F(ZoomGameTest, ResetButtonReturnsToTheFramingWhileChoosing) {
   setBoard(0.5f, 0.5f);
   Balance::numKubicPoints = 2;
