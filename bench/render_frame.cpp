@@ -100,7 +100,7 @@ enum Mode { Linear, Nearest, Prescaled };
 void setup(eng::OffscreenRenderer& r, Mode mode) {
   r.renderer().setFilter(mode == Nearest ? eng::SdlRenderer::Filter::Nearest
                                          : eng::SdlRenderer::Filter::Linear);
-  r.renderer().setPrescaleMinPixels(mode == Prescaled ? 512 * 512 : 0);
+  r.renderer().setPrescaleMinPixels(mode == Prescaled ? 1 : 0);
 }
 
 // args: mode, zoom (percent of the fit scale)

@@ -260,6 +260,24 @@ TEST_F(RenderTest, CameraScreenWorldRoundTrip) {
   EXPECT_NEAR(top.y, 3, 1e-4);
 }
 
+TEST_F(RenderTest, ViewportCameraPicksWhereItDraws) {
+  // The right half of the picture: the camera's position appears at x = 150.
+  cam->viewport = {0.5f, 0, 0.5f, 1};
+  engine().platform.screenWidth = 200;
+  engine().platform.screenHeight = 100;
+  square({1, 1, 0}, kRed);
+  const Vec3 s = cam->worldToScreenPoint({1, 1, 0});
+  EXPECT_NEAR(s.x, 160, 1e-3);
+  EXPECT_NEAR(s.y, 60, 1e-3);
+  const Vec3 w = cam->screenToWorldPoint({160, 60, 0});
+  EXPECT_NEAR(w.x, 1, 1e-4);
+  EXPECT_NEAR(w.y, 1, 1e-4);
+  auto t = shot();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(pixel(*t, 160, 60), kRed);
+  EXPECT_EQ(pixel(*t, 50, 50), (Color{0, 0, 0, 255}));  // outside every viewport
+}
+
 TEST_F(RenderTest, TargetCameraDrawsIntoItsPictureAndOverlaysShowIt) {
   square({50, 0, 0}, kGreen);  // far from the main camera
   auto& o = scene().create("Zoom Camera");

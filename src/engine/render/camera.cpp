@@ -48,20 +48,28 @@ float Camera::aspect() const {
   return p.y > 0 ? p.x / p.y : 1.f;
 }
 
+// Screen points are pixels of the whole target (or screen); the camera draws into its viewport
+// part, centred on its position.
+Vec2 Camera::viewportCentre() const {
+  const Vec2 px = pixelSize();
+  const Vec2 full{viewport.w > 0 ? px.x / viewport.w : 0, viewport.h > 0 ? px.y / viewport.h : 0};
+  return {viewport.x * full.x + px.x / 2, viewport.y * full.y + px.y / 2};
+}
+
 Vec3 Camera::screenToWorldPoint(Vec3 s) const {
   const Vec2 px = pixelSize();
   const float unitsPerPixel = px.y > 0 ? 2 * orthographicSize / px.y : 0;
   const Vec3 c = transform().position();
-  return {c.x + (s.x - px.x / 2) * unitsPerPixel, c.y + (s.y - px.y / 2) * unitsPerPixel,
-          c.z + s.z};
+  const Vec2 mid = viewportCentre();
+  return {c.x + (s.x - mid.x) * unitsPerPixel, c.y + (s.y - mid.y) * unitsPerPixel, c.z + s.z};
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 w) const {
   const Vec2 px = pixelSize();
   const float pixelsPerUnit = orthographicSize > 0 ? px.y / (2 * orthographicSize) : 0;
   const Vec3 c = transform().position();
-  return {(w.x - c.x) * pixelsPerUnit + px.x / 2, (w.y - c.y) * pixelsPerUnit + px.y / 2,
-          w.z - c.z};
+  const Vec2 mid = viewportCentre();
+  return {(w.x - c.x) * pixelsPerUnit + mid.x, (w.y - c.y) * pixelsPerUnit + mid.y, w.z - c.z};
 }
 
 void Camera::screenPointToRay(Vec2 s, Vec3& origin, Vec3& direction) const {

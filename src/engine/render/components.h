@@ -69,6 +69,8 @@ class Camera : public Component {
   // Origin on the camera plane, direction +z.
   void screenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const;
   float aspect() const;
+  // Pixel position of the viewport's middle, where the camera's position appears.
+  Vec2 viewportCentre() const;
 
   void awake() override;
   void onDestroy() override;

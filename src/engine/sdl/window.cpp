@@ -70,6 +70,7 @@ int runWindow(const WindowOptions& o) {
     return 1;
   }
   SDL_Renderer* sdlRenderer = nullptr;
+  if (o.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!o.softwareRenderer)
     sdlRenderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
