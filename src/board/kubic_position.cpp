@@ -1,9 +1,21 @@
 #include "board/kubic_position.h"
 
+#include "engine/core/engine.h"
 #include "engine/render/components.h"
 #include "engine/ui/rect_transform.h"
 
 void KubicPosition::start() {
+  place();
+}
+
+void KubicPosition::update() {
+  const eng::Platform& p = eng::platform();
+  if (p.screenWidth != placedWidth_ || p.screenHeight != placedHeight_) place();
+}
+
+void KubicPosition::place() {
+  placedWidth_ = eng::platform().screenWidth;
+  placedHeight_ = eng::platform().screenHeight;
   if (!anchorPoint) return;
   eng::Camera* cam = eng::Camera::main();
   if (!cam) return;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "board/fishka.h"
 #include "board/game_logic.h"
 #include "board/my_kubic.h"
@@ -157,4 +159,17 @@ TEST_F(ControlTest, TapChoosesThePointInTestModeUnlessBlocked) {
   headless.release(pointOnScreen(3));
   step();
   EXPECT_EQ(Balance::numKubicPoints, 4);
+}
+
+TEST_F(ControlTest, DieStaysInTheLowerRightCornerWhenTheWindowChanges) {
+  for (auto [w, h] : {std::pair{1280, 720}, {800, 800}, {1920, 1080}}) {
+    engine().platform.screenWidth = w;
+    engine().platform.screenHeight = h;
+    step();
+    const eng::Vec2 at = dieOnScreen();
+    EXPECT_GT(at.x, w * 0.75f) << w << "x" << h;
+    EXPECT_LT(at.x, static_cast<float>(w));
+    EXPECT_GT(at.y, 0.f);
+    EXPECT_LT(at.y, h * 0.3f) << w << "x" << h;
+  }
 }
