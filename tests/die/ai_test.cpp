@@ -4,7 +4,9 @@
 #include <map>
 
 #include "board/fishka.h"
+#include "board/game_logic.h"
 #include "board/my_ai.h"
+#include "board/my_kubic.h"
 #include "board/points_game.h"
 #include "engine/core/engine.h"
 #include "state/balance.h"
@@ -130,4 +132,32 @@ TEST_F(AiTest, TargetAfterASwitchAndInClassicPlay) {
   Balance::carouselPoint_1[1] = 5;
   Balance::carouselPoint_2[1] = 8;
   EXPECT_EQ(ai->chooseHod().point, 6);
+}
+
+TEST_F(AiTest, ThrowsHalfASecondAfterItsTurnStartsAndWaitsOutAPause) {
+  MyKubic* kubic = buildKubic(scene()).getComponent<MyKubic>();
+  auto& logicObj = scene().create("GameLogic");
+  auto& logic = logicObj.addComponent<GameLogic>();
+  logic.setEnabled(false);  // only its forwarding of the throw is used
+  logic.myKubic = kubic;
+  auto& ai = logicObj.addComponent<MyAI>();
+  ai.gameLogic = &logic;
+  step();
+
+  kubic->startKubic();
+  ai.startHod();
+  runFor(0.4f);
+  EXPECT_FALSE(kubic->onMove);
+  runFor(0.2f);
+  EXPECT_TRUE(kubic->onMove);
+  ASSERT_TRUE(runUntil([] { return Balance::numStep == 2; }, 5));
+
+  kubic->startKubic();
+  Balance::onPause = true;
+  ai.startHod();
+  runFor(3);
+  EXPECT_FALSE(kubic->onMove);
+  Balance::onPause = false;
+  step(2);
+  EXPECT_TRUE(kubic->onMove);
 }
