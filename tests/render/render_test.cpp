@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/render/components.h"
+#include "engine/render/demo_scene.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/world.h"
@@ -394,6 +395,31 @@ TEST_F(RenderTest, PrescaledLargePictureMatchesLinearDrawing) {
       }
     EXPECT_LE(worst, 6) << "frame " << frame;
   }
+}
+
+TEST_F(RenderTest, DemoSceneShowsItsSpritesTextAndDie) {
+  eng::demo::registerRenderDemo();
+  eng::loadScene("demo_render");
+  step();
+  ASSERT_EQ(eng::scenes().activeName(), "demo_render");
+  auto t = eng::renderToTexture(320, 180);
+  ASSERT_TRUE(t);
+  // 18 pixels per unit, origin at (160, 90): the red square at (-4.5, 1.5).
+  EXPECT_EQ(pixel(*t, 79, 117), (Color{220, 50, 50, 255}));
+  // Around the die at (2.5, -0.5): a light face with dark pips.
+  int light = 0, dark = 0, bright = 0;
+  for (int y = 65; y < 97; ++y)
+    for (int x = 189; x < 221; ++x) {
+      const Color c = pixel(*t, x, y);
+      light += c.r > 200 && c.g > 200;
+      dark += c.r < 60 && c.g < 60;
+    }
+  // Text above: white and yellow letters over the green backdrop.
+  for (int y = 140; y < 156; ++y)
+    for (int x = 110; x < 260; ++x) bright += pixel(*t, x, y).r > 200;
+  EXPECT_GT(light, 300);
+  EXPECT_GT(dark, 5);
+  EXPECT_GT(bright, 40);
 }
 
 }  // namespace

@@ -95,9 +95,9 @@ int runWindow(const WindowOptions& o) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 begin = SDL_GetPerformanceCounter();
     Uint64 last = begin;
+    double nextDue = 0;  // seconds since begin when the next frame should start
     updateScreen(window, sdlRenderer, mapper);
     for (bool running = true; running;) {
-      const Uint64 frameStart = SDL_GetPerformanceCounter();
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) running = false;
@@ -133,11 +133,18 @@ int runWindow(const WindowOptions& o) {
       if (o.quitAfterSeconds > 0 &&
           double(SDL_GetPerformanceCounter() - begin) / double(freq) >= o.quitAfterSeconds)
         break;
-      // Sleep out the rest of the frame instead of spinning a core.
+      // Sleep until the next frame is due instead of spinning a core. Deadlines advance by
+      // whole periods so rounding in SDL_Delay does not drift the rate; after a long frame
+      // the schedule restarts from now.
       const int rate = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : kDefaultRate;
-      const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(freq);
-      const double left = 1.0 / rate - spent;
-      if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+      const double period = 1.0 / rate;
+      nextDue += period;
+      double now2 = double(SDL_GetPerformanceCounter() - begin) / double(freq);
+      if (now2 > nextDue + period) nextDue = now2;
+      while (nextDue - now2 > 0.0005) {
+        SDL_Delay(Uint32(std::max(1.0, (nextDue - now2) * 1000 - 0.5)));
+        now2 = double(SDL_GetPerformanceCounter() - begin) / double(freq);
+      }
     }
     if (screenSaverOff) SDL_EnableScreenSaver();
     SDL_StopTextInput();
