@@ -13,7 +13,7 @@ class Text;
 class AnswerPrefab : public eng::Component {
  public:
   // Room around the label: the row grows with a long answer, never below kMinHeight.
-  static constexpr float kPadX = 28, kPadY = 18, kMinHeight = 96;
+  static constexpr float kPadX = 28, kPadY = 16, kMinHeight = 92;
 
   int myNumber = 0;                    // 0-based answer number
   eng::ui::Image* myButton = nullptr;  // background, tinted while the answer is chosen

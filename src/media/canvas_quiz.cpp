@@ -1,5 +1,6 @@
 #include "media/canvas_quiz.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "board/game_logic.h"
@@ -7,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "frontend/sound_manager.h"
 #include "media/answer_prefab.h"
@@ -155,6 +157,7 @@ void CanvasQuiz::setnumQuiz(int _numQuiz) {
       }
       arrAnsw.push_back(&o);
     }
+    centreList();
     setCanvas(1, 0, 0);
   } else {
     if (CanvasQuizPic* pic = picLayer()) pic->startQuizPic(numQuiz);
@@ -174,6 +177,16 @@ void CanvasQuiz::setnumQuiz(int _numQuiz) {
     else
       invoke("setAIendQuizPic", 2, [this] { setAIendQuizPic(); });
   }
+}
+
+void CanvasQuiz::centreList() {
+  auto* list = scrollContent ? scrollContent->getComponent<eng::ui::LayoutGroup>() : nullptr;
+  eng::ui::RectTransform* view =
+      scrollContent ? eng::ui::rectOf(*scrollContent).parentRect() : nullptr;
+  if (!list || !view || arrAnsw.empty()) return;
+  float total = list->spacing * float(arrAnsw.size() - 1);
+  for (eng::GameObject* o : arrAnsw) total += eng::ui::rectOf(*o).size().y;
+  list->paddingTop = std::max(0.0f, (view->size().y - total) / 2);
 }
 
 void CanvasQuiz::selectAnswer(int answer) {

@@ -69,4 +69,6 @@ class CanvasQuiz : public eng::Component {
   void showIndicators(bool on);
   // Ends a quiz that cannot be asked: result "0", the turn goes on.
   void skipQuiz(const std::string& why);
+  // A list shorter than its view stands in the middle of it.
+  void centreList();
 };

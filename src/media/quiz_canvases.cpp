@@ -16,16 +16,16 @@ namespace {
 namespace ui = eng::ui;
 
 // Layout in reference units (1920 x 1080), in one place.
-constexpr int kQuizOrder = 35;  // above the media layers, below the game panels' dialogs
-constexpr eng::Vec2 kPanel{1600, 980};
+constexpr int kQuizOrder = 35;           // above the media layers, below the game panels' dialogs
+constexpr eng::Vec2 kPanel{1340, 1000};  // clear of the game's pause button
 constexpr float kBorder = 6;
-constexpr float kInner = 1480;  // width of the question and the lists
-constexpr float kQuestionTop = 36, kQuestionHeight = 250;
-constexpr float kListTop = 306, kListHeight = 500;
+constexpr float kInner = 1260;  // width of the question and the lists
+constexpr float kQuestionTop = 26, kQuestionHeight = 220;
+constexpr float kListTop = 262, kListHeight = 570;
 constexpr eng::Vec2 kConfirm{460, 110};
-constexpr float kButtonsBottom = 40;
-constexpr int kQuestionFont = 46;
-constexpr int kAnswerFont = 40;
+constexpr float kButtonsBottom = 30;
+constexpr int kQuestionFont = 42;
+constexpr int kAnswerFont = 38;
 constexpr eng::Vec2 kTile{380, 380};
 constexpr float kTileSpacing = 36;
 constexpr eng::Vec2 kResultPanel{1240, 800};
