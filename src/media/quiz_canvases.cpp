@@ -70,13 +70,13 @@ ui::Button& confirmButton(eng::GameObject& parent, const char* name, const char*
 // "The computer is answering": its seat picture and a line of text, at the panel's bottom left.
 eng::GameObject& workIndicator(eng::GameObject& panel, const char* name) {
   eng::GameObject& o = ui::makeRect(
-      panel, name, ui::Place::at(ui::anchor::BottomLeft, {40, kButtonsBottom}, {560, 110}));
+      panel, name, ui::Place::at(ui::anchor::BottomLeft, {30, kButtonsBottom}, {400, 110}));
   ui::Image& pic =
-      ui::makeImage(o, "picture", ui::Place::at(ui::anchor::Left, {0, 0}, {100, 100}),
+      ui::makeImage(o, "picture", ui::Place::at(ui::anchor::Left, {0, 0}, {90, 90}),
                     eng::resources().texture("ui/seat_computer"), {255, 255, 255, 255}, true);
   pic.raycastTarget = false;
-  ui::makeLabel(o, "text", text("043_AIWorkdisplayTxt"), 38,
-                ui::Place::at(ui::anchor::Left, {120, 0}, {440, 110}), {255, 255, 255, 255},
+  ui::makeLabel(o, "text", text("043_AIWorkdisplayTxt"), 34,
+                ui::Place::at(ui::anchor::Left, {104, 0}, {296, 110}), {255, 255, 255, 255},
                 ui::TextAnchor::MiddleLeft);
   o.setActive(false);
   return o;

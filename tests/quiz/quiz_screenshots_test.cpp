@@ -1,7 +1,8 @@
 // Pictures of the quiz layers on the quiz game of the collection, for the documentation.
 // Skipped unless VELMORA_QUIZ_SHOTS names a folder to write them to:
 //   VELMORA_QUIZ_SHOTS=docs/screenshots build/test_quiz --gtest_filter='QuizShots.*'
-// VELMORA_QUIZ_LONG=1 asks a long question with four long answers instead of the game's own.
+// VELMORA_QUIZ_LONG=1 asks a long question with four long answers instead of the game's own;
+// VELMORA_QUIZ_COMPUTER=1 adds the text question as a computer seat answers it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -111,6 +112,16 @@ TEST_F(QuizShots, TextPictureAndResultInBothLanguages) {
     step(2);
     eng::find("CanvasQuizPic")->getComponent<CanvasQuizPic>()->selectAnswerPic(2);
     shot("quiz_picture_" + lang + ".png");
+
+    if (std::getenv("VELMORA_QUIZ_COMPUTER")) {
+      quiz.setQuizEnd();
+      standOn(10);
+      Balance::onAI[size_t(Balance::currentPlayer)] = 1;
+      quiz.startQuiz("n3", "");
+      shot("quiz_computer_" + lang + ".png");
+      runFor(2.1f);
+      shot("quiz_computer_chosen_" + lang + ".png");
+    }
   }
 }
 
