@@ -83,6 +83,28 @@ void BM_GameModern(benchmark::State& st) {
   playGames(st, true);
 }
 
+// One frame of the game scene in which nothing happens: a person's turn, the die waiting for
+// the swipe, nobody touching the screen.
+void BM_IdleGameFrame(benchmark::State& st) {
+  if (!loadOnce()) {
+    st.SkipWithError("the game cannot be loaded");
+    return;
+  }
+  Balance::SetReset();
+  Balance::numPlayers = 2;
+  Balance::onAI = {0, 0, 1, 1, 1};
+  Balance::optOnTwoPg = false;
+  eng::loadScene("004_Game");
+  eng::Headless h;
+  h.runFor(3);
+  if (Balance::numStep != 1 || Balance::currentPlayer != 1) {
+    st.SkipWithError("the game did not reach the person's throw");
+    return;
+  }
+  for (auto _ : st) h.step();
+}
+
+BENCHMARK(BM_IdleGameFrame);
 BENCHMARK(BM_GameClassic)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_GameModern)->Unit(benchmark::kMillisecond)->MinTime(2);
 
