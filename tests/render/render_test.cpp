@@ -302,6 +302,15 @@ TEST_F(RenderTest, TargetCameraDrawsIntoItsPictureAndOverlaysShowIt) {
   EXPECT_EQ(pixel(*t, 20, 20), kGreen);
   EXPECT_EQ(pixel(*t, 2, 2), (Color{0, 0, 0, 255}));
   EXPECT_EQ(pixel(*t, 100, 50), kBackground);
+
+  // Drawn again by a renderer kept across frames: the pixels follow only when asked for.
+  eng::OffscreenRenderer r(200, 100);
+  zoom.targetTexture->fill(1, 2, 3, 255);
+  r.drawFrame();
+  EXPECT_EQ(pixel(target, 20, 20), (Color{1, 2, 3, 255}));
+  zoom.readBackPixels = true;
+  r.drawFrame();
+  EXPECT_EQ(pixel(target, 20, 20), kGreen);
 }
 
 TEST_F(RenderTest, OverlaysDrawLowestOrderFirstAndCanBeRemoved) {

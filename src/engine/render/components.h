@@ -60,6 +60,10 @@ class Camera : public Component {
   TexturePtr targetTexture;
   // Part of the target (or screen) it draws into, in 0..1 of its size.
   Rect viewport{0, 0, 1, 1};
+  // With a target: also copy every drawn frame back into the target's pixels, for code that
+  // reads them. Off by default: pictures shown by image widgets are drawn straight from the
+  // renderer's copy.
+  bool readBackPixels = false;
 
   // Pixel size of what the camera draws into.
   Vec2 pixelSize() const;

@@ -240,6 +240,7 @@ void renderWorld(Renderer& r) {
     if (!r.beginTarget(target)) continue;
     renderCamera(r, *cam, viewportIn(*cam, float(target.width()), float(target.height())));
     r.endTarget();
+    if (cam->readBackPixels) r.readPixels(target);
   }
   for (Camera* cam : drawingCameras(false))
     renderCamera(r, *cam, viewportIn(*cam, float(r.width()), float(r.height())));
