@@ -132,6 +132,9 @@ void ScrollRect::wheel(float steps) {
 
 void ScrollRect::update() {
   if (!content) return;
+  // A scroll area on a hidden canvas has nothing to lay out or move.
+  if (!canvas_) canvas_ = canvasOf(gameObject());
+  if (canvas_ && !canvas_->shown()) return;
   layoutTree(content->gameObject());
   if (dragging_) return;
   const float dt = Engine::get().time.unscaledDeltaTime;

@@ -1,6 +1,7 @@
 // Scroll areas, clipping masks and automatic lists.
 #pragma once
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 
 namespace eng::ui {
@@ -47,6 +48,7 @@ class ScrollRect : public Interactive {
   void clamp();
   Vec2 velocity_{};  // window pixels per second
   bool dragging_ = false;
+  Canvas* canvas_ = nullptr;  // the canvas it is drawn on, found on the first update
 };
 
 // Places the active children one after the other, top to bottom (Vertical) or left to right
