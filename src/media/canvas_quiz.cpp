@@ -18,6 +18,16 @@
 
 namespace {
 
+// Brings a scrolling list back to its start (top, or left for a row) for a new question.
+void rewind(eng::GameObject* content) {
+  for (eng::GameObject* o = content; o; o = o->parent())
+    if (auto* scroll = o->getComponent<eng::ui::ScrollRect>()) {
+      scroll->stopMovement();
+      if (scroll->content) scroll->content->anchoredPosition = {};
+      return;
+    }
+}
+
 void sound(int n) {
   if (Balance::mySound) Balance::mySound->setSound(n);
 }
@@ -158,9 +168,13 @@ void CanvasQuiz::setnumQuiz(int _numQuiz) {
       arrAnsw.push_back(&o);
     }
     centreList();
+    rewind(scrollContent);
     setCanvas(1, 0, 0);
   } else {
-    if (CanvasQuizPic* pic = picLayer()) pic->startQuizPic(numQuiz);
+    if (CanvasQuizPic* pic = picLayer()) {
+      pic->startQuizPic(numQuiz);
+      rewind(pic->scrollContentPic);
+    }
     setCanvas(0, 1, 0);
   }
 

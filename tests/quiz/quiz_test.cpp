@@ -207,6 +207,37 @@ TEST_F(QuizTest, APersonAnswersATextQuestionByTaps) {
   EXPECT_EQ(turns[0].to, 15);
 }
 
+TEST_F(QuizTest, ALongListScrollsToItsLastAnswerAndTheNextQuestionStartsAtTheTop) {
+  std::vector<std::string> answers;
+  for (int i = 0; i < 8; ++i)
+    answers.push_back("An answer long enough to need a second line on the panel, number " +
+                      std::to_string(i + 1) + ", so that the list is taller than its view");
+  setQuestions({question(2, answers, 8, std::vector<int>(8, 1))});
+  startOnQuizPoint("n0", "0", true);
+  eng::GameObject& last = *quiz->arrAnsw.back();
+  const eng::Rect view = eng::ui::rectOf(*quiz->scrollContent->parent()).screenRect();
+  ASSERT_LT(eng::ui::rectOf(last).screenRect().y, view.y);
+  // Out of view, the last answer takes no tap.
+  headless.tap({view.x + view.w / 2, view.y - 20});
+  step(3);
+  EXPECT_EQ(quiz->numAnsw, -1);
+
+  headless.moveTo({view.x + view.w / 2, view.y + view.h / 2});
+  headless.wheel(-40);
+  step(3);
+  EXPECT_GE(eng::ui::rectOf(last).screenRect().y, view.y - 1);
+  tap(last);
+  EXPECT_EQ(quiz->numAnsw, 7);
+
+  // The next question's list starts from its top again.
+  quiz->setQuizEnd();
+  quiz->startQuiz("n0", "0");
+  step(2);
+  EXPECT_NEAR(eng::ui::rectOf(*quiz->arrAnsw.front()).screenRect().y +
+                  eng::ui::rectOf(*quiz->arrAnsw.front()).screenRect().h,
+              view.y + view.h, 1);
+}
+
 TEST_F(QuizTest, AWrongAnswerSaysSoAndHidesAnEmptyComment) {
   setQuestions({question(2, {"Red", "Green"}, 2, {1, 2}, {"", "Yes"})});
   startOnQuizPoint("n0", "2|0", true);
