@@ -228,4 +228,42 @@ TEST_F(TextLayout, LiteralTextShowsMarkupAndCacheReuses) {
   EXPECT_EQ(eng::text::render("", s), nullptr);
 }
 
+TEST_F(TextLayout, HostileTextNeverBreaksTheRenderer) {
+  std::string deep;
+  for (int i = 0; i < 2000; ++i) deep += "<color=#F00><size=20>";
+  deep += "x";
+  std::string tall;
+  for (int i = 0; i < 3000; ++i) tall += "line\n";
+  const std::vector<std::string> inputs = {
+      "<",
+      "<<<<>>>>",
+      "<size=1e308>huge</size>",
+      "<size=inf>x",
+      "<size=nan>x",
+      "<size=99999999999999999999>x",
+      "<color=#>x",
+      "<color=>x</color>",
+      "</>",
+      "<=>",
+      "\xFF\xFE broken \xD0",
+      std::string("nul\0inside", 11),
+      deep,
+      tall,
+      std::string(20000, 'W'),
+  };
+  eng::text::Style s;
+  s.wrapWidth = 300;
+  for (const std::string& in : inputs) {
+    auto t = eng::text::render(in, s);
+    if (!t) continue;
+    EXPECT_LE(t->width(), 4096) << in.substr(0, 30);
+    EXPECT_LE(t->height(), 8192) << in.substr(0, 30);
+  }
+  // Sizes are capped, so a huge size tag cannot ask for a giant picture.
+  for (const auto& r : eng::text::parse("<size=1e308>a</size><size=100000%>b", 36, W))
+    EXPECT_LE(r.size, 512);
+  s.wrapWidth = 100000;
+  EXPECT_LE(eng::text::measure("wide", s).x, 4096);
+}
+
 }  // namespace

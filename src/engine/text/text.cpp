@@ -22,6 +22,9 @@ namespace {
 // ---------------------------------------------------------------- fonts
 
 constexpr int kMaxPixelSize = 512;
+// A label never becomes a picture larger than this; lines past the height are left out.
+constexpr int kMaxPictureWidth = 4096;
+constexpr int kMaxPictureHeight = 8192;
 
 struct FontCache {
   bool initialised = false;
@@ -142,6 +145,7 @@ bool parseSize(std::string_view v, int base, int& out) {
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
   if (ec != std::errc{} || p != v.data() + v.size() || !(n > 0)) return false;
   if (percent) n = base * n / 100.0;
+  n = std::min(n, double(kMaxPixelSize));
   out = std::clamp(static_cast<int>(std::lround(n)), 1, kMaxPixelSize);
   return true;
 }
@@ -280,7 +284,9 @@ struct Layout {
 };
 
 int pixels(int size, float scale) {
-  return std::clamp(static_cast<int>(std::lround(size * scale)), 1, kMaxPixelSize);
+  const double px = double(size) * double(scale);
+  if (!(px >= 1)) return 1;
+  return static_cast<int>(std::lround(std::min(px, double(kMaxPixelSize))));
 }
 
 int textWidth(TTF_Font* f, const std::string& s) {
@@ -301,10 +307,11 @@ Layout layout(std::string_view rich, const Style& style) {
   Layout out;
   const auto runs = parseRuns(rich, style.size, style.color, style.rich, style.bold);
   FontCache& fc = fonts();
-  const int wrap = style.wrapWidth;
+  const int wrap = std::min(style.wrapWidth, kMaxPictureWidth);
   // An outline never vanishes at small scales: at least one pixel.
   out.outline = style.outline && style.outlineWidth > 0
-                    ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * style.scale)))
+                    ? std::max(1, static_cast<int>(std::lround(
+                                      std::min(double(style.outlineWidth) * style.scale, 64.0))))
                     : 0;
 
   // Logical lines: runs between breaks.
@@ -421,12 +428,15 @@ Layout layout(std::string_view rich, const Style& style) {
       out.lines.push_back(std::move(line));
     }
   }
-  // Empty logical lines (consecutive breaks) take the size of the break run.
   int maxW = 0, h = 0;
+  size_t keep = 0;
   for (const Line& l : out.lines) {
-    maxW = std::max(maxW, l.width);
+    if (h + l.height > kMaxPictureHeight) break;
+    maxW = std::max(maxW, std::min(l.width, kMaxPictureWidth));
     h += l.height;
+    ++keep;
   }
+  out.lines.resize(keep);
   out.width = (wrap > 0 ? wrap : maxW) + 2 * out.outline;
   out.height = h + 2 * out.outline;
   if (out.lines.empty()) out.width = out.height = 0;

@@ -109,6 +109,7 @@ class Shadow : public Component {
 };
 
 // Outline of the label on the same object, drawn all around the glyphs, effectDistance wide.
+// Effects built on it override outlineSize() (e.g. the reach of their furthest offset).
 class Outline : public Shadow {
  public:
   bool isOutline() const override { return true; }
