@@ -75,7 +75,9 @@ TEST_F(CanvasInfoTest, MoveSymbolsShowTheirPictureAndCountForOneAndAHalfSeconds)
     }
     EXPECT_TRUE(info->showing());
     EXPECT_EQ(shownSymbol(), c.symbol);
-    if (c.symbol > 0) EXPECT_EQ(info->arrText[size_t(c.symbol)]->text, c.count);
+    if (c.symbol > 0) {
+      EXPECT_EQ(info->arrText[size_t(c.symbol)]->text, c.count);
+    }
     runFor(1.4f);
     EXPECT_TRUE(info->showing());
     runFor(0.15f);
