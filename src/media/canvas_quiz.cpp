@@ -1,8 +1,8 @@
 #include "media/canvas_quiz.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "board/board_strings.h"
 #include "board/game_logic.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -47,12 +47,6 @@ const std::vector<int>* groupAt(int n) {
   return Balance::qGroups[static_cast<size_t>(n)];
 }
 
-// A whole decimal number and nothing else.
-bool parseInt(std::string_view s, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
-}
-
 }  // namespace
 
 void CanvasQuiz::start() {
@@ -79,8 +73,9 @@ CanvasQuizAnswer* CanvasQuiz::resultPanel() const {
 int CanvasQuiz::chooseQuestion(const std::string& quiztype) {
   const char kind = quiztype.empty() ? '\0' : quiztype[0];
   if (kind != 'r' && kind != 'n' && kind != 'p') return 0;
-  int n = 0;
-  if (!parseInt(std::string_view(quiztype).substr(1), n)) return -1;
+  const std::optional<int> number = board::parseInt(std::string_view(quiztype).substr(1));
+  if (!number) return -1;
+  const int n = *number;
   const int listSize = static_cast<int>(Balance::quizList.size());
   const std::vector<int>* group = n == 0 ? nullptr : groupAt(n);
 
