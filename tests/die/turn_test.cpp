@@ -4,6 +4,7 @@
 #include "app/play.h"
 #include "board/fishka.h"
 #include "board/my_kubic.h"
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/render/components.h"
 #include "state/balance.h"
@@ -53,6 +54,8 @@ TEST_F(PersonTurnTest, SwipeThrowsAndOnlyATapOnTheTargetMovesTheToken) {
   ASSERT_TRUE(kubic->onMove);
   EXPECT_EQ(kubic->lastClass(), 3);
   EXPECT_EQ(Balance::numKubicPoints, 3);
+  // The help arrow has done its job.
+  EXPECT_EQ(eng::find("helpKubic")->getComponent<eng::Animator>()->currentState(), "stopStrelka");
 
   // The move is offered once the die is home and the view has framed the move.
   Fishka* token = Balance::currentPg->getComponent<Fishka>();
