@@ -1,5 +1,6 @@
 #include "scenes/game_scene.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -123,7 +124,14 @@ eng::GameObject& twoTokenPanel(eng::Scene& scene, GameLogic& logic) {
 
 void buildGameScene(eng::Scene& scene) {
   ensureSoundManager();
-  auto pics = std::make_shared<const Pictures>();
+  // The pictures stay decoded from one game to the next while the resources stay the same.
+  static std::shared_ptr<const Pictures> cached;
+  static std::filesystem::path cachedRoot;
+  if (!cached || cachedRoot != eng::resources().root()) {
+    cached = std::make_shared<const Pictures>();
+    cachedRoot = eng::resources().root();
+  }
+  std::shared_ptr<const Pictures> pics = cached;
 
   auto& cameraObj = scene.create("Main Camera");
   cameraObj.transform().setPosition({0, 0, kCameraZ});
