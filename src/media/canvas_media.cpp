@@ -1,5 +1,6 @@
 #include "media/canvas_media.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -207,8 +208,15 @@ void CanvasMedia::windowPicture(const eng::TexturePtr& myImage) {
   if (auto* raw = mediapic->getComponent<eng::ui::RawImage>()) raw->texture = myImage;
   const float w = sizePicFirst.x, h = sizePicFirst.y;
   const float a = myImage->height() > 0 ? float(myImage->width()) / float(myImage->height()) : 1;
-  // The shorter side keeps the designed size, the longer one grows.
-  rect.setSize(a >= 1 ? eng::Vec2{a * w, h} : eng::Vec2{w, h / a});
+  // The shorter side keeps the designed size, the longer one grows; a picture that would then
+  // reach past the screen is scaled down as a whole so it stays in view.
+  eng::Vec2 size = a >= 1 ? eng::Vec2{a * w, h} : eng::Vec2{w, h / a};
+  if (auto* parent = rect.parentRect()) {
+    const eng::Vec2 area = parent->size() * 0.95f;
+    const float fit = std::min(area.x / size.x, area.y / size.y);
+    if (fit > 0 && fit < 1) size = size * fit;
+  }
+  rect.setSize(size);
   mediapic->setActive(true);
   showPanel(true);
 }

@@ -156,10 +156,16 @@ TEST_F(CanvasMediaTest, PictureWindowGrowsAlongTheLongerSide) {
   struct Case {
     const char* pic;
     eng::Vec2 size;
-  } cases[] = {{"wide", {800, 300}}, {"tall", {400, 600}}};
+  } cases[] = {{"wide", {800, 300}},
+               {"tall", {400, 600}},
+               // 1:4 would be 1200 tall: scaled down to 95% of the 1080 screen height.
+               {"narrow", {0.95f * 1080 * 400 / 1200, 0.95f * 1080}}};
+  Balance::imagesDict["narrow"] = std::make_shared<eng::Texture>(50, 200);
   for (const Case& c : cases) {
     media->windowPicture(Balance::imagesDict[c.pic]);
-    EXPECT_EQ(eng::ui::rectOf(*media->mediapic).size(), c.size) << c.pic;
+    const eng::Vec2 size = eng::ui::rectOf(*media->mediapic).size();
+    EXPECT_NEAR(size.x, c.size.x, 1e-3) << c.pic;
+    EXPECT_NEAR(size.y, c.size.y, 1e-3) << c.pic;
     EXPECT_TRUE(media->mediapic->activeSelf());
     EXPECT_TRUE(media->showing());
   }
