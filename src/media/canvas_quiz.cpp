@@ -148,7 +148,10 @@ void CanvasQuiz::setnumQuiz(int _numQuiz) {
   numQuiz = _numQuiz;
   const BlockQuizItem* item = questionAt(numQuiz);
   if (!item) return;
-  if (question) question->setText(item->quizquest);
+  if (question) {
+    if (questionFont_ == 0) questionFont_ = question->fontSize;
+    setQuestionText(*question, item->quizquest, questionFont_);
+  }
 
   if (item->quiztype == "txt") {
     for (size_t i = 0; i < item->quizanswers.size(); ++i) {
@@ -196,6 +199,14 @@ void CanvasQuiz::centreList() {
   float total = list->spacing * float(arrAnsw.size() - 1);
   for (eng::GameObject* o : arrAnsw) total += eng::ui::rectOf(*o).size().y;
   list->paddingTop = std::max(0.0f, (view->size().y - total) / 2);
+}
+
+void CanvasQuiz::setQuestionText(eng::ui::Text& label, const std::string& text, int largest) {
+  label.setText(text);
+  const eng::Vec2 room = label.rect().size();
+  const int smallest = std::min(largest, 26);
+  label.fontSize = largest;
+  while (label.fontSize > smallest && label.preferredSize(room.x).y > room.y) label.fontSize -= 2;
 }
 
 void CanvasQuiz::selectAnswer(int answer) {

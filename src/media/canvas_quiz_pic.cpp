@@ -12,7 +12,10 @@
 void CanvasQuizPic::startQuizPic(int numQuiz) {
   if (numQuiz < 0 || numQuiz >= static_cast<int>(Balance::quizList.size())) return;
   const BlockQuizItem& item = Balance::quizList[static_cast<size_t>(numQuiz)];
-  if (question) question->setText(item.quizquest);
+  if (question) {
+    if (questionFont_ == 0) questionFont_ = question->fontSize;
+    CanvasQuiz::setQuestionText(*question, item.quizquest, questionFont_);
+  }
 
   for (eng::GameObject* o : arrAnsw)
     if (o) eng::destroy(*o);

@@ -28,4 +28,5 @@ class CanvasQuizPic : public eng::Component {
   void showFrame(int answer);
   // A row narrower than its view stands in the middle of it.
   void centreRow();
+  int questionFont_ = 0;  // the question label's size as designed
 };

@@ -212,8 +212,14 @@ TEST_F(QuizTest, ALongListScrollsToItsLastAnswerAndTheNextQuestionStartsAtTheTop
   for (int i = 0; i < 8; ++i)
     answers.push_back("An answer long enough to need a second line on the panel, number " +
                       std::to_string(i + 1) + ", so that the list is taller than its view");
-  setQuestions({question(2, answers, 8, std::vector<int>(8, 1))});
+  BlockQuizItem q = question(2, answers, 8, std::vector<int>(8, 1));
+  for (int i = 0; i < 12; ++i) q.quizquest += " and a question that goes on and on";
+  setQuestions({q});
   startOnQuizPoint("n0", "0", true);
+  // The long question is set smaller so that it stays inside its band.
+  EXPECT_LT(quiz->question->fontSize, 42);
+  EXPECT_LE(quiz->question->preferredSize(quiz->question->rect().size().x).y,
+            quiz->question->rect().size().y);
   eng::GameObject& last = *quiz->arrAnsw.back();
   const eng::Rect view = eng::ui::rectOf(*quiz->scrollContent->parent()).screenRect();
   ASSERT_LT(eng::ui::rectOf(last).screenRect().y, view.y);
