@@ -150,7 +150,7 @@ void CanvasQuiz::setnumQuiz(int _numQuiz) {
   if (!item) return;
   if (question) {
     if (questionFont_ == 0) questionFont_ = question->fontSize;
-    setQuestionText(*question, item->quizquest, questionFont_);
+    fitText(*question, item->quizquest, questionFont_);
   }
 
   if (item->quiztype == "txt") {
@@ -201,7 +201,7 @@ void CanvasQuiz::centreList() {
   list->paddingTop = std::max(0.0f, (view->size().y - total) / 2);
 }
 
-void CanvasQuiz::setQuestionText(eng::ui::Text& label, const std::string& text, int largest) {
+void CanvasQuiz::fitText(eng::ui::Text& label, const std::string& text, int largest) {
   label.setText(text);
   const eng::Vec2 room = label.rect().size();
   const int smallest = std::min(largest, 26);

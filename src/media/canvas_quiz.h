@@ -60,9 +60,9 @@ class CanvasQuiz : public eng::Component {
   static int chooseQuestion(const std::string& quiztype);
   // The answer a computer seat gives to a question, drawn as its difficulty says.
   static int chooseAnswerAI(int numQuiz);
-  // Sets a question label, making its type smaller (down to a floor) when the text would not
-  // fit the label's rect at `largest`.
-  static void setQuestionText(eng::ui::Text& label, const std::string& text, int largest);
+  // Sets a label's text, making its type smaller (down to a floor) when the text would not fit
+  // the label's rect at `largest` (long questions and comments).
+  static void fitText(eng::ui::Text& label, const std::string& text, int largest);
 
  private:
   void fillCanvases();

@@ -148,7 +148,10 @@ void CanvasQuizAnswer::setAnswer(int numQuiz, int numAnsw) {
   if (textAnswer) {
     eng::ui::Text* label = textAnswer->getComponentInChildren<eng::ui::Text>(true);
     if (comment && !comment->empty()) {
-      if (label) label->setText(*comment);
+      if (label) {
+        if (commentFont_ == 0) commentFont_ = label->fontSize;
+        CanvasQuiz::fitText(*label, *comment, commentFont_);
+      }
       textAnswer->setActive(true);
     } else {
       if (label) label->setText("");

@@ -45,4 +45,5 @@ class CanvasQuizAnswer : public eng::Component {
   void fillArrays();
   void showSymbol(int entry, const std::string& label);
   void hideSymbols();
+  int commentFont_ = 0;  // the comment label's size as designed
 };

@@ -14,7 +14,7 @@ void CanvasQuizPic::startQuizPic(int numQuiz) {
   const BlockQuizItem& item = Balance::quizList[static_cast<size_t>(numQuiz)];
   if (question) {
     if (questionFont_ == 0) questionFont_ = question->fontSize;
-    CanvasQuiz::setQuestionText(*question, item.quizquest, questionFont_);
+    CanvasQuiz::fitText(*question, item.quizquest, questionFont_);
   }
 
   for (eng::GameObject* o : arrAnsw)
