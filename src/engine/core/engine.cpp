@@ -32,6 +32,7 @@ void Engine::reset() {
   }
   e.active_ = std::make_unique<Scene>("");
   e.pendingStart_.clear();
+  e.startsDirty_ = false;
   e.updating_.clear();
   e.invokes_.clear();
   for (auto& [id, slot] : e.routines_)
@@ -71,16 +72,18 @@ void Engine::frame(float dt) {
 }
 
 void Engine::runStarts() {
-  if (pendingStart_.empty()) return;
+  // Components of inactive objects wait here; they are looked at again only after something
+  // was added, activated or enabled, so an idle frame costs nothing.
+  if (!startsDirty_ || pendingStart_.empty()) return;
+  startsDirty_ = false;
   std::vector<Component*> ready;
-  std::vector<Component*> waiting;
-  for (Component* c : pendingStart_) {
-    if (c->owner_->activeInHierarchy() && c->enabled_)
-      ready.push_back(c);
-    else
-      waiting.push_back(c);
-  }
-  pendingStart_ = std::move(waiting);
+  auto waiting = std::remove_if(pendingStart_.begin(), pendingStart_.end(), [&](Component* c) {
+    if (!c->owner_->activeInHierarchy() || !c->enabled_) return false;
+    ready.push_back(c);
+    return true;
+  });
+  if (ready.empty()) return;
+  pendingStart_.erase(waiting, pendingStart_.end());
   for (Component* c : ready) {
     // An earlier start may have destroyed this component's object.
     if (c->owner_->destroyed_) continue;
@@ -271,6 +274,7 @@ void suspendRoutine(RoutineSlot* slot, WaitKind kind, double seconds, std::funct
 
 void Engine::registerComponent(Component* c, bool hasUpdate) {
   pendingStart_.push_back(c);
+  startsDirty_ = true;
   if (hasUpdate) updating_.push_back(c);
 }
 

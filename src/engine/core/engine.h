@@ -76,6 +76,8 @@ class Engine {
   // Objects, used by GameObject.
   void registerComponent(Component* c, bool hasUpdate);
   void requestDestroy(GameObject& o);
+  // Something was activated or enabled: waiting components may start on the next frame.
+  void startsMayBeReady() { startsDirty_ = true; }
   void deactivated(GameObject& o);
 
   // Tweens.
@@ -119,6 +121,7 @@ class Engine {
   std::unique_ptr<Scene> active_;
   Scene kept_{"DontDestroyOnLoad"};
   std::vector<Component*> pendingStart_;
+  bool startsDirty_ = false;  // pendingStart_ holds a component that may be ready
   std::vector<Component*> updating_;
   bool updatingDirty_ = false;
   std::vector<InvokeEntry> invokes_;  // min-heap on (due, seq)

@@ -103,6 +103,11 @@ Transform& Component::transform() const {
   return owner_->transform();
 }
 
+void Component::setEnabled(bool e) {
+  if (e && !enabled_ && !started_) Engine::get().startsMayBeReady();
+  enabled_ = e;
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_->activeInHierarchy();
 }
@@ -163,7 +168,10 @@ void GameObject::refreshActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  if (!now) Engine::get().deactivated(*this);
+  if (!now)
+    Engine::get().deactivated(*this);
+  else
+    Engine::get().startsMayBeReady();
   for (Transform* c : transform_.children_) c->owner_.refreshActive(now);
 }
 

@@ -84,7 +84,7 @@ class Component {
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
   bool enabled() const { return enabled_; }
-  void setEnabled(bool e) { enabled_ = e; }
+  void setEnabled(bool e);
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
 
