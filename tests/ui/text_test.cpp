@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/graphic.h"
 #include "support/fixture.h"
 
 namespace {
@@ -264,6 +265,49 @@ TEST_F(TextLayout, HostileTextNeverBreaksTheRenderer) {
     EXPECT_LE(r.size, 512);
   s.wrapWidth = 100000;
   EXPECT_LE(eng::text::measure("wide", s).x, 4096);
+}
+
+TEST_F(TextLayout, GlintTintsEachCharacterTowardsItsCorners) {
+  eng::text::Style s;
+  s.size = 60;
+  s.color = {255, 255, 255, 255};
+  s.glint = true;
+  s.glintColor = {255, 0, 0, 255};
+  s.glintCorners = {0, 0, 1, 1};  // the bottom of every character
+  auto t = eng::text::render("ШШ", s);
+  ASSERT_TRUE(t);
+  // Opaque ink near the top stays white-ish, near the bottom turns red.
+  float topGreen = 0, bottomGreen = 0;
+  int top = 0, bottom = 0;
+  for (int y = 0; y < t->height(); ++y)
+    for (int x = 0; x < t->width(); ++x) {
+      const auto* p = t->at(x, y);
+      if (p[3] < 250) continue;
+      if (y < t->height() * 0.4) topGreen += p[1], ++top;
+      if (y > t->height() * 0.6) bottomGreen += p[1], ++bottom;
+    }
+  ASSERT_GT(top, 0);
+  ASSERT_GT(bottom, 0);
+  EXPECT_GT(topGreen / top, 110);
+  EXPECT_LT(bottomGreen / bottom, 100);
+}
+
+TEST(RichText, GlintVerticesMapToCorners) {
+  using eng::ui::Outline;
+  struct C {
+    int vertex, width;
+    std::array<float, 4> corners;  // top-left, top-right, bottom-right, bottom-left
+  };
+  const std::vector<C> cases = {
+      {0, 0, {0.5f, 0, 0, 0}},   // the first triangle's top-left only
+      {2, 1, {0, 1, 1, 0}},      // vertices 1..3
+      {0, 1, {1, 1, 0, 0}},      // 5, 0, 1 (cyclic)
+      {-1, 0, {0.5f, 0, 0, 0}},  // -1 is vertex 5
+      {4, 0, {0, 0, 0, 1}},
+      {1, 3, {1, 1, 1, 1}},  // seven steps cover every vertex at least once
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Outline::glintCornersFor(c.vertex, c.width), c.corners) << c.vertex << "/" << c.width;
 }
 
 }  // namespace

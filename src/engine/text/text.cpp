@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -445,7 +446,18 @@ Layout layout(std::string_view rich, const Style& style) {
 
 // Straight-alpha "over" of a rendered surface onto the texture, the surface's own colour
 // replaced by `color` (the surface is rendered white: coverage is its alpha).
-void blend(Texture& dst, SDL_Surface* src, int ox, int oy, Color color) {
+// Character boxes of a glinted piece: x bounds (pixels from the piece's start) of each
+// character, and the corner weights of the glint.
+struct Glint {
+  std::vector<int> bounds;  // size = characters + 1
+  Color color;
+  std::array<float, 4> corners;  // top-left, top-right, bottom-right, bottom-left
+};
+
+// Straight-alpha "over" of a rendered surface onto the texture, the surface's own colour
+// replaced by `color` (the surface is rendered white: coverage is its alpha).
+void blend(Texture& dst, SDL_Surface* src, int ox, int oy, Color color,
+           const Glint* glint = nullptr) {
   SDL_Surface* s = src;
   SDL_Surface* converted = nullptr;
   if (src->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -461,12 +473,28 @@ void blend(Texture& dst, SDL_Surface* src, int ox, int oy, Color color) {
     if (dy < 0 || dy >= H) continue;
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                       size_t(y) * s->pitch);
+    const float v = (y + 0.5f) / float(s->h);
+    size_t g = 0;
     for (int x = 0; x < s->w; ++x) {
       int dx = ox + x;
       if (dx < 0 || dx >= W) continue;
       unsigned cov = row[x] >> 24;
       if (cov == 0) continue;
-      unsigned sa = cov * color.a / 255;
+      Color c = color;
+      if (glint && glint->bounds.size() > 1) {
+        while (g + 2 < glint->bounds.size() && x >= glint->bounds[g + 1]) ++g;
+        const int b0 = glint->bounds[g], b1 = std::max(b0 + 1, glint->bounds[g + 1]);
+        const float u = std::clamp((x + 0.5f - b0) / float(b1 - b0), 0.f, 1.f);
+        const auto& k = glint->corners;
+        const float w =
+            k[0] * (1 - u) * (1 - v) + k[1] * u * (1 - v) + k[2] * u * v + k[3] * (1 - u) * v;
+        auto lerp8 = [w](std::uint8_t a, std::uint8_t b) {
+          return static_cast<std::uint8_t>(std::lround(a + (float(b) - a) * w));
+        };
+        c = {lerp8(color.r, glint->color.r), lerp8(color.g, glint->color.g),
+             lerp8(color.b, glint->color.b), lerp8(color.a, glint->color.a)};
+      }
+      unsigned sa = cov * c.a / 255;
       if (sa == 0) continue;
       std::uint8_t* d = &px[(size_t(dy) * W + dx) * 4];
       unsigned da = d[3];
@@ -475,9 +503,9 @@ void blend(Texture& dst, SDL_Surface* src, int ox, int oy, Color color) {
       auto mix = [&](unsigned sc, unsigned dc) {
         return static_cast<std::uint8_t>((sc * sa + dc * da * (255 - sa) / 255) / oa);
       };
-      d[0] = mix(color.r, d[0]);
-      d[1] = mix(color.g, d[1]);
-      d[2] = mix(color.b, d[2]);
+      d[0] = mix(c.r, d[0]);
+      d[1] = mix(c.g, d[1]);
+      d[2] = mix(c.b, d[2]);
       d[3] = static_cast<std::uint8_t>(oa);
     }
   }
@@ -514,8 +542,19 @@ TexturePtr draw(const Layout& lay, const Style& style) {
           }
         }
       }
+      std::optional<Glint> glint;
+      if (style.glint) {
+        glint.emplace();
+        glint->color = style.glintColor;
+        glint->corners = style.glintCorners;
+        glint->bounds.push_back(0);
+        for (size_t i = 0; i < p.text.size();) {
+          decode(p.text, i);
+          glint->bounds.push_back(textWidth(f, p.text.substr(0, i)));
+        }
+      }
       if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.text.c_str(), white)) {
-        blend(*tex, s, x0 + p.x, top, p.color);
+        blend(*tex, s, x0 + p.x, top, p.color, glint ? &*glint : nullptr);
         SDL_FreeSurface(s);
       }
     }
@@ -556,6 +595,10 @@ std::string cacheKey(std::string_view rich, const Style& s) {
   add(s.bold);
   add(std::lround(s.scale * 10000));
   add(s.rich);
+  if (s.glint) {
+    add(s.glintColor.r), add(s.glintColor.g), add(s.glintColor.b), add(s.glintColor.a);
+    for (float c : s.glintCorners) add(std::lround(c * 1000));
+  }
   return k;
 }
 

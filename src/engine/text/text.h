@@ -2,6 +2,7 @@
 // </color>, line breaks and word wrap, rendered through SDL2_ttf into cached pictures.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,12 @@ struct Style {
   float scale = 1;
   // false: the text is shown literally (typed text, names), markup included.
   bool rich = true;
+  // Glint: each character's box takes glintColor towards the corners given weight here
+  // (top-left, top-right, bottom-right, bottom-left; 0..1), blending into its own colour
+  // across the character. The outline is not glinted.
+  bool glint = false;
+  Color glintColor{255, 255, 255, 255};
+  std::array<float, 4> glintCorners{};
 };
 
 // One stretch of text with one size and colour; lineBreak marks a break before it.

@@ -91,6 +91,23 @@ void RawImage::draw(Renderer& r, const Rect& screen, float) const {
   drawIn(r, *this, tex, screen, col, uv);
 }
 
+std::array<float, 4> Outline::glintCornersFor(int glintVertex, int glintWidth) {
+  // Vertex i of a character's six belongs to this corner.
+  static constexpr int kCorner[6] = {0, 1, 2, 2, 3, 0};
+  bool lit[6] = {};
+  for (int k = -std::abs(glintWidth); k <= std::abs(glintWidth); ++k) {
+    const int t = glintVertex + k;
+    const int r = t - 6 * static_cast<int>(std::floor(t / 6.0));
+    if (r >= 0 && r < 6) lit[r] = true;
+  }
+  // Top-left and bottom-right are shared by both triangles: each of their vertices is half.
+  std::array<float, 4> w{};
+  static constexpr float kShare[4] = {0.5f, 1, 0.5f, 1};
+  for (int i = 0; i < 6; ++i)
+    if (lit[i]) w[size_t(kCorner[i])] += kShare[kCorner[i]];
+  return w;
+}
+
 float Shadow::outlineSize() const {
   return std::max(std::fabs(effectDistance.x), std::fabs(effectDistance.y));
 }
@@ -123,6 +140,11 @@ text::Style Text::style(float scale, float wrapWidthPixels) const {
     s.outline = true;
     s.outlineColor = sh->effectColor;
     s.outlineWidth = std::max(1, static_cast<int>(std::lround(sh->outlineSize())));
+    if (auto* o = dynamic_cast<const Outline*>(sh); o && o->glintEffect) {
+      s.glint = true;
+      s.glintColor = o->glintColor;
+      s.glintCorners = o->glintCorners;
+    }
     break;
   }
   return s;
@@ -160,10 +182,31 @@ void Text::draw(Renderer& r, const Rect& screen, float scale) const {
   // Re-rendered only when what it shows changes; the text cache serves repeated labels.
   std::string key = text;
   key.push_back('\0');
-  for (int v : {s.size, int(s.color.r), int(s.color.g), int(s.color.b), int(s.color.a),
-                int(s.align), s.wrapWidth, int(s.outline), int(s.outlineColor.r),
-                int(s.outlineColor.g), int(s.outlineColor.b), int(s.outlineColor.a), s.outlineWidth,
-                int(s.bold), int(s.rich), int(std::lround(s.scale * 10000))}) {
+  for (int v : {s.size,
+                int(s.color.r),
+                int(s.color.g),
+                int(s.color.b),
+                int(s.color.a),
+                int(s.align),
+                s.wrapWidth,
+                int(s.outline),
+                int(s.outlineColor.r),
+                int(s.outlineColor.g),
+                int(s.outlineColor.b),
+                int(s.outlineColor.a),
+                s.outlineWidth,
+                int(s.bold),
+                int(s.rich),
+                int(std::lround(s.scale * 10000)),
+                int(s.glint),
+                int(s.glintColor.r),
+                int(s.glintColor.g),
+                int(s.glintColor.b),
+                int(s.glintColor.a),
+                int(s.glintCorners[0] * 100),
+                int(s.glintCorners[1] * 100),
+                int(s.glintCorners[2] * 100),
+                int(s.glintCorners[3] * 100)}) {
     key += std::to_string(v);
     key.push_back(',');
   }

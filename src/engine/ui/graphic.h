@@ -2,6 +2,7 @@
 // target), labels with rich text, and the shadow and outline effects of labels.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/core/object.h"
@@ -113,6 +114,16 @@ class Shadow : public Component {
 class Outline : public Shadow {
  public:
   bool isOutline() const override { return true; }
+  // Glint on the label's own characters while the outline is on (see text::Style::glint).
+  bool glintEffect = false;
+  Color glintColor{255, 255, 255, 255};
+  std::array<float, 4> glintCorners{};  // top-left, top-right, bottom-right, bottom-left
+
+  // Corner weights that glint the vertices (glintVertex + k) mod 6, k = -glintWidth ..
+  // glintWidth, of a character drawn as two triangles with the six vertices top-left,
+  // top-right, bottom-right | bottom-right, bottom-left, top-left. A corner with one of its
+  // two vertices glinted counts half.
+  static std::array<float, 4> glintCornersFor(int glintVertex, int glintWidth);
 };
 
 }  // namespace eng::ui
