@@ -84,6 +84,9 @@ void buildUiDemo(Scene& scene) {
   Outline& outline = title.gameObject().addComponent<Outline>();
   outline.effectColor = {0, 0, 0, 255};
   outline.effectDistance = {3, 3};
+  outline.glintEffect = true;
+  outline.glintColor = {255, 255, 255, 255};
+  outline.glintCorners = Outline::glintCornersFor(0, 1);  // the top of each character
 
   // Left column: buttons, toggles, sliders, inputs.
   Image& left =
