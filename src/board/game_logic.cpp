@@ -137,9 +137,10 @@ void GameLogic::resetFishkaScale() {
 }
 
 void GameLogic::startHod() {
-  if (Balance::onBluetooth && Balance::numHod != 0)
-    startRoutine(chekPausaHod());
-  else
+  if (Balance::onBluetooth && Balance::numHod != 0) {
+    // One waiting routine is enough: a second would start the same turn twice.
+    if (!pauseWait_ || pauseWait_.done()) pauseWait_ = startRoutine(chekPausaHod());
+  } else
     startHodSet();
 }
 

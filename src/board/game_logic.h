@@ -104,4 +104,5 @@ class GameLogic : public eng::Component {
   eng::Routine checkPoint(int num);
   eng::Routine onChangeFishka();
   void setTwoPgButton();
+  eng::RoutineHandle pauseWait_;  // the running chekPausaHod, so that only one waits
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "board/fishka.h"
+#include "board/set_resources.h"
 #include "board_fixture.h"
+#include "engine/render/components.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
@@ -80,6 +82,39 @@ TEST_F(TurnController, ABoardThatCannotBeBuiltIsReportedAndLeft) {
   EXPECT_TRUE(gl.arrFishka.empty());  // no game started
   runFor(4);
   EXPECT_EQ(eng::scenes().activeName(), "003_Menu");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TurnController, NetworkPlayWaitsForTheTransport) {
+  board_test::setBoard(line(30));
+  Balance::numPlayers = 2;
+  Balance::onAI = {0, 1, 1, 1, 1};
+  Balance::onBluetooth = true;
+  eng::loadScene("004_Game");
+  runFor(1);
+  GameLogic& gl = logic();
+  // The board is built, but the game starts only when the transport says so.
+  EXPECT_TRUE(gl.gameObject().getComponent<SetResources>()->onLoadData);
+  EXPECT_TRUE(gl.arrFishka.empty());
+  gl.onSetDataBT();
+  step(2);
+  ASSERT_EQ(gl.arrFishka.size(), 3u);
+
+  // After the first turn the next one waits until the transport releases it.
+  ASSERT_TRUE(runTurns(1));
+  runFor(20);
+  EXPECT_EQ(turns.size(), 1u);
+  gl.stopHod();
+  gl.stopHod();  // a repeated release starts the turn once
+  const eng::Color grey{150, 150, 150, 200};
+  EXPECT_EQ(gl.arrFishka[1]->getComponent<eng::SpriteRenderer>()->color, grey);
+  ASSERT_TRUE(runTurns(2));
+  runFor(20);
+  EXPECT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[1].seat, 2);
 }
 
 }  // namespace
