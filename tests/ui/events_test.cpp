@@ -284,6 +284,29 @@ TEST_F(UiEvents, AnInputFieldEditsUtf8AndMasksPasswords) {
   headless.tap({5, 5});
   EXPECT_FALSE(pw.isFocused());
 
+  // A long line slides so the caret stays in sight; the caret blinks only while focused.
+  headless.tap(centre(f));
+  headless.key(Key::End);
+  headless.type(std::string(80, 'w'));
+  step();
+  const Rect area = f.textComponent->rect().parentRect()->screenRect();
+  ASSERT_NE(f.caretImage(), nullptr);
+  const Rect caret = f.caretImage()->rect().screenRect();
+  EXPECT_LT(f.textComponent->rect().anchoredPosition.x, 0);
+  EXPECT_GE(caret.x, area.x);
+  EXPECT_LE(caret.x + caret.w, area.x + area.w + 1);
+  bool blinkedOn = false, blinkedOff = false;
+  for (int i = 0; i < 90; ++i) {
+    step();
+    (f.caretImage()->enabled() ? blinkedOn : blinkedOff) = true;
+  }
+  EXPECT_TRUE(blinkedOn && blinkedOff);
+  headless.key(Key::Escape);
+  step();
+  step();
+  EXPECT_FALSE(f.caretImage()->enabled());
+  EXPECT_EQ(f.textComponent->rect().anchoredPosition.x, 0);
+
   // Content types filter typed text.
   InputField& num = makeInput(root(), "num", Place::center({600, 80}, {0, 200}), "");
   num.contentType = InputField::ContentType::IntegerNumber;
