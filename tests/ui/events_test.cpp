@@ -359,6 +359,35 @@ TEST_F(UiEvents, ScrollAreasScrollByWheelAndDragAndKeepItemsClickable) {
   EXPECT_EQ(clicked, -1);
 }
 
+TEST_F(UiEvents, AHorizontalRowScrollsSidewaysAndGlidesAfterADrag) {
+  ScrollRect& row = makeScroll(root(), "tiles", Place::center({600, 200}), false, 0);
+  for (int i = 0; i < 6; ++i)
+    makePanel(scrollContent(row), "tile" + std::to_string(i), Place::center({200, 200}),
+              {200, 200, 200, 255});
+  step();
+  EXPECT_FLOAT_EQ(row.horizontalNormalizedPosition(), 0);  // the left end first
+  const Rect view = rectOf(row.gameObject()).screenRect();
+  const Vec2 mid{view.x + view.w / 2, view.y + view.h / 2};
+  // Dragging to the left reveals what is on the right; the drag ends moving fast, so the row
+  // glides on after the release and then stops.
+  headless.swipe(mid, mid - Vec2{150, 0}, 0.1f);
+  const float released = row.horizontalNormalizedPosition();
+  EXPECT_GT(released, 0.2f);
+  runFor(1.0f);
+  const float glided = row.horizontalNormalizedPosition();
+  EXPECT_GT(glided, released);
+  runFor(2.0f);
+  EXPECT_NEAR(row.horizontalNormalizedPosition(), glided, 0.02f);
+  EXPECT_LE(row.horizontalNormalizedPosition(), 1);
+  // The wheel moves a row that only scrolls sideways.
+  row.setHorizontalNormalizedPosition(1);
+  headless.moveTo(mid);
+  headless.wheel(1);
+  step();
+  EXPECT_LT(row.horizontalNormalizedPosition(), 1);
+  EXPECT_FLOAT_EQ(row.verticalNormalizedPosition(), 1);
+}
+
 TEST_F(UiEvents, StateSurvivesAnEngineReset) {
   int clicks = 0;
   Button& b = makeButton(root(), "b", "b", Place::center({300, 100}), [&] { ++clicks; });
