@@ -215,6 +215,12 @@ TEST_F(UiEvents, ASliderWithWholeNumbersSnaps) {
   Slider& speed = makeSlider(root(), "speed", Place::center({1000, 60}, {0, 200}), 1, 3, 1);
   speed.setValue(2.25f);
   EXPECT_FLOAT_EQ(speed.value(), 2.25f);
+  // A range holding no whole number keeps values inside the range.
+  speed.minValue = 0.5f;
+  speed.maxValue = 0.7f;
+  speed.wholeNumbers = true;
+  speed.refresh();
+  EXPECT_FLOAT_EQ(speed.value(), 0.7f);
 }
 
 TEST_F(UiEvents, AnInputFieldEditsUtf8AndMasksPasswords) {

@@ -42,8 +42,10 @@ void Canvas::setSortOrder(int order) {
   if (order == sortOrder_) return;
   sortOrder_ = order;
   if (registered_) {
+    // Re-registered overlays draw after those of the same order: presses follow suit.
     removeOverlay(overlay_);
     registered_ = false;
+    serial_ = nextSerial++;
     registerOverlay();
   }
 }

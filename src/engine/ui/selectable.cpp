@@ -187,7 +187,10 @@ void Slider::set(float v, bool notify) {
   if (!std::isfinite(v)) return;
   const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
   v = std::clamp(v, lo, hi);
-  if (wholeNumbers) v = std::clamp(std::round(v), std::ceil(lo), std::floor(hi));
+  if (wholeNumbers) {
+    const float wl = std::ceil(lo), wh = std::floor(hi);
+    if (wl <= wh) v = std::clamp(std::round(v), wl, wh);  // else no whole number lies inside
+  }
   const bool changed = v != value_;
   value_ = v;
   layoutParts();
