@@ -1,5 +1,7 @@
 #include "board/set_resources.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/board_strings.h"
@@ -12,11 +14,19 @@
 
 namespace {
 
-// World size of a sprite as drawn now (its picture size times the object's world scale).
+// Width and height of the world-space box around a sprite as drawn now.
 eng::Vec2 worldSize(const eng::SpriteRenderer& s) {
   const eng::Vec2 size = s.size();
-  const eng::Vec3 scale = s.gameObject().transform().lossyScale();
-  return {std::abs(size.x * scale.x), std::abs(size.y * scale.y)};
+  const eng::Transform& t = s.gameObject().transform();
+  const float x0 = -s.pivot.x * size.x, x1 = x0 + size.x;
+  const float y0 = -s.pivot.y * size.y, y1 = y0 + size.y;
+  eng::Vec3 lo{1e30f, 1e30f, 0}, hi{-1e30f, -1e30f, 0};
+  for (eng::Vec3 c : {eng::Vec3{x0, y0, 0}, {x1, y0, 0}, {x0, y1, 0}, {x1, y1, 0}}) {
+    const eng::Vec3 w = t.transformPoint(c);
+    lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), 0};
+    hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), 0};
+  }
+  return {hi.x - lo.x, hi.y - lo.y};
 }
 
 }  // namespace
@@ -50,10 +60,11 @@ void SetResources::ApplyResources() {
   if (mapSprite && shadowMask) {
     const eng::Vec2 map = worldSize(*mapSprite);
     const eng::Vec2 shadow = worldSize(*shadowMask);
-    // A shadow without a picture has no size to stretch; leave it as it is.
+    // A shadow without a picture has no size to stretch; leave it as it is. Depth keeps scale
+    // 1 (a flat sprite has no depth to scale, and a zero would make its transform singular).
     if (shadow.x > 0 && shadow.y > 0)
       shadowMask->gameObject().transform().setLocalScale(
-          {map.x / shadow.x + 0.08f, map.y / shadow.y + 0.08f, 0});
+          {map.x / shadow.x + 0.08f, map.y / shadow.y + 0.08f, 1});
   }
 }
 

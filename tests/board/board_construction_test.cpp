@@ -5,6 +5,7 @@
 #include "board/set_resources.h"
 #include "engine/core/physics.h"
 #include "engine/core/tween.h"
+#include "engine/render/components.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 
@@ -120,6 +121,29 @@ TEST_F(BoardConstruction, FaultyBoardStringsAreRefusedWithoutAHalfBuiltBoard) {
     EXPECT_EQ(eng::find("points_1"), nullptr);
     EXPECT_TRUE(logged("board refused"));
   }
+}
+
+TEST_F(BoardConstruction, BoardPictureIsPlacedAndTheShadowCoversIt) {
+  auto& general = scene().create("GameGeneral");
+  auto& map = scene().create("mapSprite", &general).addComponent<eng::SpriteRenderer>();
+  auto& shadow = scene().create("MapShadow", &general).addComponent<eng::SpriteRenderer>();
+  shadow.sprite = std::make_shared<eng::Texture>(256, 256);
+  Balance::mapSprite = std::make_shared<eng::Texture>(2000, 1000);
+  Balance::transformSprite = {{1, 2, 0}, {0, 0, 90}, {2, 2, 1}};
+  Balance::transformGameGeneral = {{0, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 1}};
+  SetResources& b = builder();
+  b.gameMap = &general;
+  b.mapSprite = &map;
+  b.shadowMask = &shadow;
+  b.ApplyResources();
+  EXPECT_EQ(map.sprite, Balance::mapSprite);
+  EXPECT_EQ(map.gameObject().transform().localPosition(), (eng::Vec3{1, 2, 0}));
+  EXPECT_EQ(map.gameObject().transform().localScale(), (eng::Vec3{2, 2, 1}));
+  EXPECT_EQ(general.transform().localScale(), (eng::Vec3{0.5f, 0.5f, 1}));
+  // The picture stands turned: its box is 20 wide and 40 high against a shadow of 2.56.
+  const eng::Vec3 s = shadow.gameObject().transform().localScale();
+  EXPECT_NEAR(s.x, 20 / 2.56f + 0.08f, 1e-3f);
+  EXPECT_NEAR(s.y, 40 / 2.56f + 0.08f, 1e-3f);
 }
 
 TEST_F(BoardConstruction, TokensAreLaidOutAroundThePoint) {
