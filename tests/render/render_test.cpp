@@ -406,6 +406,56 @@ TEST_F(RenderTest, PrescaledLargePictureMatchesLinearDrawing) {
   }
 }
 
+// A picture scaled up and reaching past every edge of the target is drawn in pieces; the
+// result must match the same drawing made on a larger target where it fits.
+TEST_F(RenderTest, PictureReachingPastTheEdgesMatchesOneThatFits) {
+  auto pic = std::make_shared<eng::Texture>(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const int block = (y / 8) * 8 + x / 8;  // 8 x 8 texel blocks of distinct colours
+      auto* p = &pic->pixels()[(size_t(y) * 64 + x) * 4];
+      p[0] = std::uint8_t(block * 37);
+      p[1] = std::uint8_t(block * 91);
+      p[2] = std::uint8_t(x * 4);
+      p[3] = 255;
+    }
+  pic->touch();
+  for (bool mirrored : {false, true}) {
+    const eng::Vec2 uv[4] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
+    auto drawAt = [&](float ox, float oy) {
+      return eng::addOverlay(0, [=](eng::Renderer& r) {
+        const float x = -37.3f + ox, y = -21.7f + oy, w = 300.6f, h = 180.2f;
+        const eng::Vec2 c[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        r.drawQuad(pic.get(), c, {255, 255, 255, 255}, mirrored ? uv : nullptr);
+      });
+    };
+    eng::OffscreenRenderer small(200, 100), large(600, 400);
+    small.renderer().setFilter(eng::SdlRenderer::Filter::Nearest);
+    large.renderer().setFilter(eng::SdlRenderer::Filter::Nearest);
+    int id = drawAt(0, 0);
+    small.drawFrame();
+    eng::removeOverlay(id);
+    id = drawAt(200, 150);
+    large.drawFrame();
+    eng::removeOverlay(id);
+    auto a = small.capture(), b = large.capture();
+    // Rounding may place a texel border one pixel apart, never more.
+    int off = 0;
+    for (int y = 1; y < 99; ++y)
+      for (int x = 1; x < 199; ++x) {
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+          for (int dx = -1; dx <= 1 && !found; ++dx)
+            found = pixel(*a, x, y) == pixel(*b, x + 200 + dx, y + 150 + dy);
+        off += !found;
+      }
+    EXPECT_EQ(off, 0) << (mirrored ? "mirrored" : "upright");
+    // Both edges of the small picture are covered, nothing of the background shows.
+    for (auto [x, y] : {std::pair{0, 0}, {199, 0}, {0, 99}, {199, 99}})
+      EXPECT_NE(pixel(*a, x, y), (Color{0, 0, 0, 255})) << x << "," << y;
+  }
+}
+
 TEST_F(RenderTest, DemoSceneShowsItsSpritesTextAndDie) {
   eng::demo::registerRenderDemo();
   eng::loadScene("demo_render");

@@ -321,10 +321,71 @@ void SdlRenderer::copy(const Texture& tex, Gpu& g, const SDL_FRect& dst, SDL_Ren
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
   SDL_SetTextureBlendMode(t, g.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const float w = float(width()), h = float(height());
+  if (snap_ && scaledDraw && (dst.x < 0 || dst.y < 0 || dst.x + dst.w > w || dst.y + dst.h > h)) {
+    stretchVisible(g, dst, flip);
+    return;
+  }
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
   else
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0, nullptr, flip);
+}
+
+namespace {
+// Texel ranges [k0, k1) of one axis (counted in drawing order) that cover the visible pixels
+// [v0, v1] of a picture of n texels drawn from `start`, `size` pixels long: the partial texels
+// at either end apart from the whole ones in between.
+struct Span {
+  int k0, k1;
+};
+int visibleSpans(float start, float size, int n, float v0, float v1, Span out[3]) {
+  const float per = size / float(n);
+  const float u0 = std::clamp((v0 - start) / per, 0.f, float(n));
+  const float u1 = std::clamp((v1 - start) / per, 0.f, float(n));
+  const int a = int(std::floor(u0)), b = int(std::ceil(u0));
+  const int c = int(std::floor(u1)), d = int(std::ceil(u1));
+  if (d <= a) return 0;
+  if (b >= c) {
+    out[0] = {a, d};
+    return 1;
+  }
+  int count = 0;
+  if (a < b) out[count++] = {a, b};
+  out[count++] = {b, c};
+  if (c < d) out[count++] = {c, d};
+  return count;
+}
+}  // namespace
+
+// The software renderer scales a picture that reaches past the target's edges through a
+// temporary surface as large as the whole drawn picture (tens of megabytes for a zoomed
+// board, every frame). Drawn instead: the whole texels that are visible as one piece inside
+// the target, and the partial texels at the edges as thin pieces.
+void SdlRenderer::stretchVisible(Gpu& g, const SDL_FRect& dst, SDL_RendererFlip flip) {
+  const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
+  SDL_Rect bounds{0, 0, width(), height()};
+  if (clipped_) SDL_IntersectRect(&bounds, &clip_, &bounds);
+  Span xs[3], ys[3];
+  const int nx = visibleSpans(dst.x, dst.w, g.w, float(bounds.x), float(bounds.x + bounds.w), xs);
+  const int ny = visibleSpans(dst.y, dst.h, g.h, float(bounds.y), float(bounds.y + bounds.h), ys);
+  const float px = dst.w / float(g.w), py = dst.h / float(g.h);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const Span& sx = xs[i];
+      const Span& sy = ys[j];
+      const SDL_Rect src{fx ? g.w - sx.k1 : sx.k0, fy ? g.h - sy.k1 : sy.k0, sx.k1 - sx.k0,
+                         sy.k1 - sy.k0};
+      const float l = std::round(dst.x + float(sx.k0) * px);
+      const float t = std::round(dst.y + float(sy.k0) * py);
+      const SDL_FRect to{l, t, std::round(dst.x + float(sx.k1) * px) - l,
+                         std::round(dst.y + float(sy.k1) * py) - t};
+      if (to.w <= 0 || to.h <= 0) continue;
+      if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, g.tex, &src, &to);
+      else
+        SDL_RenderCopyExF(renderer_, g.tex, &src, &to, 0, nullptr, flip);
+    }
 }
 
 // Draws a pre-scaled copy of the picture for this placement, making one once the placement has

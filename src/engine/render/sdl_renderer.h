@@ -56,6 +56,7 @@ class SdlRenderer : public Renderer {
   void copy(const Texture& tex, Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip, Color tint);
   bool drawPrescaled(const Texture& tex, Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip,
                      Color tint);
+  void stretchVisible(Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip);
   bool rasterQuad(const Texture& tex, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
   void geometry(SDL_Texture* t, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
   float flipY(float y) const { return float(height()) - y; }
