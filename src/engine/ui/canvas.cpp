@@ -18,23 +18,30 @@ std::vector<Canvas*>& canvases() {
 std::uint64_t nextSerial = 1;
 }  // namespace
 
+namespace {
+Canvas* canvasOn(const GameObject& o) {
+  if (RectTransform* rt = rectIfAny(o)) return rt->parts().canvas;
+  return o.getComponent<Canvas>();
+}
+}  // namespace
+
 Canvas* canvasOf(const GameObject& object) {
   for (const GameObject* o = &object; o; o = o->parent())
-    if (auto* c = o->getComponent<Canvas>()) return c;
+    if (auto* c = canvasOn(*o)) return c;
   return nullptr;
 }
 
 Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
   for (GameObject* o = gameObject().parent(); o; o = o->parent())
-    if (auto* c = o->getComponent<Canvas>()) root = c;
+    if (auto* c = canvasOn(*o)) root = c;
   return root;
 }
 
 bool Canvas::shown() const {
   if (!isActiveAndEnabled()) return false;
   for (GameObject* o = gameObject().parent(); o; o = o->parent())
-    if (auto* c = o->getComponent<Canvas>(); c && !c->enabled()) return false;
+    if (auto* c = canvasOn(*o); c && !c->enabled()) return false;
   return true;
 }
 
@@ -101,10 +108,10 @@ void Canvas::draw(Renderer& r) const {
   };
   r.setClip(nullptr);
   detail::walk(gameObject(), [&](const detail::Visit& v) {
+    if (!v.parts) return;
     bool clipped = false;
-    for (auto& comp : v.object->components()) {
-      auto* g = dynamic_cast<const Graphic*>(comp.get());
-      if (!g || !g->enabled()) continue;
+    for (const Graphic* g : v.parts->graphics) {
+      if (!g->enabled()) continue;
       if (!clipped && !same(currentClip, v.clip)) {
         r.setClip(v.clip);
         currentClip = v.clip ? std::optional<Rect>(*v.clip) : std::nullopt;
@@ -130,18 +137,17 @@ namespace {
 void visitNode(GameObject& o, const Rect& parentRect, Vec2 parentScale, const Rect* clip, bool root,
                const std::function<void(const Visit&)>& fn) {
   if (!o.activeInHierarchy() || o.isDestroyed()) return;
-  if (!root)
-    if (auto* c = o.getComponent<Canvas>(); c && !c->enabled()) return;
+  RectTransform* rt = rectIfAny(o);
+  const RectTransform::Parts* parts = rt ? &rt->parts() : nullptr;
+  if (!root && parts && parts->canvas && !parts->canvas->enabled()) return;
   Rect rect = parentRect;
   Vec2 scale = parentScale;
-  if (auto* rt = o.getComponent<RectTransform>()) {
-    if (!root) placeIn(*rt, parentRect, parentScale, rect, scale);
-  }
-  fn({&o, rect, scale.y, clip});
+  if (rt && !root) placeIn(*rt, parentRect, parentScale, rect, scale);
+  fn({&o, rect, scale.y, clip, parts});
   // A clipping mask limits what its children draw; a fully clipped subtree is skipped.
   std::optional<Rect> inner;
   const Rect* childClip = clip;
-  if (auto* m = o.getComponent<RectMask>(); m && m->enabled()) {
+  if (parts && parts->mask && parts->mask->enabled()) {
     inner = clip ? intersect(*clip, rect) : std::optional<Rect>(rect);
     if (!inner) return;
     childClip = &*inner;
@@ -160,8 +166,8 @@ void walk(GameObject& canvasRoot, const std::function<void(const Visit&)>& fn) {
   // A root canvas covers the window; a nested canvas drawn on its own starts from its rect.
   Vec2 scale{s, s};
   bool root = true;
-  if (auto* c = canvasRoot.getComponent<Canvas>(); c && !c->isRoot()) {
-    if (auto* rt = canvasRoot.getComponent<RectTransform>()) {
+  if (auto* c = canvasOn(canvasRoot); c && !c->isRoot()) {
+    if (auto* rt = rectIfAny(canvasRoot)) {
       rect = rt->screenRect();
       float ps = rt->pixelScale();
       scale = {ps, ps};

@@ -25,8 +25,6 @@ struct State {
   bool pressTaken = false;
   bool releasedLastFrame = false;
   bool overUI = false;
-  bool searched = false;  // the last search still stands (no element went away since)
-  Vec2 lastPointer{};
 };
 
 State& state() {
@@ -40,10 +38,10 @@ std::weak_ptr<int>& hookToken() {
   return token;
 }
 
-bool takesPresses(const GameObject& o) {
-  for (auto& c : o.components())
-    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && g->raycastTarget)
-      return true;
+bool takesPresses(const RectTransform::Parts* parts) {
+  if (!parts) return false;
+  for (const Graphic* g : parts->graphics)
+    if (g->enabled() && g->raycastTarget) return true;
   return false;
 }
 
@@ -70,7 +68,7 @@ GameObject* raycastUI(Vec2 p, Interactive** handler) {
     detail::walk((*it)->gameObject(), [&](const detail::Visit& v) {
       if (!v.rect.contains(p)) return;
       if (v.clip && !v.clip->contains(p)) return;
-      if (takesPresses(*v.object)) hit = v.object;  // later in draw order is on top
+      if (takesPresses(v.parts)) hit = v.object;  // later in draw order is on top
     });
     if (hit) {
       if (handler) *handler = handlerOf(hit);
@@ -117,7 +115,6 @@ void EventSystem::setFocus(InputField* field) {
 
 void EventSystem::forget(const Component* c) {
   State& s = state();
-  s.searched = false;
   if (s.hovered == c) s.hovered = nullptr;
   if (s.pressed == c) s.pressed = nullptr;
   if (s.dragTarget == c) s.dragTarget = nullptr;
@@ -133,18 +130,10 @@ void EventSystem::process() {
     s.releasedLastFrame = false;
   }
 
-  // With the pointer still and nothing pressed, what lies under it rarely changes: headless
-  // runs with no input search only every few frames.
-  const bool active = in.primaryDown || in.primaryUp || in.primaryHeld || in.wheel != 0 ||
-                      p != s.lastPointer || !s.searched || Engine::get().time.frameCount % 8 == 0;
-  Interactive* handler = s.hovered;
-  GameObject* hit = nullptr;
-  if (active) {
-    hit = raycastUI(p, &handler);
-    s.searched = true;
-    s.lastPointer = p;
-    s.overUI = hit != nullptr;
-  }
+  Interactive* handler = nullptr;
+  GameObject* hit = raycastUI(p, &handler);
+  s.overUI = hit != nullptr;
+
   if (s.hovered != handler) {
     if (s.hovered) s.hovered->hovered = false;
     s.hovered = handler;

@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace eng::ui {
 
@@ -18,9 +20,39 @@ float canvasScale() {
   return std::min(w.x / kReferenceWidth, w.y / kReferenceHeight);
 }
 
+RectTransform* rectIfAny(const GameObject& object) {
+  // Builders add the RectTransform first, so this usually stops at the first component.
+  for (auto& c : object.components())
+    if (auto* r = dynamic_cast<RectTransform*>(c.get())) return r;
+  return nullptr;
+}
+
 RectTransform* RectTransform::parentRect() const {
   GameObject* p = gameObject().parent();
-  return p ? p->getComponent<RectTransform>() : nullptr;
+  return p ? rectIfAny(*p) : nullptr;
+}
+
+const RectTransform::Parts& RectTransform::parts() const {
+  const auto& comps = gameObject().components();
+  if (scannedComponents_ != comps.size()) {
+    parts_ = Parts{};
+    for (auto& c : comps) {
+      Component* k = c.get();
+      if (k == this) continue;
+      if (auto* g = dynamic_cast<Graphic*>(k)) {
+        parts_.graphics.push_back(g);
+        if (auto* t = dynamic_cast<Text*>(g); t && !parts_.text) parts_.text = t;
+      } else if (auto* cv = dynamic_cast<Canvas*>(k); cv && !parts_.canvas) {
+        parts_.canvas = cv;
+      } else if (auto* m = dynamic_cast<RectMask*>(k); m && !parts_.mask) {
+        parts_.mask = m;
+      } else if (auto* l = dynamic_cast<LayoutGroup*>(k); l && !parts_.layout) {
+        parts_.layout = l;
+      }
+    }
+    scannedComponents_ = comps.size();
+  }
+  return parts_;
 }
 
 namespace {
@@ -29,7 +61,7 @@ namespace {
 void parentSpace(const RectTransform& rt, Rect& rect, Vec2& scale);
 
 void computeRect(const RectTransform& rt, Rect& rect, Vec2& scale) {
-  const Canvas* canvas = rt.gameObject().getComponent<Canvas>();
+  const Canvas* canvas = rt.parts().canvas;
   Rect pr;
   Vec2 ps;
   parentSpace(rt, pr, ps);
@@ -43,7 +75,7 @@ void computeRect(const RectTransform& rt, Rect& rect, Vec2& scale) {
 }
 
 void parentSpace(const RectTransform& rt, Rect& rect, Vec2& scale) {
-  const Canvas* canvas = rt.gameObject().getComponent<Canvas>();
+  const Canvas* canvas = rt.parts().canvas;
   RectTransform* parent = rt.parentRect();
   if (!parent || (canvas && canvas->isRoot())) {
     const Vec2 w = windowSize();
@@ -99,8 +131,7 @@ Vec2 RectTransform::size() const {
   Rect pr;
   Vec2 ps;
   parentSpace(*this, pr, ps);
-  if (const Canvas* c = gameObject().getComponent<Canvas>(); c && c->isRoot())
-    return {pr.w / ps.x, pr.h / ps.y};
+  if (const Canvas* c = parts().canvas; c && c->isRoot()) return {pr.w / ps.x, pr.h / ps.y};
   return {std::max(0.f, (anchorMax.x - anchorMin.x) * pr.w / ps.x + sizeDelta.x),
           std::max(0.f, (anchorMax.y - anchorMin.y) * pr.h / ps.y + sizeDelta.y)};
 }
@@ -128,7 +159,7 @@ void RectTransform::setSize(Vec2 s) {
 }
 
 RectTransform& rectOf(GameObject& object) {
-  if (auto* r = object.getComponent<RectTransform>()) return *r;
+  if (auto* r = rectIfAny(object)) return *r;
   return object.addComponent<RectTransform>();
 }
 

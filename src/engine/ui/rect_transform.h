@@ -10,10 +10,18 @@
 // Coordinates are those of the screen: origin bottom-left, y up.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
 
 namespace eng::ui {
+
+class Canvas;
+class RectMask;
+class LayoutGroup;
+class Graphic;
+class Text;
 
 inline constexpr float kReferenceWidth = 1920;
 inline constexpr float kReferenceHeight = 1080;
@@ -60,9 +68,25 @@ class RectTransform : public Component {
   // The RectTransform of the parent object, or nullptr at a root.
   RectTransform* parentRect() const;
 
+  // The interface components on this object, found once and looked up again only when the
+  // object gains components (objects never lose single components).
+  struct Parts {
+    Canvas* canvas = nullptr;
+    RectMask* mask = nullptr;
+    LayoutGroup* layout = nullptr;
+    Text* text = nullptr;
+    std::vector<Graphic*> graphics;
+  };
+  const Parts& parts() const;
+
  private:
   void compute(Rect& rect, float& scale) const;
+  mutable Parts parts_;
+  mutable size_t scannedComponents_ = 0;
 };
+
+// The RectTransform of an object, nullptr when it has none.
+RectTransform* rectIfAny(const GameObject& object);
 
 // The RectTransform of an object; adds one when missing.
 RectTransform& rectOf(GameObject& object);

@@ -168,7 +168,7 @@ void LayoutGroup::layout() {
     Vec2 size = r.size();
     if (vert) {
       if (stretchChildren) {
-        if (const Text* label = r.gameObject().getComponent<Text>(); label && fitLabels) {
+        if (const Text* label = r.parts().text; label && fitLabels) {
           const float width = self.size().x - paddingLeft - paddingRight;
           size.y = std::ceil(label->preferredSize(width).y);
         }
@@ -215,7 +215,9 @@ void LayoutGroup::layout() {
 void layoutTree(GameObject& root) {
   if (!root.activeInHierarchy()) return;
   for (Transform* ch : root.transform().children()) layoutTree(ch->gameObject());
-  if (auto* g = root.getComponent<LayoutGroup>(); g && g->enabled()) g->layout();
+  RectTransform* rt = rectIfAny(root);
+  if (!rt) return;
+  if (auto* g = rt->parts().layout; g && g->enabled()) g->layout();
 }
 
 }  // namespace eng::ui

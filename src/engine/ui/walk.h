@@ -6,14 +6,16 @@
 
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/rect_transform.h"
 
 namespace eng::ui::detail {
 
 struct Visit {
   GameObject* object;
-  Rect rect;         // window pixels
-  float scale;       // window pixels per reference unit
-  const Rect* clip;  // nullptr when unclipped
+  Rect rect;                          // window pixels
+  float scale;                        // window pixels per reference unit
+  const Rect* clip;                   // nullptr when unclipped
+  const RectTransform::Parts* parts;  // nullptr for an object without a RectTransform
 };
 
 // Calls fn for every active object of the canvas's subtree in draw order (parents before
