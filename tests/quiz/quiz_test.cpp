@@ -160,7 +160,9 @@ TEST_F(QuizTest, APersonAnswersATextQuestionByTaps) {
     SCOPED_TRACE(i);
     EXPECT_EQ(quiz->arrAnsw[i]->name(), "answer_" + std::to_string(i));
     EXPECT_EQ(answer(i).myNumber, int(i));
-    if (labels[i]) EXPECT_EQ(answer(i).label()->text, labels[i]);
+    if (labels[i]) {
+      EXPECT_EQ(answer(i).label()->text, labels[i]);
+    }
     EXPECT_EQ(answer(i).label()->color, Balance::offSelectAnswer);
   }
   EXPECT_EQ(answer(1).label()->text.rfind("2). A long answer", 0), 0u);
@@ -295,10 +297,15 @@ TEST_F(QuizTest, EveryResultMovesTheTokenAsItSays) {
     quiz->setQuizAnswer();
     EXPECT_EQ(result->myType, c.myType);
     EXPECT_EQ(result->shownSymbol(), c.symbol);
-    if (c.symbol > 0 && c.symbol != 0 && result->arrText[size_t(c.symbol)])
+    if (c.symbol > 0 && result->arrText[size_t(c.symbol)]) {
       EXPECT_EQ(result->arrText[size_t(c.symbol)]->text, c.count);
-    if (c.symbol == 0) EXPECT_EQ(result->text_5->text, "!");
-    if (*c.logLine) EXPECT_TRUE(logged(c.logLine));
+    }
+    if (c.symbol == 0) {
+      EXPECT_EQ(result->text_5->text, "!");
+    }
+    if (*c.logLine) {
+      EXPECT_TRUE(logged(c.logLine));
+    }
     result->endQuiz();
     EXPECT_EQ(Balance::povtorEvents[1], c.povtor);
     ASSERT_TRUE(runTurns(1));
