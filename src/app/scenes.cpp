@@ -1,12 +1,14 @@
 #include "app/scenes.h"
 
 #include "engine/render/demo_scene.h"
+#include "engine/ui/demo.h"
 #include "scenes/game_scene.h"
 
 namespace velmora {
 
 void registerScenes() {
   eng::demo::registerRenderDemo();
+  eng::ui::registerUiDemo();
   registerGameScene();
 }
 
