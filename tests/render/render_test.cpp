@@ -111,6 +111,22 @@ TEST_F(RenderTest, SortingOrderThenFartherFirst) {
   EXPECT_EQ(pixel(*t, 50, 50), kBlue);
   EXPECT_EQ(pixel(*t, 150, 50), kGreen);
   EXPECT_EQ(pixel(*t, 100, 50), kBackground);
+
+  // A second screen camera of higher depth draws after the first; without clearing it keeps
+  // the first one's picture under its own.
+  auto& o = scene().create("Second Camera");
+  o.transform().setLocalPosition({100, 0, -10});
+  auto& second = o.addComponent<eng::Camera>();
+  second.depth = 1;
+  second.orthographicSize = 5;
+  second.clearBackground = false;
+  square({100, 0, 0}, kRed);
+  t = shot();
+  EXPECT_EQ(pixel(*t, 100, 50), kRed);
+  EXPECT_EQ(pixel(*t, 50, 50), kBlue);
+  second.clearBackground = true;
+  t = shot();
+  EXPECT_EQ(pixel(*t, 50, 50), (Color{30, 30, 30, 255}));
 }
 
 TEST_F(RenderTest, HiddenSpritesAreNotDrawn) {

@@ -56,6 +56,9 @@ class Camera : public Component {
  public:
   float orthographicSize = 5;
   Color background{30, 30, 30, 255};
+  // Fill the viewport with the background before drawing; off for a camera that draws over
+  // what an earlier (lower depth) camera drew.
+  bool clearBackground = true;
   int depth = 0;
   TexturePtr targetTexture;
   // Part of the target (or screen) it draws into, in 0..1 of its size.

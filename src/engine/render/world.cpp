@@ -201,9 +201,9 @@ std::vector<DieFace> visibleDieFaces(const DieMesh& die, const Camera& cam, cons
 
 void renderCamera(Renderer& r, const Camera& cam, const Rect& vp) {
   if (vp.w <= 0 || vp.h <= 0) return;
-  if (coversAll(vp, r)) {
+  if (cam.clearBackground && coversAll(vp, r)) {
     r.clear(cam.background);
-  } else {
+  } else if (cam.clearBackground) {
     r.setClip(&vp);
     r.fillRect(vp, cam.background);
   }
@@ -250,7 +250,8 @@ void renderFrame(Renderer& r) {
   bool covered = false;
   for (Camera* cam : drawingCameras(false)) {
     const Rect& v = cam->viewport;
-    covered = covered || (v.x <= 0 && v.y <= 0 && v.x + v.w >= 1 && v.y + v.h >= 1);
+    covered = covered || (cam->clearBackground && cam->background.a == 255 && v.x <= 0 &&
+                          v.y <= 0 && v.x + v.w >= 1 && v.y + v.h >= 1);
   }
   if (!covered) r.clear(Color{0, 0, 0, 255});
   renderWorld(r);
