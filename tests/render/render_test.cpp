@@ -193,6 +193,10 @@ TEST_F(RenderTest, ChangedPicturesAreUploadedAgain) {
   s.sprite->fill(0, 0, 255, 255);  // fill() marks the picture changed
   r.drawFrame();
   EXPECT_EQ(pixel(*r.capture(), 100, 50), kBlue);
+  // After the device lost its textures every picture uploads again.
+  r.renderer().forgetUploads();
+  r.drawFrame();
+  EXPECT_EQ(pixel(*r.capture(), 100, 50), kBlue);
 }
 
 // Face colours by number; face 1 faces the camera after a half turn about y.

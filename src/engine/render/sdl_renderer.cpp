@@ -127,6 +127,17 @@ SdlRenderer::~SdlRenderer() {
   state_->textures.clear();
 }
 
+void SdlRenderer::forgetUploads() {
+  if (!targets_.empty()) SDL_SetRenderTarget(renderer_, nullptr);
+  targets_.clear();
+  for (SDL_Texture* t : state_->textures) SDL_DestroyTexture(t);
+  state_->textures.clear();
+  // Copies held by pictures point at the old state: they see it gone and upload again.
+  state_ = std::make_shared<State>();
+  stream_ = nullptr;
+  streamW_ = streamH_ = 0;
+}
+
 int SdlRenderer::width() const {
   if (!targets_.empty()) return targets_.back()->width();
   int w = 0, h = 0;

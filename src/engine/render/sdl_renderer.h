@@ -45,6 +45,9 @@ class SdlRenderer : public Renderer {
   void setPrescaleMinPixels(long long pixels) { prescaleMinPixels_ = pixels; }
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // Frees every uploaded copy; pictures upload again when next drawn (after the graphics
+  // device was reset and its textures lost).
+  void forgetUploads();
   // The uploaded copy of a picture for this renderer (uploading it when missing or stale).
   SDL_Texture* upload(const Texture& tex);
 

@@ -108,6 +108,7 @@ int runWindow(const WindowOptions& o) {
             updateScreen(window, sdlRenderer, mapper);
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mapper.releaseAll(engine.input);
         }
+        if (e.type == SDL_RENDER_DEVICE_RESET) renderer.forgetUploads();
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
           fullscreen = !fullscreen;
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
