@@ -78,6 +78,7 @@ void Fishka::startPause() {
 
 void Fishka::setMove() {
   const int numEnd = Balance::numKubicPoints;
+  jumps_ = 0;
   Balance::onFishkaMove = true;
   startRoutine(stepMove(numEnd));
   clearPatch();
@@ -155,7 +156,11 @@ void Fishka::posEvents() {
   }
   const size_t t = static_cast<size_t>(myNumber);
   const int p = Balance::currentPlayer;
-  const int type = point->myType;
+  // Jumps that lead round in a circle would never end the turn: once a move has made as many
+  // jumps as the board has points, a point that would move the token on acts as a plain one.
+  int type = point->myType;
+  const bool movesOn = type == 3 || type == 4 || type == 6 || type == 7;
+  if (movesOn && jumps_ >= std::max(Balance::numpoints, 1)) type = 0;
 
   // A jump with no target on the board, a carousel without a loop on the board and an
   // unknown type all act as a plain point, so that no board can stall the game.
@@ -231,6 +236,7 @@ void Fishka::endZoomMove() {
   // Only a return to the start can get here without a target on the board: it goes to 1.
   if (!onBoard(target)) target = 1;
   moveObjectNew = pointObject(target);
+  ++jumps_;
   const float seconds = timeDur * 1.5f;
 
   if (target == 1 && Balance::optOnTwoPg && gameLogic) {

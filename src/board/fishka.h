@@ -64,4 +64,5 @@ class Fishka : public eng::Component {
   // The point after n along the token's way (round its carousel loop while it rides one).
   int nextPointNumber(int n) const;
   eng::RoutineHandle flashRoutine_;
+  int jumps_ = 0;  // jumps made in the current move
 };

@@ -166,6 +166,16 @@ TEST_F(MoveRules, ScriptedTurnsEndWhereTheRulesSay) {
   }
 }
 
+TEST_F(MoveRules, JumpsInACircleStillEndTheTurn) {
+  board_test::setBoard(line(12, {{3, {3, 6}}, {6, {3, 3}}}));
+  Balance::numPlayers = 2;
+  Balance::optZoomHod = false;
+  play({2, 1});
+  ASSERT_TRUE(runTurns(2, 300));
+  EXPECT_EQ(turns[0].to, 3);  // twelve jumps, back where the chain began
+  EXPECT_EQ(turns[1].seat, 2);
+}
+
 TEST_F(MoveRules, ModernReturnPutsBothTokensOnTheStart) {
   board_test::setBoard(line(12, {{3, {1}}, {5, {4, 1}}}));
   Balance::optOnTwoPg = true;
