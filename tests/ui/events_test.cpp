@@ -313,6 +313,22 @@ TEST_F(UiEvents, AnInputFieldEditsUtf8AndMasksPasswords) {
   EXPECT_FALSE(f.caretImage()->enabled());
   EXPECT_EQ(f.textComponent->rect().anchoredPosition.x, 0);
 
+  // A multi-line field takes Enter as a line break and puts the caret on the new line.
+  InputField& report = makeInput(root(), "report", Place::center({600, 300}, {0, 300}), "");
+  report.multiLine = true;
+  step();
+  headless.tap(centre(report));
+  headless.type("first");
+  step();
+  const float firstLine = report.caretImage()->rect().screenRect().y;
+  headless.key(Key::Enter);
+  step();
+  headless.type("второй");
+  step();
+  EXPECT_EQ(report.text(), "first\nвторой");
+  EXPECT_TRUE(report.isFocused());
+  EXPECT_LT(report.caretImage()->rect().screenRect().y, firstLine - 20);
+
   // Content types filter typed text.
   InputField& num = makeInput(root(), "num", Place::center({600, 80}, {0, 200}), "");
   num.contentType = InputField::ContentType::IntegerNumber;

@@ -310,4 +310,32 @@ TEST(RichText, GlintVerticesMapToCorners) {
     EXPECT_EQ(Outline::glintCornersFor(c.vertex, c.width), c.corners) << c.vertex << "/" << c.width;
 }
 
+TEST_F(TextLayout, CaretPlacesFollowLineBreaksAndWrapping) {
+  eng::text::Style s;
+  s.size = 30;
+  const float word = eng::text::measure("word", s).x;
+  const float two = eng::text::measure("word word", s).x;
+  s.wrapWidth = static_cast<int>(word * 2.5f);
+  const std::string text = "word word word word";
+  const int lines = static_cast<int>(
+      std::lround(eng::text::measure(text, s).y / eng::text::caretPlace(text, 0, s).lineHeight));
+  ASSERT_EQ(lines, 2);
+  struct C {
+    size_t index;
+    int line;
+    float x;
+  };
+  for (const C& c : std::vector<C>{{0, 0, 0}, {9, 0, two}, {10, 1, 0}, {19, 1, two}}) {
+    const auto at = eng::text::caretPlace(text, c.index, s);
+    EXPECT_EQ(at.line, c.line) << c.index;
+    EXPECT_NEAR(at.x, c.x, 1) << c.index;
+  }
+  s.wrapWidth = 0;
+  const auto afterBreak = eng::text::caretPlace("ab\nЖ", 3, s);
+  EXPECT_EQ(afterBreak.line, 1);
+  EXPECT_EQ(afterBreak.x, 0);
+  EXPECT_EQ(eng::text::caretPlace("ab\nЖ", 4, s).line, 1);
+  EXPECT_GT(eng::text::caretPlace("ab\nЖ", 4, s).x, 0);
+}
+
 }  // namespace

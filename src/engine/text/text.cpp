@@ -695,6 +695,91 @@ float prefixWidth(std::string_view literal, size_t codePoints, const Style& styl
   return float(textWidth(f, std::string(literal.substr(0, bytes))));
 }
 
+CaretPlace caretPlace(std::string_view literal, size_t index, const Style& style) {
+  CaretPlace out;
+  TTF_Font* f = fonts().get(pixels(style.size, style.scale), style.bold, 0);
+  if (!f) return out;
+  out.lineHeight = float(TTF_FontLineSkip(f));
+  const size_t caret = byteOffset(literal, index);
+  const int wrap = std::min(style.wrapWidth, kMaxPictureWidth);
+  const int outline = style.outline && style.outlineWidth > 0
+                          ? std::max(1, static_cast<int>(std::lround(std::min(
+                                            double(style.outlineWidth) * style.scale, 64.0))))
+                          : 0;
+  auto width = [&](size_t from, size_t to) {
+    return textWidth(f, std::string(literal.substr(from, to - from)));
+  };
+  // Visual lines as byte ranges of the text, wrapped by the rules of layout().
+  struct VLine {
+    size_t from, to;  // shown bytes
+    int w;
+  };
+  std::vector<VLine> lines;
+  size_t lineStart = 0;
+  while (true) {
+    size_t lineEnd = literal.find('\n', lineStart);
+    if (lineEnd == std::string_view::npos) lineEnd = literal.size();
+    size_t from = lineStart;
+    if (wrap > 0) {
+      size_t i = lineStart;
+      size_t lastEnd = lineStart;  // end of the last word on the current visual line
+      bool continuation = false;   // the current visual line follows a wrap
+      while (i < lineEnd) {
+        const bool space = literal[i] == ' ';
+        size_t j = i;
+        while (j < lineEnd && (literal[j] == ' ') == space) ++j;
+        if (!space) {
+          if (lastEnd > from && width(from, j) > wrap) {
+            lines.push_back({from, lastEnd, width(from, lastEnd)});
+            from = i;
+            continuation = true;
+          }
+          while (width(from, j) > wrap && j > from) {
+            // A word wider than the line breaks between code points.
+            size_t cut = from, k = from;
+            while (k < j) {
+              size_t next = k;
+              decode(literal, next);
+              if (cut > from && width(from, next) > wrap) break;
+              cut = next;
+              k = next;
+            }
+            if (cut >= j) break;
+            lines.push_back({from, cut, width(from, cut)});
+            from = cut;
+            continuation = true;
+          }
+          lastEnd = j;
+        } else if (from == i && continuation) {
+          from = j;  // a continuation line drops its leading spaces
+        }
+        i = j;
+      }
+      lines.push_back({from, std::max(from, lineEnd), width(from, std::max(from, lineEnd))});
+    } else {
+      lines.push_back({from, lineEnd, width(from, lineEnd)});
+    }
+    if (lineEnd >= literal.size()) break;
+    lineStart = lineEnd + 1;
+  }
+  // The caret is on the last visual line that starts at or before it.
+  size_t which = 0;
+  for (size_t k = 0; k < lines.size(); ++k)
+    if (lines[k].from <= caret) which = k;
+  const VLine& l = lines[which];
+  int maxW = 0;
+  for (const VLine& v : lines) maxW = std::max(maxW, v.w);
+  const int inner = wrap > 0 ? wrap : maxW;
+  float x0 = float(outline);
+  if (style.align == Align::Center)
+    x0 += float(inner - l.w) / 2;
+  else if (style.align == Align::Right)
+    x0 += float(inner - l.w);
+  out.x = x0 + float(width(l.from, std::clamp(caret, l.from, l.to)));
+  out.line = int(which);
+  return out;
+}
+
 size_t cachedLabels() {
   return cache().order.size();
 }

@@ -61,6 +61,15 @@ Vec2 measure(std::string_view rich, const Style& style);
 // Width in pixels of the first `codePoints` code points of a single line of literal text (for
 // carets in text inputs).
 float prefixWidth(std::string_view literal, size_t codePoints, const Style& style);
+// Where a caret before code point `index` of literal text goes when the text is laid out as
+// render() lays it out (line breaks, wrapping at style.wrapWidth, alignment): x from the
+// picture's left edge, line counted from the top, and the height of a line, in pixels.
+struct CaretPlace {
+  float x = 0;
+  int line = 0;
+  float lineHeight = 0;
+};
+CaretPlace caretPlace(std::string_view literal, size_t index, const Style& style);
 
 // Pictures rendered so far that are still cached; for tests and benchmarks.
 size_t cachedLabels();

@@ -210,9 +210,24 @@ size_t InputField::caretFromPoint(Vec2 p) const {
   const size_t n = text::codePointCount(shown);
   size_t best = n;
   float bestDist = 1e30f;
+  if (!multiLine) {
+    for (size_t i = 0; i <= n; ++i) {
+      const float d = std::fabs(r.x + text::prefixWidth(shown, i, s) - p.x);
+      if (d < bestDist) {
+        bestDist = d;
+        best = i;
+      }
+    }
+    return best;
+  }
+  // Several lines: the nearest place on the line under the point.
   for (size_t i = 0; i <= n; ++i) {
-    const float x = r.x + text::prefixWidth(shown, i, s);
-    const float d = std::fabs(x - p.x);
+    const text::CaretPlace at = text::caretPlace(shown, i, s);
+    const float lineTop = r.y + r.h - at.lineHeight * float(at.line);
+    const float dy = p.y > lineTop                   ? p.y - lineTop
+                     : p.y < lineTop - at.lineHeight ? lineTop - at.lineHeight - p.y
+                                                     : 0;
+    const float d = dy * 1000 + std::fabs(r.x + at.x - p.x);
     if (d < bestDist) {
       bestDist = d;
       best = i;
@@ -232,6 +247,15 @@ void InputField::refreshLabels() {
   if (textComponent) {
     textComponent->richText = false;
     textComponent->text = shownText();
+    if (multiLine) {
+      // Several lines wrap in the field and start at its top-left, where the caret expects them.
+      textComponent->wrap = true;
+      textComponent->alignment = TextAnchor::UpperLeft;
+      if (placeholder) {
+        placeholder->wrap = true;
+        placeholder->alignment = TextAnchor::UpperLeft;
+      }
+    }
   }
   if (placeholder) placeholder->setEnabled(text_.empty());
 }
@@ -267,38 +291,26 @@ void InputField::placeCaret() {
   RectTransform* area = tr.parentRect();
   const float scale = tr.pixelScale();
   if (scale <= 0) return;
-  const text::Style s = textComponent->style(scale, 0);
-  const std::string shown = shownText();
-  // Caret on its line (text before it up to the last break), in reference units.
-  const size_t bytes = text::byteOffset(shown, caret_);
-  const size_t lineStart = shown.rfind('\n', bytes == 0 ? 0 : bytes - 1);
-  std::string_view line(shown);
-  size_t lineIndex = 0;
-  size_t firstOfLine = 0;
-  if (lineStart != std::string::npos && bytes > 0) {
-    firstOfLine = lineStart + 1;
-    lineIndex = size_t(std::count(shown.begin(), shown.begin() + long(bytes), '\n'));
-  }
-  line = line.substr(firstOfLine);
-  const size_t before =
-      text::codePointCount(std::string_view(shown).substr(firstOfLine, bytes - firstOfLine));
-  const float x = text::prefixWidth(line, before, s) / scale;
+  const Rect textRect = tr.screenRect();
+  const text::Style s = textComponent->style(scale, textRect.w);
+  const text::CaretPlace at = text::caretPlace(shownText(), caret_, s);
+  const float x = at.x / scale;
+  const float lineHeight = at.lineHeight / scale;
   // Keep the caret inside the visible area of a one-line field by sliding the text.
-  const float areaWidth = area ? area->size().x : tr.size().x;
-  float offset = -tr.anchoredPosition.x;
   if (!multiLine) {
+    const float areaWidth = area ? area->size().x : tr.size().x;
+    float offset = -tr.anchoredPosition.x;
     if (x - offset > areaWidth - 4) offset = x - areaWidth + 4;
     if (x - offset < 0) offset = x;
     offset = std::max(0.f, offset);
     tr.anchoredPosition.x = -offset;
   }
   RectTransform& cr = caretImage_->rect();
-  const float lineHeight = float(textComponent->fontSize) * 1.17f;
   const float textOffsetX = tr.anchoredPosition.x;
   if (multiLine) {
-    cr.place({0, 1}, {x + textOffsetX, -lineHeight * float(lineIndex) - 4}, {3, lineHeight});
+    cr.place({0, 1}, {x + textOffsetX, -lineHeight * float(at.line)}, {3, lineHeight});
   } else {
-    cr.place({0, 0.5f}, {x + textOffsetX, 0}, {3, float(textComponent->fontSize) * 1.15f});
+    cr.place({0, 0.5f}, {x + textOffsetX, 0}, {3, lineHeight});
   }
   caretImage_->color = caretColor;
 }
