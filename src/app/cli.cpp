@@ -25,7 +25,8 @@ namespace {
 
 const char* kUsage =
     "Usage: velmora [options]                 open the window (headless demo without a display)\n"
-    "       velmora play [play options]       play a game; see velmora play --help\n"
+    "       velmora [--data-dir DIR] [--log FILE] play [play options]\n"
+    "                                         play a game; see velmora play --help\n"
     "       velmora quiz-fix IN OUT           write IN with every correct answer leading to\n"
     "                                         result 3, print the number of questions\n"
     "\n"
@@ -185,14 +186,27 @@ int runDefault(const Options& o) {
 }  // namespace
 
 int runCli(int argc, char** argv) {
-  const std::string_view command = argc >= 2 ? argv[1] : "";
+  // Options that every mode shares may stand before a sub-command.
+  int first = 1;
+  std::string dataDir, logFile;
+  while (first + 1 < argc && (std::string_view(argv[first]) == "--data-dir" ||
+                              std::string_view(argv[first]) == "--log")) {
+    (std::string_view(argv[first]) == "--data-dir" ? dataDir : logFile) = argv[first + 1];
+    first += 2;
+  }
+  const std::string_view command = first < argc ? argv[first] : "";
   if (command == "quiz-fix") {
-    if (argc != 4) return usageError("quiz-fix needs IN and OUT");
-    return quizFixCommand(argv[2], argv[3]);
+    if (argc - first != 3) return usageError("quiz-fix needs IN and OUT");
+    return quizFixCommand(argv[first + 1], argv[first + 2]);
   }
   if (command == "play") {
+    if (!dataDir.empty()) eng::platform().setDataPath(dataDir);
+    if (!logFile.empty() && !eng::Log::toFile(logFile))
+      std::fprintf(stderr, "velmora: cannot open the log file %s\n", logFile.c_str());
+    std::vector<char*> rest = {argv[0]};
+    for (int i = first; i < argc; ++i) rest.push_back(argv[i]);
     setPlayWindowRunner(windowRunner);
-    return playCommand(argc, argv);
+    return playCommand(int(rest.size()), rest.data());
   }
   Options o;
   if (int rc = parse(argc, argv, 1, o)) return rc < 0 ? 0 : rc;
