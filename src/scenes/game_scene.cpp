@@ -40,11 +40,6 @@ constexpr int kBoardOrder = -10;
 constexpr int kShadowOrder = -11;
 constexpr int kBackgroundOrder = -20;
 
-std::string text(const char* key) {
-  auto it = Balance::textGame.find(key);
-  return it != Balance::textGame.end() ? it->second : std::string();
-}
-
 // Pictures of the board objects, read once per scene: templates are copied many times.
 struct Pictures {
   eng::TexturePtr ring = eng::resources().texture("ui/point_ring");
@@ -105,12 +100,13 @@ eng::Template tokenTemplate(std::shared_ptr<const Pictures> pics) {
   };
 }
 
-// The two-token panel of Modern play: one button that switches the token to move.
+// The two-token panel of Modern play: one button that switches the token to move; the hint
+// of the token that moves shows which one it is.
 eng::GameObject& twoTokenPanel(eng::Scene& scene, GameLogic& logic) {
   ui::Canvas& canvas = ui::makeCanvas(scene, "CanvasTwoPg", 20);
   eng::GameObject& panel = ui::makeRect(canvas.gameObject(), "сanvasTwoPg", ui::Place::fill());
   logic.сanvasTwoPgButton = &ui::makeButton(
-      panel, "changePg", text("042_textModern"),
+      panel, "changePg", "1 \u21C4 2",
       ui::Place::at(ui::anchor::BottomRight, {-40, 300}, {360, 120}), [&logic, &panel] {
         if (Balance::onZoom) return;
         panel.setActive(false);
