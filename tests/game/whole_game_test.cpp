@@ -175,3 +175,33 @@ TEST(PlayOptions, BadUsageIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WholeGame, PlayCommandExitCodes) {
+  struct Case {
+    std::vector<const char*> args;
+    int rc;
+  };
+  const Case cases[] = {
+      {{"velmora", "play", "--headless", "--game", "Q73100002", "--seats", "ai,ai", "--seed", "4"},
+       0},
+      {{"velmora", "play", "--headless", "--game", "Q00000000", "--seats", "ai,ai"}, 1},
+      {{"velmora", "play", "--headless", "--game", "a/b", "--seats", "ai,ai"}, 1},
+      {{"velmora", "play", "--headless", "--seats", "ai,ai"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[4]);
+    TearDown();
+    SetUp();
+    std::vector<char*> argv;
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    testing::internal::CaptureStdout();
+    const int rc = velmora::playCommand(static_cast<int>(argv.size()), argv.data());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, c.rc);
+    EXPECT_EQ(out.rfind("winner: seat ", 0) == 0, c.rc == 0) << out;
+  }
+}
+
+}  // namespace
