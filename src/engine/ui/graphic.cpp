@@ -150,17 +150,20 @@ text::Style Text::style(float scale, float wrapWidthPixels) const {
   return s;
 }
 
-Vec2 Text::preferredSize(float width) const {
-  text::Style s = style(1, width);
+Vec2 Text::preferredSize(float width, float scale) const {
+  if (!(scale > 0)) scale = 1;
+  text::Style s = style(scale, width * scale);
   if (width <= 0) s.wrapWidth = 0;
   std::string key = text;
   key.push_back('\0');
-  for (int v : {s.size, s.wrapWidth, int(s.bold), int(s.rich), int(s.outline), s.outlineWidth}) {
+  for (int v : {s.size, s.wrapWidth, int(s.bold), int(s.rich), int(s.outline), s.outlineWidth,
+                int(std::lround(scale * 10000))}) {
     key += std::to_string(v);
     key.push_back(',');
   }
   if (key != preferredKey_) {
-    preferred_ = text::measure(text, s);
+    const Vec2 px = text::measure(text, s);
+    preferred_ = {px.x / scale, px.y / scale};
     preferredKey_ = std::move(key);
   }
   return preferred_;

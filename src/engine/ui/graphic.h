@@ -79,8 +79,9 @@ class Text : public Graphic {
 
   void setText(std::string t) { text = std::move(t); }
   // Size in reference units the text needs; wrapped at `width` (reference units) when > 0.
-  // Remembered for the last text, size and width asked.
-  Vec2 preferredSize(float width = 0) const;
+  // Measured as drawn at `scale` window pixels per unit (the hinted sizes of a small window
+  // differ a little). Remembered for the last text, size, width and scale asked.
+  Vec2 preferredSize(float width = 0, float scale = 1) const;
   // The picture drawn for the current text at the current window scale (nullptr when empty).
   TexturePtr rendered() const;
   // The style the text is rendered with at a pixel scale (effects included).

@@ -170,7 +170,7 @@ void LayoutGroup::layout() {
       if (stretchChildren) {
         if (const Text* label = r.parts().text; label && fitLabels) {
           const float width = self.size().x - paddingLeft - paddingRight;
-          size.y = std::ceil(label->preferredSize(width).y);
+          size.y = std::ceil(label->preferredSize(width, self.pixelScale()).y);
         }
         r.anchorMin = {0, 1};
         r.anchorMax = {1, 1};
