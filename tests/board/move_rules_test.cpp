@@ -2,6 +2,7 @@
 // end, carousel loops, jump chains, missed turns, returns to the start, Modern play.
 #include <gtest/gtest.h>
 
+#include "board/fishka.h"
 #include "board/points_game.h"
 #include "board_fixture.h"
 
@@ -174,6 +175,24 @@ TEST_F(MoveRules, JumpsInACircleStillEndTheTurn) {
   ASSERT_TRUE(runTurns(2, 300));
   EXPECT_EQ(turns[0].to, 3);  // twelve jumps, back where the chain began
   EXPECT_EQ(turns[1].seat, 2);
+}
+
+TEST_F(MoveRules, AQuizResultJumpRunsTheEventOfItsTarget) {
+  board_test::setBoard(line(30, {{5, {6}}, {20, {2}}}));
+  Balance::numPlayers = 2;
+  Balance::onAI = {0, 0, 1, 1, 1};  // a person: nothing moves until the quiz result comes
+  eng::loadScene("004_Game");
+  runFor(2);
+  auto& f = *Balance::currentPg->getComponent<Fishka>();
+  // The token stands on the quiz point 5 and the quiz answers "jump to 20".
+  Balance::currentPos[1] = 5;
+  f.moveObject = Balance::generalList[5];
+  Balance::onQuiz = true;
+  Balance::numStep = 3;
+  f.posEventsQuiz(3, "d5", 20);
+  ASSERT_TRUE(runTurns(1, 30));
+  EXPECT_EQ(turns[0].to, 20);
+  EXPECT_EQ(Balance::povtorEvents[1], 2);  // point 20 costs the next turn
 }
 
 TEST_F(MoveRules, ModernReturnPutsBothTokensOnTheStart) {
