@@ -270,12 +270,12 @@ void Fishka::endDowbleDeatch() {
 }
 
 void Fishka::setMediaMove() {
+  // The media of the point the jump started from; the events that follow are those of the
+  // destination, which endMoveEvens runs through a delayed call.
   eng::GameObject* from = moveObject;
+  if (canvasMedia) canvasMedia->setMedia(from, this, true);
   moveObject = moveObjectNew;
-  if (canvasMedia)
-    canvasMedia->setMedia(from, this, true);
-  else
-    endMoveEvens();
+  if (!canvasMedia) endMoveEvens();
 }
 
 void Fishka::endMoveEvens() {
