@@ -309,9 +309,17 @@ TEST_F(RenderTest, TargetCameraDrawsIntoItsPictureAndOverlaysShowIt) {
   zoom.targetTexture = std::make_shared<eng::Texture>(40, 40);
   EXPECT_EQ(eng::Camera::main(), cam);
 
-  // Shows the target in the left quarter of the screen, as an image widget would.
+  // Shows the target at the left of the screen, as an image widget would; then its right half
+  // stretched over 40 x 40 pixels; then the whole of it turned a little.
   const int id = eng::addOverlay(0, [&](eng::Renderer& r) {
     r.drawTexture(*zoom.targetTexture, {0, 0, 40, 40}, {255, 255, 255, 255});
+    const eng::Vec2 crop[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    const eng::Vec2 part[4] = {{0.5f, 1}, {1, 1}, {1, 0}, {0.5f, 0}};
+    eng::Vec2 at[4];
+    for (int i = 0; i < 4; ++i) at[i] = crop[i] + eng::Vec2{0, 50};
+    r.drawQuad(zoom.targetTexture.get(), at, {255, 255, 255, 255}, part);
+    const eng::Vec2 turned[4] = {{150, 25}, {175, 30}, {170, 55}, {145, 50}};
+    r.drawQuad(zoom.targetTexture.get(), turned, {255, 255, 255, 255});
   });
   auto t = shot();
   eng::removeOverlay(id);
@@ -322,6 +330,10 @@ TEST_F(RenderTest, TargetCameraDrawsIntoItsPictureAndOverlaysShowIt) {
   EXPECT_EQ(pixel(*t, 20, 20), kGreen);
   EXPECT_EQ(pixel(*t, 2, 2), (Color{0, 0, 0, 255}));
   EXPECT_EQ(pixel(*t, 100, 50), kBackground);
+  EXPECT_EQ(pixel(*t, 10, 70), kGreen);
+  EXPECT_EQ(pixel(*t, 30, 70), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(pixel(*t, 160, 40), kGreen);
+  EXPECT_EQ(pixel(*t, 146, 27), kBackground);
 
   // Drawn again by a renderer kept across frames: the pixels follow only when asked for.
   eng::OffscreenRenderer r(200, 100);

@@ -480,21 +480,21 @@ void SdlRenderer::drawQuad(const Texture* tex, const Vec2 c[4], Color tint, cons
   // every SDL backend does faster than triangles.
   const bool upright = same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) &&
                        same(c[1].x, c[2].x) && !same(c[0].x, c[1].x) && !same(c[0].y, c[3].y);
-  bool wholePicture = true;
-  bool mirrorX = false, mirrorY = false;
-  if (uv) {
-    const bool ux = same(tc[0].x, tc[3].x) && same(tc[1].x, tc[2].x) &&
-                    same(std::fabs(tc[1].x - tc[0].x), 1) && same(std::min(tc[0].x, tc[1].x), 0);
-    const bool vy = same(tc[0].y, tc[1].y) && same(tc[2].y, tc[3].y) &&
-                    same(std::fabs(tc[0].y - tc[3].y), 1) && same(std::min(tc[0].y, tc[3].y), 0);
-    wholePicture = ux && vy;
-    mirrorX = tc[0].x > tc[1].x;
-    mirrorY = tc[0].y < tc[3].y;
-  }
-  if (!upright || !wholePicture) {
-    if (!(snap_ && tex && rasterQuad(*tex, c, tint, tc))) geometry(t, c, tint, tc);
+  // Texture coordinates that run along the rectangle's edges: a (possibly mirrored) part of
+  // the picture, drawn as a copy as well.
+  const bool uvAligned = same(tc[0].x, tc[3].x) && same(tc[1].x, tc[2].x) &&
+                         same(tc[0].y, tc[1].y) && same(tc[2].y, tc[3].y) &&
+                         !same(tc[0].x, tc[1].x) && !same(tc[0].y, tc[3].y);
+  if (!upright || !uvAligned) {
+    // Turned or skewed. The filler reads the picture's pixels, which a camera target does not
+    // keep up to date: targets go through SDL's own triangles.
+    if (!(snap_ && tex && !g->target && rasterQuad(*tex, c, tint, tc))) geometry(t, c, tint, tc);
     return;
   }
+  bool mirrorX = tc[0].x > tc[1].x, mirrorY = tc[0].y < tc[3].y;
+  const float u0 = std::min(tc[0].x, tc[1].x), u1 = std::max(tc[0].x, tc[1].x);
+  const float v0 = std::min(tc[0].y, tc[3].y), v1 = std::max(tc[0].y, tc[3].y);
+  const bool wholePicture = same(u0, 0) && same(u1, 1) && same(v0, 0) && same(v1, 1);
   if (c[1].x < c[0].x) mirrorX = !mirrorX;
   if (c[3].y < c[0].y) mirrorY = !mirrorY;
   const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
@@ -513,7 +513,27 @@ void SdlRenderer::drawQuad(const Texture* tex, const Vec2 c[4], Color tint, cons
     return;
   }
   const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-  copy(*tex, *g, dst, SDL_RendererFlip(flip), tint);
+  if (wholePicture) {
+    copy(*tex, *g, dst, SDL_RendererFlip(flip), tint);
+    return;
+  }
+  // A part of the picture, to whole texels.
+  const int sx0 = int(std::lround(u0 * float(g->w))), sx1 = int(std::lround(u1 * float(g->w)));
+  const int sy0 = int(std::lround(v0 * float(g->h))), sy1 = int(std::lround(v1 * float(g->h)));
+  const SDL_Rect src{std::clamp(sx0, 0, g->w), std::clamp(sy0, 0, g->h),
+                     std::clamp(sx1, 0, g->w) - std::clamp(sx0, 0, g->w),
+                     std::clamp(sy1, 0, g->h) - std::clamp(sy0, 0, g->h)};
+  if (src.w <= 0 || src.h <= 0) return;
+  SDL_SetTextureScaleMode(t,
+                          filter_ == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(t, tint.a);
+  SDL_SetTextureBlendMode(
+      t, g->opaque && tint.a == 255 && !g->target ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(renderer_, t, &src, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
 void SdlRenderer::fillRect(const Rect& r, Color c) {
