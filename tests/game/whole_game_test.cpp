@@ -205,3 +205,30 @@ TEST_F(WholeGame, PlayCommandExitCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WholeGame, ABoardWithoutAFinalPointCannotBePlayed) {
+  const auto source = eng::defaultAssetsDir() / "Resources" / "Q73100002";
+  const auto game = dataDir / "Broken01";
+  std::filesystem::copy(source, game, std::filesystem::copy_options::recursive);
+  for (const char* lang : {"en", "ru"}) {
+    const auto doc = game / (std::string("game_xml_") + lang + ".xml");
+    std::string text = slurp(doc);
+    const size_t a = text.find("<struct>"), b = text.find("</struct>");
+    ASSERT_NE(a, std::string::npos);
+    std::string structure = text.substr(a, b - a);
+    std::replace(structure.begin(), structure.end(), '9', '0');
+    text.replace(a, b - a, structure);
+    std::ofstream(doc, std::ios::binary) << text;
+  }
+  velmora::PlayOptions o;
+  o.game = game.string();
+  o.seats = {1, 1};
+  play(o);
+  EXPECT_TRUE(velmora::playState().failed);
+  EXPECT_NE(velmora::playState().error.find("no final point"), std::string::npos)
+      << velmora::playState().error;
+}
+
+}  // namespace
