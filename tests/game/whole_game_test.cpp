@@ -2,6 +2,7 @@
 // reads them and played by the real game scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
