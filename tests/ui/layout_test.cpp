@@ -157,6 +157,15 @@ TEST_F(UiLayout, CanvasesDrawInOrderAndHiddenOnesDoNot) {
                           Place::at(anchor::TopLeft, {0, 0}, {600, 200}));
   (void)label;
 
+  // A raw image showing part of a picture: the bottom half (rows counted from the bottom) of a
+  // picture whose top row is green and bottom row blue shows blue only.
+  auto two = std::make_shared<Texture>(1, 2);
+  two->pixels() = {0, 255, 0, 255, 0, 0, 255, 255};
+  two->touch();
+  RawImage& part = makeRawImage(low.gameObject(), "part",
+                                Place::at(anchor::BottomRight, {0, 0}, {200, 200}), two);
+  part.uvRect = {0, 0, 1, 0.5f};
+
   auto frame = renderToTexture(1920, 1080);
   ASSERT_TRUE(frame);
   auto is = [&](int x, int y, int r, int g, int b) {
@@ -172,6 +181,8 @@ TEST_F(UiLayout, CanvasesDrawInOrderAndHiddenOnesDoNot) {
     for (int x = 0; x < 600; ++x)
       if (is(x, y, 255, 255, 0)) ++yellow;
   EXPECT_GT(yellow, 500) << "label ink";
+  EXPECT_TRUE(is(1820, 20, 0, 0, 255)) << "part of a raw image";
+  EXPECT_TRUE(is(1820, 180, 0, 0, 255)) << "part of a raw image";
   // Hiding a canvas's object hides it too; showing the hidden one covers everything.
   hidden.setEnabled(true);
   frame = renderToTexture(1920, 1080);
