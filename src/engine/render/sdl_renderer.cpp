@@ -20,6 +20,8 @@ constexpr int kSightingsBeforeCopy = 3;
 constexpr size_t kMaxSightings = 8, kMaxCopies = 8;
 // Copies of one picture may hold at most this many times the target's pixels.
 constexpr long long kCopyBudget = 2;
+// Largest drawn picture (pixels) that the filler scales instead of SDL while animating.
+constexpr float kFillerMaxPixels = 512 * 512;
 
 bool same(float a, float b) {
   return std::fabs(a - b) < kEps;
@@ -326,6 +328,18 @@ void SdlRenderer::copy(const Texture& tex, Gpu& g, const SDL_FRect& dst, SDL_Ren
       (long long)g.w * g.h >= prescaleMinPixels_) {
     if (drawPrescaled(tex, g, dst, flip, tint)) return;
     mode = SDL_ScaleModeNearest;  // the placement is still changing: the cheap filter meanwhile
+    // SDL scales and blends in one slow per-pixel pass (about 12 ns a pixel here); small
+    // blended pictures go through the filler and a plain blended copy instead.
+    const bool blended = !(g.opaque && tint.a == 255);
+    if (scaledDraw && blended && dst.w * dst.h <= kFillerMaxPixels) {
+      const float x0 = dst.x, x1 = dst.x + dst.w;
+      const float top = flipY(dst.y), bottom = flipY(dst.y + dst.h);
+      const Vec2 c[4] = {{x0, bottom}, {x1, bottom}, {x1, top}, {x0, top}};
+      const float ul = (flip & SDL_FLIP_HORIZONTAL) ? 1.f : 0.f,
+                  vt = (flip & SDL_FLIP_VERTICAL) ? 1.f : 0.f;
+      const Vec2 uv[4] = {{ul, 1 - vt}, {1 - ul, 1 - vt}, {1 - ul, vt}, {ul, vt}};
+      if (rasterQuad(tex, c, tint, uv)) return;
+    }
   }
   SDL_Texture* t = g.tex;
   SDL_SetTextureScaleMode(t, scaledDraw ? mode : SDL_ScaleModeNearest);
