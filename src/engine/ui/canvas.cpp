@@ -57,11 +57,21 @@ void Canvas::setSortOrder(int order) {
   }
 }
 
+namespace {
+// Canvases still alive when the process ends go with the engine, after the overlay list may be
+// gone: this guard, made after the list's first use, goes first and tells them to leave it.
+bool exiting = false;
+struct ExitGuard {
+  ~ExitGuard() { exiting = true; }
+};
+}  // namespace
+
 void Canvas::registerOverlay() {
   if (registered_) return;
   overlay_ = addOverlay(sortOrder_, [this](Renderer& r) {
     if (isRoot() && shown()) draw(r);
   });
+  static ExitGuard guard;
   registered_ = true;
 }
 
@@ -74,6 +84,7 @@ void Canvas::awake() {
 }
 
 void Canvas::onDestroy() {
+  if (exiting) return;
   if (registered_) removeOverlay(overlay_);
   registered_ = false;
   auto& l = canvases();
