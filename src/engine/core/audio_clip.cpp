@@ -3,8 +3,8 @@
 #include <sndfile.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/file.h"
 
 namespace eng {
 
@@ -65,11 +65,9 @@ std::shared_ptr<AudioClip> AudioClip::decode(const std::vector<std::uint8_t>& by
 }
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  auto c = decode(bytes);
+  auto bytes = readFile(file);
+  if (!bytes) return nullptr;
+  auto c = decode(*bytes);
   if (c) c->name = file.stem().string();
   return c;
 }

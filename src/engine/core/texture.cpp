@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/file.h"
 
 namespace eng {
 
@@ -43,11 +43,9 @@ std::shared_ptr<Texture> Texture::decode(const std::vector<std::uint8_t>& bytes)
 }
 
 std::shared_ptr<Texture> Texture::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  auto t = decode(bytes);
+  auto bytes = readFile(file);
+  if (!bytes) return nullptr;
+  auto t = decode(*bytes);
   if (t) t->name = file.stem().string();
   return t;
 }
