@@ -92,7 +92,9 @@ TEST_F(AiTest, ModernPlayMovesTheTokenThatLandsBetter) {
     Balance::currentPg = tokens[c.current];
     const MyAI::Choice got = ai->chooseHod();
     EXPECT_EQ(got.changeFishka, c.change) << c.first << " " << c.second;
-    if (!c.change) EXPECT_EQ(got.point, c.point) << c.first << " " << c.second;
+    if (!c.change) {
+      EXPECT_EQ(got.point, c.point) << c.first << " " << c.second;
+    }
   }
 }
 

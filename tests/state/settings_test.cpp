@@ -254,7 +254,7 @@ TEST_F(SettingsTest, CipherRoundTripsAndRejectsBadInput) {
   EXPECT_FALSE(CrpData::encrypt("пароль").empty());
   EXPECT_EQ(CrpData::decrypt(CrpData::encrypt("пароль")), "");
   const std::string good = CrpData::encrypt("abc");
-  for (const std::string bad : {std::string("not base64"), good.substr(0, good.size() - 2),
+  for (const std::string& bad : {std::string("not base64"), good.substr(0, good.size() - 2),
                                 good.substr(0, 8), std::string("QUJD"), std::string("")})
     EXPECT_EQ(CrpData::decrypt(bad), "") << bad;
 }

@@ -20,7 +20,9 @@ TEST_F(TextsTest, BothLanguagesHaveTheSameKeysInOrder) {
     EXPECT_EQ(ru[i].key, en[i].key) << i;
     EXPECT_FALSE(ru[i].value.empty()) << ru[i].key;
     EXPECT_FALSE(en[i].value.empty()) << en[i].key;
-    if (i > 0) EXPECT_LT(ru[i - 1].key, ru[i].key) << i;
+    if (i > 0) {
+      EXPECT_LT(ru[i - 1].key, ru[i].key) << i;
+    }
   }
   EXPECT_EQ(ru.front().key, "000_loadingText");
   EXPECT_EQ(ru.back().key, "105_helpTextNet_2");
@@ -97,7 +99,9 @@ TEST_F(TextsTest, LongTextsAreHeadedAndSigned) {
         EXPECT_NE(value.find("Velmora"), std::string::npos) << key;
         EXPECT_NE(value.find("Quorvel"), std::string::npos) << key;
       }
-      if (key == "087_helpTextServer") EXPECT_NE(value.find("@example."), std::string::npos);
+      if (key == "087_helpTextServer") {
+        EXPECT_NE(value.find("@example."), std::string::npos);
+      }
     }
   }
 }
