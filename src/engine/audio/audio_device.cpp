@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <cstdlib>
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -88,6 +90,11 @@ bool AudioDevice::open(bool loopback, int sampleRate) {
   device_ = dev;
   context_ = ctx;
   loopback_ = loopback;
+  static const bool closesAtExit = [] {
+    std::atexit([] { AudioDevice::get().close(); });
+    return true;
+  }();
+  (void)closesAtExit;
   return true;
 }
 
