@@ -87,7 +87,7 @@ TEST_F(UiLayout, AnchorsAndPivotsPlaceRectsAtTwoWindowSizes) {
 
 TEST_F(UiLayout, ChildrenFollowTheirParentAndItsScale) {
   Canvas& canvas = makeCanvas(scene(), "Canvas");
-  GameObject& panel = makeRect(canvas.gameObject(), "panel", Place::center({800, 400}));
+  GameObject& panel = makeRect(canvas, "panel", Place::center({800, 400}));
   GameObject& corner =
       makeRect(panel, "corner", Place::at(anchor::TopRight, {-10, -10}, {100, 50}));
   GameObject& inner = makeRect(panel, "inner", Place::fill(20));

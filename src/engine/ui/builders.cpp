@@ -116,36 +116,35 @@ Canvas& makeCanvas(Scene& scene, std::string name, int sortOrder) {
   return c;
 }
 
-GameObject& makeRect(GameObject& parent, std::string name, const Place& p) {
-  return child(parent, std::move(name), p);
+GameObject& makeRect(Parent parent, std::string name, const Place& p) {
+  return child(parent.object, std::move(name), p);
 }
 
-Image& makePanel(GameObject& parent, std::string name, const Place& p, Color color,
-                 TexturePtr sprite) {
-  GameObject& o = child(parent, std::move(name), p);
+Image& makePanel(Parent parent, std::string name, const Place& p, Color color, TexturePtr sprite) {
+  GameObject& o = child(parent.object, std::move(name), p);
   Image& img = o.addComponent<Image>();
   img.color = color;
   img.sprite = std::move(sprite);
   return img;
 }
 
-Image& makeImage(GameObject& parent, std::string name, const Place& p, TexturePtr sprite,
-                 Color color, bool preserveAspect) {
+Image& makeImage(Parent parent, std::string name, const Place& p, TexturePtr sprite, Color color,
+                 bool preserveAspect) {
   Image& img = makePanel(parent, std::move(name), p, color, std::move(sprite));
   img.preserveAspect = preserveAspect;
   return img;
 }
 
-RawImage& makeRawImage(GameObject& parent, std::string name, const Place& p, TexturePtr texture) {
-  GameObject& o = child(parent, std::move(name), p);
+RawImage& makeRawImage(Parent parent, std::string name, const Place& p, TexturePtr texture) {
+  GameObject& o = child(parent.object, std::move(name), p);
   RawImage& img = o.addComponent<RawImage>();
   img.texture = std::move(texture);
   return img;
 }
 
-Text& makeLabel(GameObject& parent, std::string name, std::string text, int size, const Place& p,
+Text& makeLabel(Parent parent, std::string name, std::string text, int size, const Place& p,
                 Color color, TextAnchor alignment) {
-  GameObject& o = child(parent, std::move(name), p);
+  GameObject& o = child(parent.object, std::move(name), p);
   Text& t = o.addComponent<Text>();
   t.text = std::move(text);
   t.fontSize = size > 0 ? size : theme().fontSize;
@@ -154,9 +153,9 @@ Text& makeLabel(GameObject& parent, std::string name, std::string text, int size
   return t;
 }
 
-Button& makeButton(GameObject& parent, std::string name, std::string label, const Place& p,
+Button& makeButton(Parent parent, std::string name, std::string label, const Place& p,
                    std::function<void()> onClick) {
-  GameObject& o = child(parent, std::move(name), p);
+  GameObject& o = child(parent.object, std::move(name), p);
   Image& bg = o.addComponent<Image>();
   bg.color = theme().button;
   bg.sprite = theme().buttonSprite;
@@ -167,9 +166,9 @@ Button& makeButton(GameObject& parent, std::string name, std::string label, cons
   return b;
 }
 
-Toggle& makeToggle(GameObject& parent, std::string name, std::string label, const Place& p,
-                   bool isOn, std::function<void(bool)> onChange, ToggleGroup* group) {
-  GameObject& o = child(parent, std::move(name), p);
+Toggle& makeToggle(Parent parent, std::string name, std::string label, const Place& p, bool isOn,
+                   std::function<void(bool)> onChange, ToggleGroup* group) {
+  GameObject& o = child(parent.object, std::move(name), p);
   invisibleTarget(o);
   Toggle& t = o.addComponent<Toggle>();
   // The box is as tall as the row (at most 64 units), at its left.
@@ -200,10 +199,9 @@ ToggleGroup& makeToggleGroup(GameObject& on, bool allowSwitchOff) {
   return g;
 }
 
-Slider& makeSlider(GameObject& parent, std::string name, const Place& p, float minValue,
-                   float maxValue, float value, bool wholeNumbers,
-                   std::function<void(float)> onChange) {
-  GameObject& o = child(parent, std::move(name), p);
+Slider& makeSlider(Parent parent, std::string name, const Place& p, float minValue, float maxValue,
+                   float value, bool wholeNumbers, std::function<void(float)> onChange) {
+  GameObject& o = child(parent.object, std::move(name), p);
   invisibleTarget(o);
   Slider& s = o.addComponent<Slider>();
   const float rowHeight = p.anchorMin.y == p.anchorMax.y ? p.size.y : 50.f;
@@ -235,9 +233,9 @@ Slider& makeSlider(GameObject& parent, std::string name, const Place& p, float m
   return s;
 }
 
-InputField& makeInput(GameObject& parent, std::string name, const Place& p, std::string placeholder,
+InputField& makeInput(Parent parent, std::string name, const Place& p, std::string placeholder,
                       std::function<void(const std::string&)> onChange, bool password) {
-  GameObject& o = child(parent, std::move(name), p);
+  GameObject& o = child(parent.object, std::move(name), p);
   Image& bg = o.addComponent<Image>();
   bg.color = theme().inputBackground;
   InputField& f = o.addComponent<InputField>();
@@ -263,9 +261,9 @@ InputField& makeInput(GameObject& parent, std::string name, const Place& p, std:
   return f;
 }
 
-ScrollRect& makeScroll(GameObject& parent, std::string name, const Place& p, bool vertical,
+ScrollRect& makeScroll(Parent parent, std::string name, const Place& p, bool vertical,
                        float spacing) {
-  GameObject& o = child(parent, std::move(name), p);
+  GameObject& o = child(parent.object, std::move(name), p);
   Image& bg = o.addComponent<Image>();
   bg.color = theme().scrollBackground;
   ScrollRect& s = o.addComponent<ScrollRect>();

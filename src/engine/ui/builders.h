@@ -3,9 +3,11 @@
 //
 //   auto& canvas = ui::makeCanvas(scene, "CanvasGame", 10);
 //   auto& pause = ui::makePanel(canvas, "pause", ui::Place::fill(), {0, 0, 0, 160});
-//   ui::makeLabel(pause.gameObject(), "057_setPause", "Pause", 60, ui::Place::top(120));
-//   ui::makeButton(pause.gameObject(), "close", "Close",
+//   ui::makeLabel(pause, "057_setPause", "Pause", 60, ui::Place::top(120));
+//   ui::makeButton(pause, "close", "Close",
 //                  ui::Place::at(ui::anchor::Bottom, {0, 80}, {400, 110}), [&] { ... });
+//
+// A parent is an object or any component on it (a canvas, a panel's image, ...).
 #pragma once
 
 #include <functional>
@@ -56,6 +58,13 @@ struct Place {
   void apply(RectTransform& r) const;
 };
 
+// The object new elements go under: an object, or the object of a component.
+struct Parent {
+  GameObject& object;
+  Parent(GameObject& o) : object(o) {}              // NOLINT: converts on purpose
+  Parent(Component& c) : object(c.gameObject()) {}  // NOLINT
+};
+
 // Colours and sizes the builders use; scenes may change them before building.
 struct Theme {
   Color text{255, 255, 255, 255};
@@ -79,37 +88,37 @@ Theme& theme();
 // A root canvas covering the window, drawn above lower sort orders.
 Canvas& makeCanvas(Scene& scene, std::string name, int sortOrder = 0);
 // An empty rect (for grouping).
-GameObject& makeRect(GameObject& parent, std::string name, const Place& p = Place::fill());
+GameObject& makeRect(Parent parent, std::string name, const Place& p = Place::fill());
 // A solid (or, with a sprite, picture) panel that blocks presses to what is behind it.
-Image& makePanel(GameObject& parent, std::string name, const Place& p, Color color,
+Image& makePanel(Parent parent, std::string name, const Place& p, Color color,
                  TexturePtr sprite = nullptr);
-Image& makeImage(GameObject& parent, std::string name, const Place& p, TexturePtr sprite,
+Image& makeImage(Parent parent, std::string name, const Place& p, TexturePtr sprite,
                  Color color = {255, 255, 255, 255}, bool preserveAspect = false);
-RawImage& makeRawImage(GameObject& parent, std::string name, const Place& p,
+RawImage& makeRawImage(Parent parent, std::string name, const Place& p,
                        TexturePtr texture = nullptr);
 // A label; color {0,0,0,0} means the theme's text colour.
-Text& makeLabel(GameObject& parent, std::string name, std::string text, int size,
+Text& makeLabel(Parent parent, std::string name, std::string text, int size,
                 const Place& p = Place::fill(), Color color = {0, 0, 0, 0},
                 TextAnchor alignment = TextAnchor::MiddleCenter);
 // A button with a background image and a child label named "Text".
-Button& makeButton(GameObject& parent, std::string name, std::string label, const Place& p,
+Button& makeButton(Parent parent, std::string name, std::string label, const Place& p,
                    std::function<void()> onClick = {});
 // A toggle: a box ("Background" with "Checkmark") at the left and a label ("Label").
-Toggle& makeToggle(GameObject& parent, std::string name, std::string label, const Place& p,
+Toggle& makeToggle(Parent parent, std::string name, std::string label, const Place& p,
                    bool isOn = false, std::function<void(bool)> onChange = {},
                    ToggleGroup* group = nullptr);
 // A toggle group on an object (usually the parent of its toggles).
 ToggleGroup& makeToggleGroup(GameObject& on, bool allowSwitchOff = false);
 // A horizontal slider: "Background", "Fill Area/Fill", "Handle Slide Area/Handle".
-Slider& makeSlider(GameObject& parent, std::string name, const Place& p, float minValue,
-                   float maxValue, float value, bool wholeNumbers = false,
+Slider& makeSlider(Parent parent, std::string name, const Place& p, float minValue, float maxValue,
+                   float value, bool wholeNumbers = false,
                    std::function<void(float)> onChange = {});
 // A text input: background, "Placeholder" and "Text" labels.
-InputField& makeInput(GameObject& parent, std::string name, const Place& p, std::string placeholder,
+InputField& makeInput(Parent parent, std::string name, const Place& p, std::string placeholder,
                       std::function<void(const std::string&)> onChange = {}, bool password = false);
 // A scroll area: "Viewport" (clipping) holding "Content" (a LayoutGroup along the scroll axis
 // that fits its children). Add items under scrollContent(scroll).
-ScrollRect& makeScroll(GameObject& parent, std::string name, const Place& p, bool vertical = true,
+ScrollRect& makeScroll(Parent parent, std::string name, const Place& p, bool vertical = true,
                        float spacing = 10);
 GameObject& scrollContent(ScrollRect& scroll);
 
