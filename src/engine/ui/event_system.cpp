@@ -25,6 +25,11 @@ struct State {
   bool pressTaken = false;
   bool releasedLastFrame = false;
   bool overUI = false;
+  // Pointer of the last frame that looked for the element under it.
+  Vec2 lookedAt{};
+  bool looked = false;
+  GameObject* hit = nullptr;
+  Interactive* handler = nullptr;
 };
 
 State& state() {
@@ -119,6 +124,10 @@ void EventSystem::forget(const Component* c) {
   if (s.pressed == c) s.pressed = nullptr;
   if (s.dragTarget == c) s.dragTarget = nullptr;
   if (s.focused == c) s.focused = nullptr;
+  // An element went away: look again next frame instead of trusting the last look.
+  if (s.handler == c) s.handler = nullptr;
+  s.hit = nullptr;
+  s.looked = false;
 }
 
 void EventSystem::process() {
@@ -130,8 +139,18 @@ void EventSystem::process() {
     s.releasedLastFrame = false;
   }
 
-  Interactive* handler = nullptr;
-  GameObject* hit = raycastUI(p, &handler);
+  // Looking for the element under the pointer walks every shown canvas, so it happens only
+  // when the pointer does something; a frame without input costs next to nothing.
+  const bool active = in.primaryDown || in.primaryUp || in.primaryHeld || in.wheel != 0 ||
+                      !in.touches.empty() || !s.looked || p != s.lookedAt;
+  if (active) {
+    s.handler = nullptr;
+    s.hit = raycastUI(p, &s.handler);
+    s.lookedAt = p;
+    s.looked = true;
+  }
+  GameObject* hit = s.hit;
+  Interactive* handler = s.handler;
   s.overUI = hit != nullptr;
 
   if (s.hovered != handler) {
