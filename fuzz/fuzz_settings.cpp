@@ -1,0 +1,33 @@
+// The settings file: deciphering arbitrary text, applying arbitrary records to the store,
+// and the round trip of text through the cipher.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "state/balance.h"
+#include "state/crp_data.h"
+#include "state/settings_record.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  eng::Log::toStderr(false);
+  Balance::resetForTests();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+
+  // The line of the file as it is read back: deciphered, then applied.
+  settings::loadVar(CrpData::decrypt(text));
+  // A record as if it had deciphered.
+  settings::loadVar(text);
+
+  // Plain ASCII comes back unchanged from the cipher.
+  bool ascii = true;
+  for (unsigned char ch : text) ascii = ascii && ch < 0x80;
+  if (ascii && CrpData::decrypt(CrpData::encrypt(text)) != text) std::abort();
+  return 0;
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (libraries instrumented for coverage, AddressSanitizer
+# and UndefinedBehaviorSanitizer) and runs every target for SECONDS (default 60) on its seed
+# corpus. New inputs go to build-fuzz/corpus/<name>, findings to build-fuzz/findings/<name>.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+shift || true
+build=build-fuzz
+jobs="${FUZZ_BUILD_JOBS:-2}"
+
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags"
+fi
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for src in fuzz/fuzz_*.cpp; do
+    name="$(basename "$src" .cpp)"
+    targets+=("${name#fuzz_}")
+  done
+fi
+
+ninja -C "$build" -j"$jobs" "${targets[@]/#/fuzz_}"
+
+export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+status=0
+for name in "${targets[@]}"; do
+  corpus="$build/corpus/$name"
+  findings="$build/findings/$name"
+  mkdir -p "$corpus" "$findings"
+  echo "== fuzz_$name for ${seconds}s"
+  # The first folder takes new inputs; the committed seeds stay as they are.
+  if ! "$build/fuzz/fuzz_$name" -max_len=65536 -timeout=5 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
+    "$corpus" "fuzz/corpus/$name" 2>"$build/fuzz_$name.log"; then
+    echo "fuzz_$name FAILED: see $build/fuzz_$name.log and $findings/"
+    status=1
+  fi
+  grep -E "^#[0-9]+ +DONE|stat::number_of_executed_units|SUMMARY" "$build/fuzz_$name.log" || true
+done
+exit $status
