@@ -91,6 +91,7 @@ int runWindow(const WindowOptions& o) {
     InputMapper mapper;
     Engine& engine = Engine::get();
     bool fullscreen = o.fullscreen;
+    int windowedW = std::max(1, o.width), windowedH = std::max(1, o.height);
     bool screenSaverOff = false;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 begin = SDL_GetPerformanceCounter();
@@ -111,12 +112,18 @@ int runWindow(const WindowOptions& o) {
         if (e.type == SDL_RENDER_DEVICE_RESET) renderer.forgetUploads();
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
           fullscreen = !fullscreen;
+          if (fullscreen) SDL_GetWindowSize(window, &windowedW, &windowedH);
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          // Without a window manager the old size is not given back by itself.
+          if (!fullscreen) SDL_SetWindowSize(window, windowedW, windowedH);
           updateScreen(window, sdlRenderer, mapper);
         }
         mapper.handle(e, engine.input);
       }
       if (!running) break;
+      // Sizes can change without an event reaching us (leaving fullscreen without a window
+      // manager): read them every frame, it costs nothing.
+      updateScreen(window, sdlRenderer, mapper);
       if (engine.platform.keepScreenOn != screenSaverOff) {
         screenSaverOff = engine.platform.keepScreenOn;
         if (screenSaverOff)
