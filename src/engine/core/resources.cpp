@@ -55,8 +55,22 @@ std::optional<std::string> Resources::text(std::string_view path) const {
 TexturePtr Resources::texture(std::string_view path) const {
   auto file = locate(path);
   if (!file) return nullptr;
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(*file, ec);
+  const auto size = std::filesystem::file_size(*file, ec);
+  const std::string key = file->string();
+  auto it = textures_.find(key);
+  if (it != textures_.end() && it->second.written == written && it->second.size == size) {
+    if (it->second.kept) return it->second.kept;
+    if (auto t = it->second.shared.lock()) return t;
+  }
   auto t = Texture::load(*file);
-  if (t) t->name = std::filesystem::path(std::string(path)).filename().string();
+  if (!t) return nullptr;
+  t->name = std::filesystem::path(std::string(path)).filename().string();
+  constexpr long kKeptPixels = 512 * 512;
+  Cached c{written, size, nullptr, t};
+  if (long(t->width()) * t->height() <= kKeptPixels) c.kept = t;
+  textures_[key] = std::move(c);
   return t;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,9 @@ class Resources {
   // extensions (or the path itself when it already has one). Empty when none exists.
   std::optional<std::filesystem::path> locate(std::string_view path) const;
   std::optional<std::string> text(std::string_view path) const;
+  // Pictures are decoded once per file: small ones (interface pictures) stay decoded for the
+  // whole run, large ones as long as somebody holds them. Callers must not change the pixels
+  // of a picture they got here; they copy it first.
   TexturePtr texture(std::string_view path) const;
   ClipPtr clip(std::string_view path) const;
   // True when the path stays inside the resource folder.
@@ -27,6 +32,13 @@ class Resources {
 
  private:
   std::filesystem::path root_;
+  struct Cached {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    TexturePtr kept;                // small pictures
+    std::weak_ptr<Texture> shared;  // large ones
+  };
+  mutable std::map<std::string, Cached> textures_;
 };
 
 // Finds assets/ next to the executable, in the working folder or the source tree.
