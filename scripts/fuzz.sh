@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (libraries instrumented for coverage, AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs every target for SECONDS (default 60) on its seed
-# corpus. New inputs go to build-fuzz/corpus/<name>, findings to build-fuzz/findings/<name>.
+# corpus (with fuzz/dict/<name>.dict when there is one). New inputs go to
+# build-fuzz/corpus/<name>, findings to build-fuzz/findings/<name>.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 
@@ -34,10 +35,12 @@ for name in "${targets[@]}"; do
   corpus="$build/corpus/$name"
   findings="$build/findings/$name"
   mkdir -p "$corpus" "$findings"
+  dict=()
+  [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
   echo "== fuzz_$name for ${seconds}s"
   # The first folder takes new inputs; the committed seeds stay as they are.
   if ! "$build/fuzz/fuzz_$name" -max_len=65536 -timeout=5 -rss_limit_mb=2048 \
-    -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
+    -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
     "$corpus" "fuzz/corpus/$name" 2>"$build/fuzz_$name.log"; then
     echo "fuzz_$name FAILED: see $build/fuzz_$name.log and $findings/"
     status=1

@@ -1,0 +1,42 @@
+// Laying out text as the labels and text inputs do: sizes, wrapping at a width, alignment,
+// outline and scale from the first bytes, then measuring, caret places and prefix widths of
+// the rest. Needs the bundled font (the sources' assets folder).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/text/text.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  eng::Log::toStderr(false);
+  if (!eng::text::fontAvailable()) {
+    eng::Log::toStderr(true);
+    eng::log("fuzz_text_layout: no font found; the layout paths would not run");
+    std::abort();
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 6) return 0;
+  eng::text::Style style;
+  style.size = data[0] % 120;  // 0 and tiny sizes included
+  style.wrapWidth = (data[1] | (data[2] << 8)) % 5000;
+  style.align = static_cast<eng::text::Align>(data[3] % 3);
+  style.rich = data[3] & 4;
+  style.bold = data[3] & 8;
+  style.outline = data[3] & 16;
+  style.outlineWidth = data[4] % 70;
+  style.scale = 0.25f + (data[5] % 16) * 0.25f;
+  const std::string_view text(reinterpret_cast<const char*>(data + 6), size - 6);
+
+  eng::text::measure(text, style);
+  const size_t points = eng::text::codePointCount(text);
+  for (size_t i : {size_t{0}, points / 3, points, points + 2}) {
+    eng::text::caretPlace(text, i, style);
+    eng::text::prefixWidth(text, i, style);
+  }
+  return 0;
+}
