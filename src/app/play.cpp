@@ -107,6 +107,7 @@ void writeRecord(const GameLogic::TurnRecord& r) {
   if (r.winner) line += ",\"winner\":" + std::to_string(r.winner);
   line += "}\n";
   *recordFile << line;
+  recordFile->flush();  // a record stays whole up to the last finished turn
 }
 
 }  // namespace
@@ -262,6 +263,11 @@ bool startPlay(const PlayOptions& o, std::string& error) {
   };
 
   registerGameScene();
+  // A game played from the command line has no menu to go back to: leaving the game (its
+  // "Go to Menu" buttons) ends the program instead of waiting for a scene that does not exist.
+  for (const char* back : {"002_Select", "003_Menu", "007_SelectServer"})
+    if (!e.scenes.hasScene(back))
+      e.scenes.registerScene(back, [](eng::Scene&) { eng::platform().quit(); });
   e.scenes.registerScene(kLoaderScene, [id](eng::Scene& scene) {
     auto& obj = scene.create("SelectLogic");
     obj.addComponent<LoadGameXML>();

@@ -316,6 +316,9 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
   SDL_UpdateTexture(stream_, &part, scratch_.data(), w * 4);
   const SDL_Rect at{x0, y0, w, h};
   SDL_RenderCopy(renderer_, stream_, &part, &at);
+  // The scratch picture is reused by the next filled quad: draw this copy now, so that what
+  // is queued later (the panels over the board) lands on top of it and not under it.
+  SDL_RenderFlush(renderer_);
   return true;
 }
 
