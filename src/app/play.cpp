@@ -221,7 +221,10 @@ bool startPlay(const PlayOptions& o, std::string& error) {
     const std::filesystem::path full = std::filesystem::absolute(folder, ec).lexically_normal();
     const std::filesystem::path dir = full.has_filename() ? full : full.parent_path();
     id = dir.filename().string();
+    const std::filesystem::path collection =
+        e.resources.root().empty() ? eng::defaultAssetsDir() / "Resources" : e.resources.root();
     e.resources.setRoot(dir.parent_path());
+    e.resources.addFallbackRoot(collection);
   }
   if (!validId(id)) {
     error = "a game identifier is made of letters, digits, \"_\" and \"-\": " + id;

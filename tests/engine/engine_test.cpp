@@ -2,6 +2,8 @@
 // time scale, tweens, destruction, scene changes, lookup and ray casts.
 #include "engine/core/engine.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -317,4 +319,24 @@ TEST_F(EngineTest, ResourcePathsStayInsideTheResourceFolder) {
   EXPECT_FALSE(eng::Resources::safePath("/etc/passwd"));
   EXPECT_FALSE(eng::Resources::safePath("a/../../b"));
   EXPECT_FALSE(eng::resources().text("../CMakeLists").has_value());
+}
+
+TEST_F(EngineTest, FallbackRootIsSearchedAfterTheRoot) {
+  namespace fs = std::filesystem;
+  const fs::path game = dataDir / "games", collection = dataDir / "collection";
+  fs::create_directories(game / "G1");
+  fs::create_directories(collection / "ui");
+  std::ofstream(game / "G1" / "doc.xml") << "game";
+  std::ofstream(collection / "ui" / "label.txt") << "shared";
+  std::ofstream(game / "G1" / "both.txt") << "first";
+  fs::create_directories(collection / "G1");
+  std::ofstream(collection / "G1" / "both.txt") << "second";
+  eng::Resources r;
+  r.setRoot(game);
+  r.addFallbackRoot(collection);
+  EXPECT_EQ(r.text("G1/doc").value_or(""), "game");
+  EXPECT_EQ(r.text("ui/label").value_or(""), "shared");
+  EXPECT_EQ(r.text("G1/both").value_or(""), "first");
+  r.setRoot(game);  // a new root forgets the fallbacks
+  EXPECT_FALSE(r.text("ui/label").has_value());
 }

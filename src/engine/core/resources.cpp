@@ -32,13 +32,16 @@ bool Resources::safePath(std::string_view path) {
 std::optional<std::filesystem::path> Resources::locate(std::string_view path) const {
   if (!safePath(path)) return std::nullopt;
   std::error_code ec;
-  const std::filesystem::path base = root_ / std::filesystem::path(std::string(path));
-  for (const char* ext : kExtensions) {
-    std::filesystem::path p = base;
-    p += ext;
-    if (std::filesystem::is_regular_file(p, ec)) return p;
+  const std::filesystem::path relative(std::string{path});
+  for (size_t i = 0; i <= extraRoots_.size(); ++i) {
+    const std::filesystem::path base = (i == 0 ? root_ : extraRoots_[i - 1]) / relative;
+    for (const char* ext : kExtensions) {
+      std::filesystem::path p = base;
+      p += ext;
+      if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    if (std::filesystem::is_regular_file(base, ec)) return base;
   }
-  if (std::filesystem::is_regular_file(base, ec)) return base;
   return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/audio_clip.h"
 #include "engine/core/texture.h"
@@ -16,8 +17,14 @@ namespace eng {
 
 class Resources {
  public:
-  void setRoot(std::filesystem::path root) { root_ = std::move(root); }
+  void setRoot(std::filesystem::path root) {
+    root_ = std::move(root);
+    extraRoots_.clear();
+  }
   const std::filesystem::path& root() const { return root_; }
+  // Another folder searched after the root (a game folder outside the collection still finds
+  // the interface pictures and sounds of the collection).
+  void addFallbackRoot(std::filesystem::path root) { extraRoots_.push_back(std::move(root)); }
   // The file behind a resource path: the first existing file named path + one of the known
   // extensions (or the path itself when it already has one). Empty when none exists.
   std::optional<std::filesystem::path> locate(std::string_view path) const;
@@ -32,6 +39,7 @@ class Resources {
 
  private:
   std::filesystem::path root_;
+  std::vector<std::filesystem::path> extraRoots_;
   struct Cached {
     std::filesystem::file_time_type written;
     std::uintmax_t size = 0;
