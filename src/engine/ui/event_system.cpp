@@ -154,9 +154,15 @@ void EventSystem::process() {
   s.overUI = hit != nullptr;
 
   if (s.hovered != handler) {
-    if (s.hovered) s.hovered->hovered = false;
+    if (s.hovered) {
+      s.hovered->hovered = false;
+      s.hovered->stateChanged();
+    }
     s.hovered = handler;
-    if (handler) handler->hovered = true;
+    if (handler) {
+      handler->hovered = true;
+      handler->stateChanged();
+    }
   }
 
   if (in.primaryDown) {
@@ -170,6 +176,7 @@ void EventSystem::process() {
     s.dragTarget = nullptr;
     if (s.pressed) {
       s.pressed->pressed = true;
+      s.pressed->stateChanged();
       s.pressed->pointerDown({p, p, {}});
       if (s.pressed && s.pressed->usesDrag()) s.dragTarget = s.pressed;
     }
@@ -181,10 +188,12 @@ void EventSystem::process() {
         GameObject* from = &s.pressed->gameObject();
         if (ScrollRect* scroll = scrollAbove(from)) {
           s.pressed->pressed = false;
+          s.pressed->stateChanged();
           s.clickCancelled = true;
           s.pressed = scroll;
           s.dragTarget = scroll;
           scroll->pressed = true;
+          scroll->stateChanged();
           scroll->pointerDown({s.pressPos, s.pressPos, {}});
           scroll->drag({p, s.pressPos, p - s.pressPos});
         }
@@ -198,6 +207,7 @@ void EventSystem::process() {
   if (in.primaryUp && s.pressActive) {
     if (Interactive* el = s.pressed) {
       el->pressed = false;
+      el->stateChanged();
       el->pointerUp({p, s.pressPos, {}});
       if (!s.clickCancelled && s.pressed == el && handler == el && el->acceptsPointer())
         el->click({p, s.pressPos, {}});

@@ -316,7 +316,6 @@ void InputField::placeCaret() {
 }
 
 void InputField::update() {
-  Selectable::update();
   placeCaret();
 }
 

@@ -13,6 +13,13 @@ Interactive::~Interactive() {
 
 // ---------------------------------------------------------------- Selectable
 
+InteractableFlag& InteractableFlag::operator=(bool on) {
+  if (on_ == on) return *this;
+  on_ = on;
+  owner_.applyTransition();
+  return *this;
+}
+
 Selectable::State Selectable::state() const {
   if (!interactable) return State::Disabled;
   if (pressed && hovered) return State::Pressed;

@@ -34,9 +34,28 @@ class Interactive : public Component {
   // Press and release over the same element, no drag taken over in between.
   virtual void click(const PointerEvent&) {}
   virtual void wheel(float) {}
-  // Hover and press state, kept by the event system.
+  // Hover and press state, kept by the event system, which calls stateChanged() after it
+  // changes them.
   bool hovered = false;
   bool pressed = false;
+  virtual void stateChanged() {}
+};
+
+class Selectable;
+
+// The interactable flag of a selectable: assigning it shows the new colour at once, so that
+// no element needs to look at its state every frame.
+class InteractableFlag {
+ public:
+  explicit InteractableFlag(Selectable& owner) : owner_(owner) {}
+  InteractableFlag(const InteractableFlag&) = delete;
+  InteractableFlag& operator=(const InteractableFlag& o) { return *this = bool(o); }
+  InteractableFlag& operator=(bool on);
+  operator bool() const { return on_; }
+
+ private:
+  Selectable& owner_;
+  bool on_ = true;
 };
 
 struct ColorBlock {
@@ -49,7 +68,7 @@ struct ColorBlock {
 // An element with an interactable state and a colour transition on its target graphic.
 class Selectable : public Interactive {
  public:
-  bool interactable = true;
+  InteractableFlag interactable{*this};
   Graphic* targetGraphic = nullptr;
   ColorBlock colors;
 
@@ -58,7 +77,7 @@ class Selectable : public Interactive {
   bool acceptsPointer() const override { return interactable && isActiveAndEnabled(); }
   // Applies the transition colour to the target graphic.
   void applyTransition();
-  void update() override { applyTransition(); }
+  void stateChanged() override { applyTransition(); }
   void start() override { applyTransition(); }
 };
 
