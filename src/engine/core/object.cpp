@@ -15,32 +15,49 @@ std::uint64_t nextObjectId = 1;
 void Transform::markDirty() {
   if (dirty_) return;  // children are dirty already
   dirty_ = true;
+  inverseDirty_ = true;
   for (Transform* c : children_) c->markDirty();
 }
 
 void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
+  localDirty_ = true;
   dirty_ = false;
   markDirty();
 }
 void Transform::setLocalEulerAngles(Vec3 e) {
   localEuler_ = e;
+  localDirty_ = true;
   dirty_ = false;
   markDirty();
 }
 void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
+  localDirty_ = true;
   dirty_ = false;
   markDirty();
 }
 
 const Mat4& Transform::localToWorld() const {
   if (dirty_) {
-    Mat4 local = Mat4::trs(localPosition_, localEuler_, localScale_);
-    world_ = parent_ ? parent_->localToWorld() * local : local;
+    if (localDirty_) {
+      local_ = Mat4::trs(localPosition_, localEuler_, localScale_);
+      localDirty_ = false;
+    }
+    world_ = parent_ ? parent_->localToWorld() * local_ : local_;
     dirty_ = false;
+    inverseDirty_ = true;
   }
   return world_;
+}
+
+const Mat4& Transform::worldToLocal() const {
+  const Mat4& w = localToWorld();
+  if (inverseDirty_) {
+    inverse_ = w.inverse();
+    inverseDirty_ = false;
+  }
+  return inverse_;
 }
 
 Vec3 Transform::position() const {

@@ -37,7 +37,7 @@ class Transform {
   void setPosition(Vec3 world);
   Vec3 lossyScale() const;
   const Mat4& localToWorld() const;
-  Mat4 worldToLocal() const { return localToWorld().inverse(); }
+  const Mat4& worldToLocal() const;
   Vec3 transformPoint(Vec3 local) const { return localToWorld().point(local); }
   Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().point(world); }
 
@@ -62,8 +62,14 @@ class Transform {
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
+  // Cached matrices: the local one changes only with this transform's own values, the world
+  // one (and its inverse) also with the parents'.
+  mutable Mat4 local_;
   mutable Mat4 world_;
+  mutable Mat4 inverse_;
+  mutable bool localDirty_ = true;
   mutable bool dirty_ = true;
+  mutable bool inverseDirty_ = true;
 };
 
 // Base of every behaviour. start() runs once before the first update(); objects made during a
