@@ -90,6 +90,8 @@ class Engine {
   size_t pendingInvokes() const { return invokes_.size(); }
   size_t liveRoutines() const { return routines_.size(); }
   size_t liveTweens() const { return tweens_.size(); }
+  // Components called every frame, for profiling.
+  const std::vector<Component*>& updatingComponents() const { return updating_; }
 
   ~Engine();
 
