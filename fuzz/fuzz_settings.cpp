@@ -1,5 +1,6 @@
 // The settings file: deciphering arbitrary text, applying arbitrary records to the store,
-// and the round trip of text through the cipher.
+// the round trip of text through the cipher, and a record written from the store reading
+// back to the same store.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,9 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A record as if it had deciphered.
   settings::loadVar(text);
 
-  // Plain ASCII comes back unchanged from the cipher.
+  // Plain ASCII comes back unchanged from the cipher; other text must not break it.
   bool ascii = true;
   for (unsigned char ch : text) ascii = ascii && ch < 0x80;
-  if (ascii && CrpData::decrypt(CrpData::encrypt(text)) != text) std::abort();
+  const std::string back = CrpData::decrypt(CrpData::encrypt(text));
+  if (ascii && back != text) std::abort();
+
+  // Whatever the record did to the store, saving and reading it back changes nothing.
+  const std::string saved = settings::buildRecord();
+  settings::loadVar(CrpData::decrypt(CrpData::encrypt(saved)));
+  if (settings::buildRecord() != saved) std::abort();
   return 0;
 }

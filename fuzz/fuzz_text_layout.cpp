@@ -1,6 +1,7 @@
 // Laying out text as the labels and text inputs do: sizes, wrapping at a width, alignment,
-// outline and scale from the first bytes, then measuring, caret places and prefix widths of
-// the rest. Needs the bundled font (the sources' assets folder).
+// outline, glint and scale from the first bytes, then measuring, caret places and prefix
+// widths of the rest, and drawing short texts into pictures. Needs the bundled font (the
+// sources' assets folder).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,13 +31,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   style.outline = data[3] & 16;
   style.outlineWidth = data[4] % 70;
   style.scale = 0.25f + (data[5] % 16) * 0.25f;
+  style.glint = data[5] & 16;
+  style.glintCorners = {1, 0, (data[4] & 1) ? 1.f : 0.f, 0.5f};
   const std::string_view text(reinterpret_cast<const char*>(data + 6), size - 6);
 
-  eng::text::measure(text, style);
+  const eng::Vec2 box = eng::text::measure(text, style);
   const size_t points = eng::text::codePointCount(text);
   for (size_t i : {size_t{0}, points / 3, points, points + 2}) {
     eng::text::caretPlace(text, i, style);
     eng::text::prefixWidth(text, i, style);
+  }
+  // Drawing is checked on pictures up to a quarter megapixel, which keeps the runs quick.
+  if (box.x * box.y <= 1 << 18) {
+    if (auto picture = eng::text::render(text, style)) {
+      if (picture->width() != int(box.x) || picture->height() != int(box.y)) std::abort();
+    }
+    eng::text::clearCache();
   }
   return 0;
 }

@@ -4,9 +4,42 @@
 # corpus (with fuzz/dict/<name>.dict when there is one). New inputs go to
 # build-fuzz/corpus/<name>, findings to build-fuzz/findings/<name>.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
+#   scripts/fuzz.sh coverage [TARGET...]   line coverage of the sources the corpora reach
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = coverage ]; then
+  shift
+  cov=build-fuzz-cov
+  flags="-fprofile-instr-generate -fcoverage-mapping -fsanitize=fuzzer-no-link"
+  if [ ! -f "$cov/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF \
+      "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags" \
+      "-DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate"
+  fi
+  targets=("$@")
+  if [ ${#targets[@]} -eq 0 ]; then
+    for src in fuzz/fuzz_*.cpp; do
+      name="$(basename "$src" .cpp)"
+      targets+=("${name#fuzz_}")
+    done
+  fi
+  ninja -C "$cov" -j"${FUZZ_BUILD_JOBS:-2}" "${targets[@]/#/fuzz_}"
+  export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  for name in "${targets[@]}"; do
+    mkdir -p build-fuzz/corpus/"$name"
+    LLVM_PROFILE_FILE="$cov/$name.profraw" "$cov/fuzz/fuzz_$name" -runs=0 \
+      build-fuzz/corpus/"$name" fuzz/corpus/"$name" >/dev/null 2>&1
+    llvm-profdata merge -sparse "$cov/$name.profraw" -o "$cov/$name.profdata"
+    echo "== fuzz_$name"
+    llvm-cov report "$cov/fuzz/fuzz_$name" -instr-profile="$cov/$name.profdata" \
+      -ignore-filename-regex='/usr/|fuzz/' |
+      awk '$8 ~ /^[0-9]+$/ && $8 != $9 {printf "  %-40s lines %5d of %5d  %s\n", $1, $8 - $9, $8, $10}'
+  done
+  exit 0
+fi
 seconds="${1:-60}"
 shift || true
 build=build-fuzz
