@@ -122,10 +122,12 @@ void ZoomGame::setZoom(int pointStart, int pointEnd, const std::string& action) 
   if (Balance::numKubicPoints >= 1 && Balance::numKubicPoints <= 6)
     factor = kubicFactor(Balance::numKubicPoints);
   if (action == "hodMove") {
+    // Measured on the board's own coordinates, so the framing of a jump does not depend on
+    // how far the view is zoomed in when the jump starts.
     eng::Camera* cam = eng::Camera::main();
-    if (cam && startObj && endObj) {
-      const eng::Vec3 ss = cam->worldToScreenPoint(startObj->transform().position());
-      const eng::Vec3 se = cam->worldToScreenPoint(endObj->transform().position());
+    if (cam) {
+      const eng::Vec3 ss = cam->worldToScreenPoint(s);
+      const eng::Vec3 se = cam->worldToScreenPoint(e);
       const eng::Vec2 px = screenSize(cam);
       factor = distanceFactor({ss.x, ss.y}, {se.x, se.y}, px.x, px.y);
     } else {

@@ -130,6 +130,11 @@ TEST_F(ZoomGameTest, MoveZoomFactorFollowsTheScreenDistance) {
   const float dx = 16 * 1080.f / 10;  // 16 world units at 108 pixels per unit
   EXPECT_NEAR(zoom->myScale, 0.8f * 1920 / dx, 1e-4);
   EXPECT_FLOAT_EQ(zoom->timeAnimation, 0.4f);
+  // A jump while the view is zoomed in and panned frames the same stretch of the board.
+  runFor(0.5f);
+  setBoard(1, 2.25f, {3, -1, 0});
+  zoom->setZoom(1, 20, "hodMove");
+  EXPECT_NEAR(zoom->myScale, 0.8f * 1920 / dx, 1e-4);
 }
 
 TEST_F(ZoomGameTest, PinchIsArmedAfterTwentyFramesAndStaysWithinLimits) {
