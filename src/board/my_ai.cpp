@@ -102,7 +102,14 @@ MyAI::Choice MyAI::chooseHod() const {
   int landing[2] = {Balance::currentPos[static_cast<size_t>(p)] + d,
                     Balance::currentPos[static_cast<size_t>(p + 4)] + d};
   bool passed[2] = {false, false};
-  for (int i = 0; i < 2; ++i)
+  for (int i = 0; i < 2; ++i) {
+    // A token riding a carousel goes round its loop and never reaches the final point: it
+    // lands on its wrapped target, and only a point of the loop is accepted as its move.
+    const int token = i == 0 ? p : p + 4;
+    if (Balance::onCarousel[static_cast<size_t>(token)] == 1) {
+      landing[i] = target(token);
+      continue;
+    }
     if (landing[i] > end) {
       if (Balance::optEndStrictly) {
         // Where the token stops after bouncing back from the final point.
@@ -112,6 +119,7 @@ MyAI::Choice MyAI::chooseHod() const {
         landing[i] = end;
       }
     }
+  }
   const int score0 = scorePoint(landing[0], end);
   const int score1 = scorePoint(landing[1], end);
   const bool second = score1 > score0 || (score1 == score0 && landing[1] > landing[0]);

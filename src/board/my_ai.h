@@ -1,6 +1,7 @@
 // The computer player: throws the die half a second after its turn starts and chooses the move
 // at once once it is offered; in two-token play it moves the token whose landing point scores
-// better.
+// better. A token riding a carousel is judged on the point of its loop where it lands (it never
+// reaches the final point), so the computer never names a point its loop refuses.
 #pragma once
 
 #include "engine/core/object.h"

@@ -116,6 +116,20 @@ TEST_F(AiTest, StrictEndJudgesTheBounceAndChoosesTheFinalPoint) {
   Balance::currentPos[1] = 18;
   Balance::currentPos[5] = 1;
   EXPECT_TRUE(ai->chooseHod().changeFishka);
+
+  // A token riding a carousel 14..18 never passes the final point: it is moved round its loop.
+  board(20, 20, {});
+  Balance::optOnTwoPg = true;
+  Balance::optEndStrictly = true;
+  Balance::numKubicPoints = 4;
+  Balance::currentPos[1] = 18;
+  Balance::currentPos[5] = 1;
+  Balance::onCarousel[1] = 1;
+  Balance::carouselPoint_1[1] = 14;
+  Balance::carouselPoint_2[1] = 18;
+  got = ai->chooseHod();
+  EXPECT_FALSE(got.changeFishka);
+  EXPECT_EQ(got.point, 17);
 }
 
 TEST_F(AiTest, TargetAfterASwitchAndInClassicPlay) {
