@@ -1,6 +1,7 @@
 #include "state/settings_record.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -122,7 +123,10 @@ void loadVar(const std::string& record) {
   const auto effect = readBool(f[19]);
   // Seats are 1 to 4; anything else would index past the per-seat arrays.
   const bool playersOk = players && *players >= 1 && *players <= 4;
-  if (!pause || !speed || !flagsOk || seats.size() != 5 || !playersOk || !effect) {
+  // The throw speed becomes the time scale of the die: zero, a negative or a non-finite
+  // value would stop the throw from ever ending.
+  const bool speedOk = speed && std::isfinite(*speed) && *speed > 0;
+  if (!pause || !speedOk || !flagsOk || seats.size() != 5 || !playersOk || !effect) {
     eng::log("settings record not read, the initial settings are kept");
     return;
   }

@@ -139,6 +139,10 @@ TEST_F(SettingsTest, RecordsThatAreIgnoredAsAWhole) {
       {"31 fields", with31},
       {"integer field", withField(0, "x")},
       {"float field", withField(1, "1,6")},
+      {"zero speed", withField(1, "0")},
+      {"negative speed", withField(1, "-1.5")},
+      {"speed not a number", withField(1, "nan")},
+      {"infinite speed", withField(1, "inf")},
       {"boolean field", withField(5, "yes")},
       {"four seats", withField(17, "0^0^1^0")},
       {"seat not a number", withField(17, "0^0^a^0^0")},
@@ -255,7 +259,7 @@ TEST_F(SettingsTest, CipherRoundTripsAndRejectsBadInput) {
   EXPECT_EQ(CrpData::decrypt(CrpData::encrypt("пароль")), "");
   const std::string good = CrpData::encrypt("abc");
   for (const std::string& bad : {std::string("not base64"), good.substr(0, good.size() - 2),
-                                good.substr(0, 8), std::string("QUJD"), std::string("")})
+                                 good.substr(0, 8), std::string("QUJD"), std::string("")})
     EXPECT_EQ(CrpData::decrypt(bad), "") << bad;
 }
 
