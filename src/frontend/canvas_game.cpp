@@ -5,6 +5,7 @@
 #include "board/game_logic.h"
 #include "engine/core/engine.h"
 #include "engine/ui/builders.h"
+#include "engine/ui/graphic.h"
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
 
@@ -138,6 +139,21 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
   ui::makeButton(pause, "toMenu", text("061_tomenu"),
                  ui::Place::at(ui::anchor::Bottom, {0, 60}, {520, 110}),
                  [&game] { game.setExit(); });
+  ui::makeButton(pause, "helpButton", "?",
+                 ui::Place::at(ui::anchor::TopRight, {-30, -30}, {110, 110}),
+                 [&game] { game.setcanvasHelp(); });
+
+  // How-to-play help, opened from the pause panel; closing it goes back there.
+  eng::GameObject& help =
+      ui::makePanel(root, "canvasHelp", ui::Place::center({1500, 940}), ui::theme().panel)
+          .gameObject();
+  game.canvasHelp = &help;
+  ui::Text& helpText = ui::makeLabel(help, "text", text("049_helpTextAll"), 32,
+                                     ui::Place::at(ui::anchor::Top, {0, -40}, {1400, 740}));
+  helpText.alignment = eng::ui::TextAnchor::UpperLeft;
+  ui::makeButton(help, "close", text("056_setClose"),
+                 ui::Place::at(ui::anchor::Bottom, {0, 40}, {420, 100}),
+                 [&game] { game.setPause(); });
 
   // Win panel.
   eng::GameObject& win =

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
 #include "support/fixture.h"
@@ -45,6 +46,27 @@ TEST_F(CanvasGameTest, StartsOnTheGameControlsWithoutAClick) {
   game->setGame();
   EXPECT_FALSE(Balance::onPause);
   EXPECT_FALSE(game->canvasPause->activeSelf());
+}
+
+TEST_F(CanvasGameTest, HelpOpensFromThePauseAndLeavesItPaused) {
+  step();
+  game->setPause();
+  auto press = [](eng::GameObject* panel, const char* name) {
+    eng::GameObject* b = panel->child(name);
+    ASSERT_NE(b, nullptr) << name;
+    b->getComponent<eng::ui::Button>()->press();
+  };
+  press(game->canvasPause, "helpButton");
+  EXPECT_TRUE(game->canvasHelp->activeSelf());
+  EXPECT_TRUE(game->canvaFon->activeSelf());
+  EXPECT_FALSE(game->canvasPause->activeSelf());
+  EXPECT_TRUE(Balance::onPause);  // board input stays blocked behind the help
+  EXPECT_EQ(game->canvasHelp->child("text")->getComponent<eng::ui::Text>()->text,
+            Balance::textGame["049_helpTextAll"]);
+  press(game->canvasHelp, "close");
+  EXPECT_TRUE(game->canvasPause->activeSelf());
+  EXPECT_FALSE(game->canvasHelp->activeSelf());
+  EXPECT_TRUE(Balance::onPause);
 }
 
 TEST_F(CanvasGameTest, LoadingPanelShownBeforeTheStartStaysUp) {
