@@ -17,7 +17,8 @@ std::string buildRecord();
 // Logs, builds the record, enciphers it and writes it through `line` to "vars.tb".
 void saveVar(LoadSaveLine& line);
 // Applies a deciphered record to the store. "" or a record without exactly 30 fields changes
-// nothing; nor does a record whose fields 0 to 20 do not all read (one line is logged).
+// nothing; nor does a record whose fields 0 to 20 do not all read, whose seat count is not
+// 1 to 4 or whose throw speed is not a finite number above zero (one line is logged).
 void loadVar(const std::string& record);
 // Start-up read: loads "vars.tb" through `line`, deciphers it and applies it.
 void readAtStartup(LoadSaveLine& line);
