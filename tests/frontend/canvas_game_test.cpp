@@ -5,9 +5,11 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
+#include "state/texts.h"
 #include "support/fixture.h"
 
 namespace {
@@ -63,6 +65,15 @@ TEST_F(CanvasGameTest, HelpOpensFromThePauseAndLeavesItPaused) {
   EXPECT_TRUE(Balance::onPause);  // board input stays blocked behind the help
   EXPECT_EQ(game->canvasHelp->child("text")->getComponent<eng::ui::Text>()->text,
             Balance::textGame["049_helpTextAll"]);
+  // The help of either language fits its label without scrolling.
+  auto* label = game->canvasHelp->child("text")->getComponent<eng::ui::Text>();
+  const eng::Vec2 area = eng::ui::rectOf(label->gameObject()).size();
+  for (auto table : {textsRU(), textsEN()})
+    for (const TextEntry& e : table)
+      if (e.key == "049_helpTextAll") {
+        label->setText(std::string(e.value));
+        EXPECT_LE(label->preferredSize(area.x).y, area.y);
+      }
   press(game->canvasHelp, "close");
   EXPECT_TRUE(game->canvasPause->activeSelf());
   EXPECT_FALSE(game->canvasHelp->activeSelf());
