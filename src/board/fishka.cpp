@@ -250,6 +250,9 @@ void Fishka::endZoomMove() {
       const size_t o = static_cast<size_t>(f->myNumber);
       removeFrom(Balance::currentPos[o], other);
       Balance::currentPos[o] = 1;
+      // Back on the start it no longer rides the loop it may have been on: its moves from
+      // point 1 would otherwise be wrapped into that loop or refused outside it.
+      Balance::onCarousel[o] = 0;
     }
   }
   eng::tween::move(gameObject(), moveObjectNew->transform().position(), seconds).onComplete([this] {
@@ -336,6 +339,9 @@ void Fishka::posEventsQuiz(int myType, const std::string& myTypemove, int numMov
       return;
     case 3:
       if (onBoard(numMoveTo)) {
+        // A result that moves the token takes it off a carousel loop, like a jump or a
+        // return to the start from a point.
+        Balance::onCarousel[t] = 0;
         zoomTo(Balance::currentPos[t], numMoveTo);
         if (canvasInfo) canvasInfo->setSymbolMove(myTypemove);
         return;
@@ -343,6 +349,7 @@ void Fishka::posEventsQuiz(int myType, const std::string& myTypemove, int numMov
       break;
     case 4:
       if (!onBoard(numMoveTo)) numMoveToQuiz = 1;
+      Balance::onCarousel[t] = 0;
       zoomTo(Balance::currentPos[t], numMoveToQuiz);
       sound(4);
       if (canvasInfo) canvasInfo->setSymbol(3);

@@ -195,14 +195,48 @@ TEST_F(MoveRules, AQuizResultJumpRunsTheEventOfItsTarget) {
   EXPECT_EQ(Balance::povtorEvents[1], 2);  // point 20 costs the next turn
 }
 
+TEST_F(MoveRules, QuizResultsThatMoveTheTokenTakeItOffItsLoop) {
+  struct Case {
+    int result, target, lands;
+  };
+  for (Case c : {Case{3, 20, 20}, Case{4, 1, 1}}) {
+    SCOPED_TRACE(c.result);
+    TearDown();
+    SetUp();
+    board_test::setBoard(line(30, {{5, {6}}}));
+    Balance::onAI = {0, 0, 1, 1, 1};
+    eng::loadScene("004_Game");
+    runFor(2);
+    auto& f = *Balance::currentPg->getComponent<Fishka>();
+    // The token rides the loop 4..6 and stands on its quiz point 5.
+    Balance::onCarousel[1] = 1;
+    Balance::carouselPoint_1[1] = 4;
+    Balance::carouselPoint_2[1] = 6;
+    Balance::currentPos[1] = 5;
+    f.moveObject = Balance::generalList[5];
+    Balance::onQuiz = true;
+    Balance::numStep = 3;
+    f.posEventsQuiz(c.result, "d5", c.target);
+    ASSERT_TRUE(runTurns(1, 30));
+    EXPECT_EQ(turns[0].to, c.lands);
+    EXPECT_EQ(Balance::onCarousel[1], 0);
+  }
+}
+
 TEST_F(MoveRules, ModernReturnPutsBothTokensOnTheStart) {
   board_test::setBoard(line(12, {{3, {1}}, {5, {4, 1}}}));
   Balance::optOnTwoPg = true;
   Balance::optEndStrictly = true;
   play({2, 2, 2});
+  ASSERT_TRUE(runTurns(2));
+  // The second token, on 3, rides a loop 3..9 when the first is sent home.
+  Balance::onCarousel[5] = 1;
+  Balance::carouselPoint_1[5] = 3;
+  Balance::carouselPoint_2[5] = 9;
   ASSERT_TRUE(runTurns(3));
   EXPECT_EQ(turns[2].positions[0], 1);
   EXPECT_EQ(turns[2].positions[4], 1);
+  EXPECT_EQ(Balance::onCarousel[5], 0);  // back on the start, off its loop
   // Both tokens rest on the start point once the turn is over.
   runFor(1);
   auto* start = Balance::generalList[1]->getComponent<PointsGame>();
