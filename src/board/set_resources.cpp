@@ -110,6 +110,14 @@ bool SetResources::createPoints() {
     return false;
   };
   if (n < 1) return fail(0, "the game declares no points");
+  // Every point needs an entry in each board string; say so before making room for them, so a
+  // declared count far above the entries cannot exhaust memory.
+  const size_t entries =
+      std::min({structure.size(), eventsmove.size(), typemove.size(), eventsmedia.size(),
+                pointpos.size(), zones.size(), quiztype.size(), quizresult.size()});
+  if (static_cast<size_t>(n) > entries)
+    return fail(static_cast<int>(entries) + 1,
+                "a board string has fewer entries than the board has points");
 
   // Read the whole board first, so that a fault in any entry leaves no half-built board.
   std::vector<PointData> points(static_cast<size_t>(n));

@@ -123,6 +123,15 @@ TEST_F(BoardConstruction, FaultyBoardStringsAreRefusedWithoutAHalfBuiltBoard) {
   }
 }
 
+TEST_F(BoardConstruction, APointCountFarAboveTheEntriesIsRefusedBeforeAnythingIsMade) {
+  plainBoard(3);
+  Balance::numpoints = 30330300;  // a document's count; the board strings hold 3 entries
+  SetResources& b = builder();
+  EXPECT_FALSE(b.createPoints());
+  EXPECT_NE(b.loadError.find("point 4"), std::string::npos) << b.loadError;
+  EXPECT_EQ(Balance::generalList.size(), 1u);
+}
+
 TEST_F(BoardConstruction, BoardPictureIsPlacedAndTheShadowCoversIt) {
   auto& general = scene().create("GameGeneral");
   auto& map = scene().create("mapSprite", &general).addComponent<eng::SpriteRenderer>();
