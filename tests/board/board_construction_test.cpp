@@ -128,7 +128,7 @@ TEST_F(BoardConstruction, APointCountFarAboveTheEntriesIsRefusedBeforeAnythingIs
   Balance::numpoints = 30330300;  // a document's count; the board strings hold 3 entries
   SetResources& b = builder();
   EXPECT_FALSE(b.createPoints());
-  EXPECT_NE(b.loadError.find("point 4"), std::string::npos) << b.loadError;
+  EXPECT_NE(b.loadError.find("fewer entries"), std::string::npos) << b.loadError;
   EXPECT_EQ(Balance::generalList.size(), 1u);
 }
 
