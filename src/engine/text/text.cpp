@@ -604,6 +604,10 @@ std::string cacheKey(std::string_view rich, const Style& s) {
 
 }  // namespace
 
+char32_t nextCodePoint(std::string_view utf8, size_t& i) {
+  return decode(utf8, i);
+}
+
 bool parseColor(std::string_view v, Color& out) {
   if (v.empty()) return false;
   if (v.front() == '#') {

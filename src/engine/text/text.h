@@ -78,6 +78,8 @@ void clearCache();
 bool fontAvailable();
 
 // UTF-8 helpers shared with text inputs.
+// Decodes the code point at byte `i` and moves past it; a malformed byte reads as U+FFFD.
+char32_t nextCodePoint(std::string_view utf8, size_t& i);
 size_t codePointCount(std::string_view utf8);
 // Byte offset of code point `index` (the size of the text when index is past the end).
 size_t byteOffset(std::string_view utf8, size_t index);

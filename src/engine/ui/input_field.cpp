@@ -10,26 +10,6 @@ namespace eng::ui {
 
 namespace {
 
-char32_t decodeAt(std::string_view s, size_t& i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + len > s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t c = len == 1 ? b : b & (0x7F >> len);
-  for (int k = 1; k < len; ++k) {
-    auto n = static_cast<unsigned char>(s[i + k]);
-    if ((n & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (n & 0x3F);
-  }
-  i += len;
-  return c;
-}
-
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(char(c));
@@ -61,7 +41,7 @@ void InputField::setTextWithoutNotify(std::string t) {
   std::string kept;
   size_t count = 0;
   for (size_t i = 0; i < t.size();) {
-    char32_t c = decodeAt(t, i);
+    char32_t c = text::nextCodePoint(t, i);
     if (c == '\r') continue;
     if (characterLimit > 0 && int(count) >= characterLimit) break;
     std::string saved = std::move(text_);
@@ -125,7 +105,7 @@ void InputField::insert(std::string_view utf8) {
   size_t count = text::codePointCount(text_);
   size_t at = caret_;
   for (size_t i = 0; i < utf8.size();) {
-    char32_t c = decodeAt(utf8, i);
+    char32_t c = text::nextCodePoint(utf8, i);
     if (c == '\r') continue;
     if (c == '\n' && !multiLine) c = ' ';  // pasted lines join in a one-line field
     if (c == '\t') c = ' ';
