@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/engine.h"
@@ -44,6 +45,12 @@ void updateScreen(SDL_Window* window, SDL_Renderer* renderer, InputMapper& mappe
 }  // namespace
 
 bool displayAvailable() {
+#if defined(__linux__)
+  // Without an X or Wayland display there is nothing to probe (and probing prints noise).
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if ((!driver || !*driver) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    return false;
+#endif
   const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool ok = realDriver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
