@@ -4,7 +4,6 @@
 // eventsmedia, pointpos, sizezone, quiztype, quizresult and carousel.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -28,15 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   eng::Engine::reset();
   Balance::resetForTests();
-  // The count is read as the game document reads it. createPoints() sizes its staging list
-  // by the count before it looks at the strings, so a huge count exhausts memory; that fault
-  // has its reproducer in fuzz/crashes/board and is stepped over here so that the run goes
-  // on into the entries; FUZZ_BOARD_ALL_COUNTS=1 lifts the cap to replay it. Remove the cap
-  // once the count is checked against the strings.
-  static const bool allCounts = std::getenv("FUZZ_BOARD_ALL_COUNTS") != nullptr;
-  const int count = content::parseInt(lines[0]).value_or(0);
-  if (count > 4096 && !allCounts) return 0;
-  Balance::numpoints = count;
+  // The count is read as the game document reads it, any integer included.
+  Balance::numpoints = content::parseInt(lines[0]).value_or(0);
   std::string* fields[] = {&Balance::structure,   &Balance::eventsmove, &Balance::typemove,
                            &Balance::eventsmedia, &Balance::pointpos,   &Balance::sizezone,
                            &Balance::quiztype,    &Balance::quizresult, &Balance::carousel};
