@@ -273,6 +273,42 @@ TEST_F(EngineTest, TransformHierarchyConvertsBetweenLocalAndWorld) {
   EXPECT_NEAR(kid.transform().localPosition().y, 5, 1e-5);
 }
 
+// Positions read without the world matrix must be the very values the matrix holds, and must
+// follow a parent that moved, turned or was replaced since the last read.
+TEST_F(EngineTest, WorldPositionMatchesTheWorldMatrixAcrossChanges) {
+  auto& root = scene().create("root");
+  auto& mid = scene().create("mid", &root);
+  auto& leaf = scene().create("leaf", &mid);
+  auto& other = scene().create("other");
+  root.transform().setLocalPosition({3.3f, -1.7f, 0.25f});
+  root.transform().setLocalEulerAngles({12.5f, -40, 77});
+  mid.transform().setLocalPosition({0.1f, 2.9f, -4});
+  mid.transform().setLocalScale({1.5f, 0.7f, 2.2f});
+  mid.transform().setLocalEulerAngles({0, 0, 33.3f});
+  leaf.transform().setLocalPosition({-0.37f, 0.91f, 1.13f});
+  other.transform().setLocalEulerAngles({0, 90, 0});
+  other.transform().setLocalPosition({5, 5, 5});
+  auto matrixPosition = [](const eng::Transform& t) {
+    const eng::Mat4& m = t.localToWorld();
+    return eng::Vec3{m.m[0][3], m.m[1][3], m.m[2][3]};
+  };
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (eng::GameObject* o : {&root, &mid, &leaf}) {
+      const eng::Vec3 read = o->transform().position();  // before the matrix is built
+      EXPECT_EQ(read, matrixPosition(o->transform()));
+      EXPECT_EQ(o->transform().position(), read);  // and from the cached matrix
+    }
+  };
+  check("first read");
+  root.transform().setLocalEulerAngles({-5, 170, 2});
+  check("root turned");
+  mid.transform().setLocalPosition({7, -3, 0.5f});
+  check("middle moved");
+  mid.setParent(&other);
+  check("middle re-parented");
+}
+
 TEST_F(EngineTest, RayCastReturnsEveryHitNearestFirstWithTags) {
   auto make = [&](const char* name, const char* tag, float z) -> eng::GameObject& {
     auto& o = scene().create(name);

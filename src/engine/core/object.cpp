@@ -61,8 +61,12 @@ const Mat4& Transform::worldToLocal() const {
 }
 
 Vec3 Transform::position() const {
-  const Mat4& m = localToWorld();
-  return {m.m[0][3], m.m[1][3], m.m[2][3]};
+  if (!dirty_) return {world_.m[0][3], world_.m[1][3], world_.m[2][3]};
+  // The world translation is the parent's matrix applied to the local position (the same sums
+  // the full product makes for that column), so reading a position never builds this
+  // transform's rotation: objects that turn every frame and are only read for where they are
+  // cost no trigonometry.
+  return parent_ ? parent_->localToWorld().point(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
