@@ -9,13 +9,27 @@
 namespace eng {
 
 Vec3 Vec3Track::sample(float t) const {
+  size_t cursor = 0;
+  return sample(t, cursor);
+}
+
+Vec3 Vec3Track::sample(float t, size_t& cursor) const {
   if (keys.empty()) return {};
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  auto it = std::upper_bound(keys.begin(), keys.end(), t,
-                             [](float v, const Vec3Key& k) { return v < k.time; });
-  const Vec3Key& b = *it;
-  const Vec3Key& a = *(it - 1);
+  // The key after t is the first one later than t; with t strictly inside the track it lies in
+  // 1..size-1. Try the hint and the next few keys before searching the whole track.
+  const size_t n = keys.size();
+  size_t i = cursor < 1 || cursor >= n || keys[cursor - 1].time > t ? n : cursor;
+  for (int step = 0; i < n && step < 4 && keys[i].time <= t; ++step) ++i;
+  if (i >= n || keys[i].time <= t) {
+    i = static_cast<size_t>(std::upper_bound(keys.begin(), keys.end(), t,
+                                             [](float v, const Vec3Key& k) { return v < k.time; }) -
+                            keys.begin());
+  }
+  cursor = i;
+  const Vec3Key& b = keys[i];
+  const Vec3Key& a = keys[i - 1];
   const float span = b.time - a.time;
   if (span <= 0) return b.value;
   return lerp(a.value, b.value, (t - a.time) / span);
@@ -89,9 +103,9 @@ void Animator::checkTransitions() {
 void Animator::apply(float t) {
   if (!current_) return;
   Transform& tr = transform();
-  if (!current_->position.empty()) tr.setLocalPosition(current_->position.sample(t));
-  if (!current_->euler.empty()) tr.setLocalEulerAngles(current_->euler.sample(t));
-  if (!current_->scale.empty()) tr.setLocalScale(current_->scale.sample(t));
+  if (!current_->position.empty()) tr.setLocalPosition(current_->position.sample(t, cursors_[0]));
+  if (!current_->euler.empty()) tr.setLocalEulerAngles(current_->euler.sample(t, cursors_[1]));
+  if (!current_->scale.empty()) tr.setLocalScale(current_->scale.sample(t, cursors_[2]));
   if (onPose) onPose();
 }
 

@@ -30,6 +30,9 @@ struct Vec3Track {
   std::vector<Vec3Key> keys;
   bool empty() const { return keys.empty(); }
   Vec3 sample(float t) const;
+  // The same value, starting the key search where the last one ended: a clip played forward
+  // finds its keys in a step or two. The cursor belongs to the caller and may hold any value.
+  Vec3 sample(float t, size_t& cursor) const;
 };
 
 struct AnimationEvent {
@@ -101,6 +104,7 @@ class Animator : public Component {
   std::string state_;
   float time_ = 0;
   bool playing_ = false;
+  size_t cursors_[3] = {};  // key search hints of the position, angle and scale tracks
 };
 
 }  // namespace eng
