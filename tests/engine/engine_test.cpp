@@ -357,6 +357,25 @@ TEST_F(EngineTest, ResourcePathsStayInsideTheResourceFolder) {
   EXPECT_FALSE(eng::resources().text("../CMakeLists").has_value());
 }
 
+// A picture is decoded once, and again as soon as its file is replaced by another one.
+TEST_F(EngineTest, PictureIsKeptUntilItsFileChanges) {
+  namespace fs = std::filesystem;
+  const fs::path ui = eng::defaultAssetsDir() / "Resources" / "ui";
+  const fs::path root = dataDir / "pictures";
+  fs::create_directories(root);
+  fs::copy_file(ui / "trail_point.png", root / "pic.png");
+  eng::Resources r;
+  r.setRoot(root);
+  const eng::TexturePtr first = r.texture("pic");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(r.texture("pic"), first);
+  fs::copy_file(ui / "point_ring.png", root / "pic.png", fs::copy_options::overwrite_existing);
+  const eng::TexturePtr second = r.texture("pic");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(r.texture("pic"), second);
+}
+
 TEST_F(EngineTest, FallbackRootIsSearchedAfterTheRoot) {
   namespace fs = std::filesystem;
   const fs::path game = dataDir / "games", collection = dataDir / "collection";

@@ -1,5 +1,6 @@
 #include "engine/core/resources.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -58,12 +59,17 @@ std::optional<std::string> Resources::text(std::string_view path) const {
 TexturePtr Resources::texture(std::string_view path) const {
   auto file = locate(path);
   if (!file) return nullptr;
-  std::error_code ec;
-  const auto written = std::filesystem::last_write_time(*file, ec);
-  const auto size = std::filesystem::file_size(*file, ec);
+  // One status call gives both the time of the last change and the size, which tell whether
+  // the decoded picture kept from before still matches the file.
+  struct stat st {};
+  const bool known = ::stat(file->c_str(), &st) == 0;
+  const std::int64_t sec = known ? static_cast<std::int64_t>(st.st_mtim.tv_sec) : 0;
+  const std::int64_t nsec = known ? static_cast<std::int64_t>(st.st_mtim.tv_nsec) : 0;
+  const std::uintmax_t size = known ? static_cast<std::uintmax_t>(st.st_size) : 0;
   const std::string key = file->string();
   auto it = textures_.find(key);
-  if (it != textures_.end() && it->second.written == written && it->second.size == size) {
+  if (it != textures_.end() && it->second.writtenSec == sec && it->second.writtenNsec == nsec &&
+      it->second.size == size) {
     if (it->second.kept) return it->second.kept;
     if (auto t = it->second.shared.lock()) return t;
   }
@@ -71,7 +77,7 @@ TexturePtr Resources::texture(std::string_view path) const {
   if (!t) return nullptr;
   t->name = std::filesystem::path(std::string(path)).filename().string();
   constexpr long kKeptPixels = 512 * 512;
-  Cached c{written, size, nullptr, t};
+  Cached c{sec, nsec, size, nullptr, t};
   if (long(t->width()) * t->height() <= kKeptPixels) c.kept = t;
   textures_[key] = std::move(c);
   return t;

@@ -2,6 +2,7 @@
 // assets/Resources. Paths are relative; ".." and absolute paths are refused.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -41,7 +42,7 @@ class Resources {
   std::filesystem::path root_;
   std::vector<std::filesystem::path> extraRoots_;
   struct Cached {
-    std::filesystem::file_time_type written;
+    std::int64_t writtenSec = 0, writtenNsec = 0;  // last change of the file
     std::uintmax_t size = 0;
     TexturePtr kept;                // small pictures
     std::weak_ptr<Texture> shared;  // large ones
