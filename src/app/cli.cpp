@@ -114,12 +114,17 @@ int usageError(const std::string& what) {
   return 2;
 }
 
-// Sets up what every run shares: log, data folder, resources, scenes, store, language, seed.
+// The log file and data folder, which every mode takes.
+void applyShared(const std::string& dataDir, const std::string& logFile) {
+  if (!logFile.empty() && !eng::Log::toFile(logFile))
+    std::fprintf(stderr, "velmora: cannot open the log file %s\n", logFile.c_str());
+  if (!dataDir.empty()) eng::platform().setDataPath(dataDir);
+}
+
+// Sets up a scene run: shared options, resources, store, language, seed.
 void setUp(const Options& o, bool headless) {
   auto& e = eng::Engine::get();
-  if (!o.logFile.empty() && !eng::Log::toFile(o.logFile))
-    std::fprintf(stderr, "velmora: cannot open the log file %s\n", o.logFile.c_str());
-  if (!o.dataDir.empty()) e.platform.setDataPath(o.dataDir);
+  applyShared(o.dataDir, o.logFile);
   e.resources.setRoot(eng::defaultAssetsDir() / "Resources");
   e.random.setSeed(o.haveSeed ? o.seed : std::uint64_t(std::time(nullptr)));
   if (headless) {
@@ -127,23 +132,14 @@ void setUp(const Options& o, bool headless) {
     e.platform.screenWidth = o.width ? o.width : 1920;
     e.platform.screenHeight = o.height ? o.height : 1080;
   }
-  registerScenes();
   Balance::init();
-  if (o.lang == "ru") {
-    Balance::prefix = "ru";
-    Balance::setTextGameRU();
-  } else if (o.lang == "en") {
-    Balance::prefix = "en";
-    Balance::setTextGameEN();
-  }
+  Balance::setLanguage(o.lang);
 }
 
 int runScene(const Options& o) {
   const bool headless = o.headless || !o.screenshot.empty() || !eng::sdl::displayAvailable();
-  if (!eng::scenes().hasScene(o.scene)) {
-    registerScenes();
-    if (!eng::scenes().hasScene(o.scene)) return usageError("unknown scene " + o.scene);
-  }
+  registerScenes();
+  if (!eng::scenes().hasScene(o.scene)) return usageError("unknown scene " + o.scene);
   setUp(o, headless);
   eng::loadScene(o.scene);
   if (!headless) {
@@ -172,7 +168,7 @@ int runDefault(const Options& o) {
   const bool window = !o.headless && eng::sdl::displayAvailable();
   if (!window && !o.headless)
     std::fputs("velmora: no display found, playing a demo game headless\n", stderr);
-  setUp(o, !window);
+  applyShared(o.dataDir, o.logFile);
   std::vector<std::string> args = {"velmora", "play", "--game", "Q73100001", "--seats"};
   args.push_back(window ? "person,ai,ai" : "ai,ai,ai,ai");
   if (!window) args.push_back("--headless");
@@ -200,9 +196,7 @@ int runCli(int argc, char** argv) {
     return quizFixCommand(argv[first + 1], argv[first + 2]);
   }
   if (command == "play") {
-    if (!dataDir.empty()) eng::platform().setDataPath(dataDir);
-    if (!logFile.empty() && !eng::Log::toFile(logFile))
-      std::fprintf(stderr, "velmora: cannot open the log file %s\n", logFile.c_str());
+    applyShared(dataDir, logFile);
     std::vector<char*> rest = {argv[0]};
     for (int i = first; i < argc; ++i) rest.push_back(argv[i]);
     setPlayWindowRunner(windowRunner);

@@ -232,13 +232,7 @@ bool startPlay(const PlayOptions& o, std::string& error) {
   }
 
   Balance::init();
-  if (o.lang == "ru") {
-    Balance::prefix = "ru";
-    Balance::setTextGameRU();
-  } else if (o.lang == "en") {
-    Balance::prefix = "en";
-    Balance::setTextGameEN();
-  }
+  Balance::setLanguage(o.lang);
   if (o.haveSeed) e.random.setSeed(o.seed);
   if (o.quiet) eng::Log::toStderr(false);
 

@@ -181,13 +181,18 @@ void Balance::init() {
   numPlayers = 3;
   currentPlayer = 1;
   numHod = 0;
-  if (eng::platform().systemLanguageIsRussian()) {
-    prefix = "ru";
+  setLanguage(eng::platform().systemLanguageIsRussian() ? "ru" : "en");
+}
+
+bool Balance::setLanguage(std::string_view code) {
+  if (code == "ru")
     setTextGameRU();
-  } else {
-    prefix = "en";
+  else if (code == "en")
     setTextGameEN();
-  }
+  else
+    return false;
+  prefix = std::string(code);
+  return true;
 }
 
 void Balance::SetReset() {

@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/audio_clip.h"
@@ -252,6 +253,8 @@ struct Balance {
   // Replace the contents of textGame with the Russian or English texts; prefix is untouched.
   static void setTextGameRU();
   static void setTextGameEN();
+  // Sets prefix and the texts for "ru" or "en"; any other code changes nothing (false).
+  static bool setLanguage(std::string_view code);
   // Tests only: every field back to its initial value, then the first-use initialisation.
   static void resetForTests();
 

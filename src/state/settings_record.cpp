@@ -138,13 +138,7 @@ void loadVar(const std::string& record) {
   for (int i = 0; i < 5; ++i) Balance::onAI[i] = seats[i];
   Balance::numPlayers = *players;
   Balance::optOnEffect = *effect;
-  if (f[20] == "ru") {
-    Balance::prefix = "ru";
-    Balance::setTextGameRU();
-  } else if (f[20] == "en") {
-    Balance::prefix = "en";
-    Balance::setTextGameEN();
-  }
+  Balance::setLanguage(f[20]);
   eng::log("Загрузка перемнных завершена");
 }
 
