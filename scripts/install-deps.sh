@@ -8,9 +8,12 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
   libopenal-dev libsndfile1-dev libcurl4-openssl-dev libpugixml-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev openssl
+  libcli11-dev libtomlplusplus-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libasio-dev
+  libjpeg62-turbo-dev libpng-dev
+  libcpp-httplib-dev openssl ca-certificates
+  nginx php-fpm php-sqlite3
   imagemagick sox libsox-fmt-all
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()
