@@ -2,18 +2,14 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
+#include <iostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "app/play.h"
+#include "app/commands.h"
 #include "app/scenes.h"
-#include "content/quiz_fix.h"
-#include "engine/audio/audio_device.h"
+#include "app/start_up.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/headless/headless.h"
 #include "engine/render/offscreen.h"
 #include "engine/sdl/window.h"
@@ -23,134 +19,80 @@ namespace velmora {
 
 namespace {
 
-const char* kUsage =
-    "Usage: velmora [options]                 open the window (headless demo without a display)\n"
-    "       velmora [--data-dir DIR] [--log FILE] play [play options]\n"
-    "                                         play a game; see velmora play --help\n"
-    "       velmora quiz-fix IN OUT           write IN with every correct answer leading to\n"
-    "                                         result 3, print the number of questions\n"
-    "\n"
-    "Options:\n"
-    "  --help                 show this help\n"
-    "  --version              print the version\n"
-    "  --data-dir DIR         folder of the settings file (default: $XDG_DATA_HOME/velmora)\n"
-    "  --lang ru|en           language of the texts (default: the system language)\n"
-    "  --seed N               seed of every random draw (default: from the clock)\n"
-    "  --log FILE             also append the log to FILE\n"
-    "  --scene NAME           open the named scene directly\n"
-    "  --screenshot FILE      with --scene: run headless and save the frame as a PNG\n"
-    "  --after SECONDS        with --screenshot: simulated seconds before the picture (1)\n"
-    "  --size WxH             window or screenshot size (default 1280x720, 1920x1080 for\n"
-    "                         screenshots)\n"
-    "  --headless             never open a window\n";
-
-struct Options {
-  std::string dataDir, lang, logFile, scene, screenshot;
+// Options of the program without a sub-command: the window, or one scene.
+struct NoCommand {
+  std::string scene, screenshot;
   float after = 1;
-  int width = 0, height = 0;
-  bool headless = false;
-  bool haveSeed = false;
-  std::uint64_t seed = 0;
-  std::vector<std::string> rest;
+  std::string size;
 };
 
-bool parseSize(std::string_view s, int& w, int& h) {
-  auto x = s.find('x');
+bool readSize(std::string_view s, int& w, int& h) {
+  const size_t x = s.find('x');
   if (x == std::string_view::npos) return false;
   auto a = std::from_chars(s.data(), s.data() + x, w);
   auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
-  return a.ec == std::errc{} && b.ec == std::errc{} && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+  return a.ec == std::errc{} && a.ptr == s.data() + x && b.ec == std::errc{} &&
+         b.ptr == s.data() + s.size() && w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
-// 0 = parsed, otherwise the exit code.
-int parse(int argc, char** argv, int first, Options& o) {
-  for (int i = first; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return -1;
-    } else if (a == "--version") {
-      std::puts(Balance::nVer.c_str());
-      return -1;
-    } else if (a == "--data-dir") {
-      if (!value(o.dataDir)) return 2;
-    } else if (a == "--lang") {
-      if (!value(o.lang) || (o.lang != "ru" && o.lang != "en")) return 2;
-    } else if (a == "--log") {
-      if (!value(o.logFile)) return 2;
-    } else if (a == "--scene") {
-      if (!value(o.scene)) return 2;
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return 2;
-    } else if (a == "--after") {
-      if (!value(v)) return 2;
-      char* end = nullptr;
-      o.after = std::strtof(v.c_str(), &end);
-      if (!end || *end || o.after < 0 || o.after > 3600) return 2;
-    } else if (a == "--size") {
-      if (!value(v) || !parseSize(v, o.width, o.height)) return 2;
-    } else if (a == "--seed") {
-      if (!value(v)) return 2;
-      auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-      if (r.ec != std::errc{} || r.ptr != v.data() + v.size()) return 2;
-      o.haveSeed = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else {
-      o.rest.emplace_back(a);
-    }
+bool readSeed(std::string_view s, std::uint64_t& seed) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), seed);
+  return !s.empty() && r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+// A check that refuses a value with what the option accepts.
+CLI::Validator accepts(bool (*ok)(std::string_view), const char* accepted) {
+  return CLI::Validator(
+      [ok, accepted](std::string& v) {
+        return ok(v) ? std::string() : std::string(accepted) + ", not \"" + v + "\"";
+      },
+      "");
+}
+
+// What an option accepts, from its value's name and its description in the help.
+std::string accepted(const CLI::App& app, const std::string& name) {
+  const CLI::Option* o = app.get_option_no_throw(name);
+  for (const CLI::App* sub : app.get_subcommands({}))
+    if (!o) o = sub->get_option_no_throw(name);
+  if (!o) return {};
+  return o->get_type_name().empty() ? o->get_description()
+                                    : o->get_type_name() + ", " + o->get_description();
+}
+
+// One line for every refusal of the parser: the option and what it accepts.
+std::string refusal(const CLI::ParseError& e, const CLI::App& app) {
+  std::string what = e.what();
+  if (const size_t nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
+  for (std::string_view lead :
+       {"The following arguments were not expected: ", "The following argument was not expected: "})
+    if (what.rfind(lead, 0) == 0)
+      return "unknown argument " + what.substr(lead.size()) +
+             " (velmora --help lists the commands and options)";
+  const size_t space = what.find(' ');
+  const std::string name = what.substr(0, space);
+  if (what.ends_with(" is required")) return name + " is required: " + accepted(app, name);
+  // A value missing after an option: "--log: 1 required FILE missing".
+  if (what.ends_with(" missing") && name.ends_with(':')) {
+    const std::string option = name.substr(0, name.size() - 1);
+    return option + " needs a value: " + accepted(app, option);
   }
-  return 0;
+  return what;
 }
 
-int usageError(const std::string& what) {
-  std::fprintf(stderr, "velmora: %s\n\n%s", what.c_str(), kUsage);
-  return 2;
-}
-
-// The log file and data folder, which every mode takes.
-void applyShared(const std::string& dataDir, const std::string& logFile) {
-  if (!logFile.empty() && !eng::Log::toFile(logFile))
-    std::fprintf(stderr, "velmora: cannot open the log file %s\n", logFile.c_str());
-  if (!dataDir.empty()) eng::platform().setDataPath(dataDir);
-}
-
-// Sets up a scene run: shared options, resources, store, language, seed.
-void setUp(const Options& o, bool headless) {
-  auto& e = eng::Engine::get();
-  applyShared(o.dataDir, o.logFile);
-  e.resources.setRoot(eng::defaultAssetsDir() / "Resources");
-  e.random.setSeed(o.haveSeed ? o.seed : std::uint64_t(std::time(nullptr)));
-  if (headless) {
-    eng::AudioDevice::get().disable();
-    e.platform.screenWidth = o.width ? o.width : 1920;
-    e.platform.screenHeight = o.height ? o.height : 1080;
-  }
-  Balance::init();
-  Balance::setLanguage(o.lang);
-}
-
-int runScene(const Options& o) {
-  const bool headless = o.headless || !o.screenshot.empty() || !eng::sdl::displayAvailable();
+int runScene(const StartOptions& start, const NoCommand& o) {
   registerScenes();
-  if (!eng::scenes().hasScene(o.scene)) return usageError("unknown scene " + o.scene);
-  setUp(o, headless);
+  if (!eng::scenes().hasScene(o.scene)) return usageError("--scene: no scene named " + o.scene);
+  startUp(start);
   eng::loadScene(o.scene);
-  if (!headless) {
+  if (!start.headless) {
     eng::sdl::WindowOptions w;
-    if (o.width) w.width = o.width, w.height = o.height;
+    if (start.width) w.width = start.width, w.height = start.height;
     return eng::sdl::runWindow(w);
   }
   eng::Headless h;
   h.runFor(o.after);
   if (o.screenshot.empty()) return 0;
-  const int w = o.width ? o.width : 1920, hgt = o.height ? o.height : 1080;
+  const int w = start.width ? start.width : 1920, hgt = start.height ? start.height : 1080;
   if (!eng::renderToPng(o.screenshot, w, hgt)) {
     std::fprintf(stderr, "velmora: cannot write %s\n", o.screenshot.c_str());
     return 1;
@@ -158,57 +100,144 @@ int runScene(const Options& o) {
   return 0;
 }
 
-int windowRunner(const PlayOptions&) {
-  return eng::sdl::runWindow(eng::sdl::WindowOptions{});
-}
-
 // Plain `velmora`: the first sample game in the window, a person against two computer seats;
 // without a display the same game between four computer seats on the headless clock.
-int runDefault(const Options& o) {
-  const bool window = !o.headless && eng::sdl::displayAvailable();
-  if (!window && !o.headless)
-    std::fputs("velmora: no display found, playing a demo game headless\n", stderr);
-  applyShared(o.dataDir, o.logFile);
-  std::vector<std::string> args = {"velmora", "play", "--game", "Q73100001", "--seats"};
-  args.push_back(window ? "person,ai,ai" : "ai,ai,ai,ai");
-  if (!window) args.push_back("--headless");
-  if (!o.lang.empty()) args.insert(args.end(), {"--lang", o.lang});
-  if (o.haveSeed) args.insert(args.end(), {"--seed", std::to_string(o.seed)});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  return playCommand(int(argv.size()), argv.data());
+int runDefault(StartOptions start, const Command& play, CLI::App& playApp) {
+  const std::vector<std::string> seats = {"--game", "Q73100001", "--seats",
+                                          start.headless ? "ai,ai,ai,ai" : "person,ai,ai"};
+  playApp.parse(std::vector<std::string>(seats.rbegin(), seats.rend()));
+  startUp(start);
+  return play.run(start);
 }
 
 }  // namespace
 
 int runCli(int argc, char** argv) {
-  // Options that every mode shares may stand before a sub-command.
-  int first = 1;
-  std::string dataDir, logFile;
-  while (first + 1 < argc && (std::string_view(argv[first]) == "--data-dir" ||
-                              std::string_view(argv[first]) == "--log")) {
-    (std::string_view(argv[first]) == "--data-dir" ? dataDir : logFile) = argv[first + 1];
-    first += 2;
+  CLI::App app("Velmora plays roll-and-move board games.", "velmora");
+  app.fallthrough();
+  StartOptions start;
+  NoCommand none;
+  std::string seed;
+
+  app.add_flag_callback(
+      "--version",
+      [] {
+        std::puts(Balance::nVer.c_str());
+        throw CLI::Success();
+      },
+      "print the version");
+  app.add_option("--data-dir", start.dataDir,
+                 "folder of the settings file (default: $XDG_DATA_HOME/velmora)")
+      ->type_name("DIR");
+  app.add_option("--config", start.configFile, "configuration file to read")->type_name("FILE");
+  app.add_option("--lang", start.lang, "language of the texts (default: the system language)")
+      ->type_name("ru|en")
+      ->check(accepts([](std::string_view v) { return v == "ru" || v == "en"; }, "ru or en"));
+  app.add_option("--seed", seed, "seed of every random draw (default: from the clock)")
+      ->type_name("N")
+      ->check(accepts([](std::string_view v) {
+        std::uint64_t n;
+        return readSeed(v, n);
+      }, "a whole number from 0 to 18446744073709551615"));
+  app.add_option("--log", start.logFile, "also append the log to FILE")->type_name("FILE");
+  app.add_flag("--headless", start.headless, "never open a window");
+  app.add_option("--scene", none.scene, "open the named scene directly")->type_name("NAME");
+  app.add_option("--screenshot", none.screenshot,
+                 "with --scene: run headless and save the frame as a PNG")
+      ->type_name("FILE");
+  app.add_option("--after", none.after,
+                 "with --screenshot: simulated seconds before the picture (default 1)")
+      ->type_name("SECONDS")
+      ->check(accepts([](std::string_view v) {
+        float s = -1;
+        auto r = std::from_chars(v.data(), v.data() + v.size(), s);
+        return r.ec == std::errc{} && r.ptr == v.data() + v.size() && s >= 0 && s <= 3600;
+      }, "seconds from 0 to 3600"));
+  app.add_option("--size", none.size,
+                 "window or screenshot size (default 1280x720, 1920x1080 headless)")
+      ->type_name("WxH")
+      ->check(accepts([](std::string_view v) {
+        int w, h;
+        return readSize(v, w, h);
+      }, "WxH with W and H from 1 to 8192"));
+
+  app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+  const char* shared =
+      "Shared options, before or after the command: --data-dir DIR, --config FILE, "
+      "--lang ru|en, --seed N, --log FILE, --headless, --version (see velmora --help).";
+  std::vector<CLI::App*> subs;
+  for (const Command& c : commands()) {
+    CLI::App* sub = app.add_subcommand(c.name, std::string("velmora ") + c.name + " " + c.usage);
+    c.options(*sub);
+    sub->footer(shared);
+    sub->group("Commands");
+    subs.push_back(sub);
   }
-  const std::string_view command = first < argc ? argv[first] : "";
-  if (command == "quiz-fix") {
-    if (argc - first != 3) return usageError("quiz-fix needs IN and OUT");
-    return quizFixCommand(argv[first + 1], argv[first + 2]);
+  std::string topic;
+  CLI::App* help = app.add_subcommand("help", "velmora help [COMMAND]   the usage of a command");
+  help->add_option("COMMAND", topic, "a command");
+  help->footer(shared);
+  help->group("Commands");
+  app.require_subcommand(0, 1);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e, std::cout, std::cerr);
+  } catch (const CLI::Success&) {
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    return usageError(refusal(e, app));
   }
-  if (command == "play") {
-    applyShared(dataDir, logFile);
-    std::vector<char*> rest = {argv[0]};
-    for (int i = first; i < argc; ++i) rest.push_back(argv[i]);
-    setPlayWindowRunner(windowRunner);
-    return playCommand(int(rest.size()), rest.data());
+  if (!seed.empty()) start.haveSeed = readSeed(seed, start.seed);
+  if (!none.size.empty()) readSize(none.size, start.width, start.height);
+
+  if (help->parsed()) {
+    if (topic.empty()) {
+      std::cout << app.get_formatter()->make_help(&app, "velmora", CLI::AppFormatMode::Normal);
+      return 0;
+    }
+    for (CLI::App* sub : subs)
+      if (sub->get_name() == topic) {
+        std::cout << sub->help("velmora");
+        return 0;
+      }
+    std::string names;
+    for (const Command& c : commands()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    return usageError("help: no command named " + topic + "; the commands are " + names);
   }
-  Options o;
-  if (int rc = parse(argc, argv, 1, o)) return rc < 0 ? 0 : rc;
-  if (!o.rest.empty()) return usageError("unknown argument " + o.rest.front());
-  if (!o.scene.empty()) return runScene(o);
-  if (!o.screenshot.empty()) return usageError("--screenshot needs --scene");
-  setPlayWindowRunner(windowRunner);
-  return runDefault(o);
+
+  for (size_t i = 0; i < subs.size(); ++i) {
+    if (!subs[i]->parsed()) continue;
+    const Command& c = commands()[i];
+    for (const char* only : {"--scene", "--screenshot", "--after"})
+      if (app.count(only))
+        return usageError(std::string(only) + " opens a scene without a command, not with " +
+                          c.name);
+    if (c.mode == CommandMode::headless) {
+      start.headless = true;
+    } else if (!start.headless && !eng::sdl::displayAvailable()) {
+      std::fprintf(stderr, "velmora: no display found, %s runs headless\n", c.name);
+      start.headless = true;
+    }
+    startUp(start);
+    return c.run(start);
+  }
+
+  if (!none.screenshot.empty() && none.scene.empty())
+    return usageError("--screenshot needs --scene NAME");
+  if (!none.scene.empty()) {
+    start.headless = start.headless || !none.screenshot.empty() || !eng::sdl::displayAvailable();
+    return runScene(start, none);
+  }
+  if (!start.headless && !eng::sdl::displayAvailable()) {
+    std::fputs("velmora: no display found, playing a demo game headless\n", stderr);
+    start.headless = true;
+  }
+  for (size_t i = 0; i < subs.size(); ++i)
+    if (std::string_view(commands()[i].name) == "play")
+      return runDefault(start, commands()[i], *subs[i]);
+  return 1;
 }
 
 }  // namespace velmora

@@ -23,24 +23,10 @@ namespace velmora {
 
 namespace {
 
-const char* kPlayUsage =
-    "Usage: velmora play --headless --game ID_OR_FOLDER --seats ai,ai[,ai[,ai]] [options]\n"
-    "  --game ID_OR_FOLDER   a game of the collection by identifier, or a game folder\n"
-    "  --seats LIST          one entry per seat (2 to 4): ai, or person in a window\n"
-    "  --lang ru|en          language of the texts and of the game document\n"
-    "  --modern              two tokens per seat (with strict end, without auto move)\n"
-    "  --strict              strict end: only an exact throw reaches the final point\n"
-    "  --auto                tokens move to their target without a choice\n"
-    "  --seed N              seed of every random draw\n"
-    "  --dice 3,5,1,...      values of the first throws, in order\n"
-    "  --record FILE         write one JSON line per finished turn\n"
-    "  --headless            play on the simulated clock, without a window\n";
-
 constexpr const char* kLoaderScene = "play_loader";
 
 PlayState state;
 std::unique_ptr<std::ofstream> recordFile;
-std::function<int(const PlayOptions&)> windowRunner;
 
 bool validId(std::string_view id) {
   if (id.empty() || id.size() > 64) return false;
@@ -49,23 +35,6 @@ bool validId(std::string_view id) {
           c == '-'))
       return false;
   return true;
-}
-
-bool parseList(std::string_view text, std::vector<int>& out, int lo, int hi) {
-  out.clear();
-  while (!text.empty()) {
-    const size_t comma = text.find(',');
-    std::string_view item = text.substr(0, comma);
-    int v = 0;
-    auto [p, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
-    if (item.empty() || ec != std::errc() || p != item.data() + item.size() || v < lo || v > hi)
-      return false;
-    out.push_back(v);
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-    if (text.empty()) return false;
-  }
-  return !out.empty();
 }
 
 void fail(const std::string& why) {
@@ -111,99 +80,6 @@ void writeRecord(const GameLogic::TurnRecord& r) {
 }
 
 }  // namespace
-
-int parsePlayOptions(int argc, char** argv, int first, PlayOptions& o, std::string& error) {
-  for (int i = first; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) {
-        error = std::string(a) + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string_view v;
-    if (a == "--help" || a == "-h") {
-      std::fputs(kPlayUsage, stdout);
-      return -1;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--modern") {
-      o.modern = true;
-    } else if (a == "--strict") {
-      o.strict = true;
-    } else if (a == "--auto") {
-      o.autoMove = true;
-    } else if (a == "--game") {
-      if (!value(v)) return 2;
-      o.game = v;
-    } else if (a == "--seats") {
-      if (!value(v)) return 2;
-      o.seats.clear();
-      while (true) {
-        const size_t comma = v.find(',');
-        const std::string_view seat = v.substr(0, comma);
-        if (seat == "ai")
-          o.seats.push_back(1);
-        else if (seat == "person" || seat == "human")
-          o.seats.push_back(0);
-        else {
-          error = "a seat is ai or person, not \"" + std::string(seat) + "\"";
-          return 2;
-        }
-        if (comma == std::string_view::npos) break;
-        v.remove_prefix(comma + 1);
-      }
-      if (o.seats.size() < 2 || o.seats.size() > 4) {
-        error = "--seats takes 2 to 4 seats";
-        return 2;
-      }
-    } else if (a == "--lang") {
-      if (!value(v)) return 2;
-      if (v != "ru" && v != "en") {
-        error = "--lang is ru or en";
-        return 2;
-      }
-      o.lang = v;
-    } else if (a == "--seed") {
-      if (!value(v)) return 2;
-      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-      if (v.empty() || ec != std::errc() || p != v.data() + v.size()) {
-        error = "--seed needs a whole number";
-        return 2;
-      }
-      o.haveSeed = true;
-    } else if (a == "--dice") {
-      if (!value(v)) return 2;
-      if (!parseList(v, o.dice, 1, 6)) {
-        error = "--dice takes die values 1 to 6 separated by commas";
-        return 2;
-      }
-    } else if (a == "--record") {
-      if (!value(v)) return 2;
-      o.record = v;
-    } else {
-      error = "unknown play option " + std::string(a);
-      return 2;
-    }
-  }
-  if (o.game.empty()) {
-    error = "play needs --game";
-    return 2;
-  }
-  if (o.seats.empty()) {
-    error = "play needs --seats";
-    return 2;
-  }
-  if (o.headless)
-    for (int s : o.seats)
-      if (s != 1) {
-        error = "headless play needs computer seats only";
-        return 2;
-      }
-  return 0;
-}
 
 const PlayState& playState() {
   return state;
@@ -299,45 +175,6 @@ int runHeadlessPlay(const PlayOptions& o) {
   }
   endPlay();
   return rc;
-}
-
-void setPlayWindowRunner(std::function<int(const PlayOptions&)> runner) {
-  windowRunner = std::move(runner);
-}
-
-int playCommand(int argc, char** argv) {
-  const int first = argc > 1 && std::string_view(argv[1]) == "play" ? 2 : 1;
-  PlayOptions o;
-  std::string error;
-  const int rc = parsePlayOptions(argc, argv, first, o, error);
-  if (rc < 0) return 0;
-  if (rc != 0) {
-    std::fprintf(stderr, "velmora: %s\n\n%s", error.c_str(), kPlayUsage);
-    return rc;
-  }
-  if (!o.headless && !windowRunner) {
-    std::fputs("velmora: this build has no window; use play --headless\n", stderr);
-    return 1;
-  }
-  auto& e = eng::Engine::get();
-  if (o.headless) {
-    eng::AudioDevice::get().disable();
-    e.platform.screenWidth = 1920;
-    e.platform.screenHeight = 1080;
-  }
-  if (e.resources.root().empty()) e.resources.setRoot(eng::defaultAssetsDir() / "Resources");
-  if (!o.haveSeed) e.random.setSeed(static_cast<std::uint64_t>(std::time(nullptr)));
-  if (!startPlay(o, error)) {
-    std::fprintf(stderr, "velmora: %s\n", error.c_str());
-    endPlay();
-    return 1;
-  }
-  if (!o.headless) {
-    const int wrc = windowRunner(o);
-    endPlay();
-    return wrc;
-  }
-  return runHeadlessPlay(o);
 }
 
 }  // namespace velmora

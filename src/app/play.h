@@ -31,10 +31,6 @@ struct PlayOptions {
   float limitSeconds = 4 * 3600;  // simulated time after which a game counts as stuck
 };
 
-// Reads the options after "play". Returns 0, or 2 with `error` set for bad usage; -1 after
-// printing the help.
-int parsePlayOptions(int argc, char** argv, int first, PlayOptions& o, std::string& error);
-
 // How the game that startPlay set up is going.
 struct PlayState {
   bool loaded = false;  // the game scene has been entered
@@ -55,12 +51,5 @@ void endPlay();
 // Runs a set-up game on the headless clock until it is won, fails or passes the time limit.
 // Returns the exit code and prints the final line.
 int runHeadlessPlay(const PlayOptions& o);
-
-// The window loop of the play command, installed by the command line when a window backend
-// exists; without it only headless play is possible.
-void setPlayWindowRunner(std::function<int(const PlayOptions&)> runner);
-
-// The "play" command: argv as main receives it, argv[1] being "play".
-int playCommand(int argc, char** argv);
 
 }  // namespace velmora

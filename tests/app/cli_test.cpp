@@ -1,5 +1,5 @@
-// The velmora program as a user runs it: version, help, bad usage, headless play with a
-// reproducible record, off-screen screenshots.
+// The velmora program as a user runs it: version, help, every refusal of bad usage with its
+// one line, headless play with a reproducible record, off-screen screenshots.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,22 +15,8 @@ namespace {
 
 struct Result {
   int code = -1;
-  std::string out;
+  std::string out, err;
 };
-
-// Runs the program with fixed arguments (no user input reaches the shell).
-Result velmora(const std::string& args) {
-  const std::string cmd = std::string("'") + VELMORA_BINARY + "' " + args + " 2>/dev/null";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -50,40 +36,123 @@ class CliTest : public ::testing::Test {
     unsetenv("WAYLAND_DISPLAY");
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // Runs the program with fixed arguments (no user input reaches the shell).
+  Result velmora(const std::string& args) {
+    const auto errFile = dir / "stderr.txt";
+    const std::string cmd = std::string("'") + VELMORA_BINARY + "' " + args + " 2>'" +
+                            errFile.string() + "'";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = slurp(errFile);
+    return r;
+  }
+
   std::filesystem::path dir;
 };
 
 }  // namespace
 
-TEST_F(CliTest, VersionHelpAndBadUsage) {
-  const Result v = velmora("--version");
-  EXPECT_EQ(v.code, 0);
-  EXPECT_EQ(v.out, "3.08\n");
+TEST_F(CliTest, EveryRefusalIsOneLineNamingTheOptionAndWhatItAccepts) {
+  const std::string play = "play --headless --game Q73100001 --seats ai,ai ";
+  const struct {
+    std::string args, line;
+  } cases[] = {
+      {"--lang de", "--lang: ru or en, not \"de\""},
+      {"--seed x", "--seed: a whole number from 0 to 18446744073709551615, not \"x\""},
+      {"--seed -1", "--seed: a whole number from 0 to 18446744073709551615, not \"-1\""},
+      {"--size 0x0", "--size: WxH with W and H from 1 to 8192, not \"0x0\""},
+      {"--after x", "--after: seconds from 0 to 3600, not \"x\""},
+      {"--data-dir",
+       "--data-dir needs a value: DIR, folder of the settings file (default: "
+       "$XDG_DATA_HOME/velmora)"},
+      {"--no-such-option",
+       "unknown argument --no-such-option (velmora --help lists the commands and options)"},
+      {"fly", "unknown argument fly (velmora --help lists the commands and options)"},
+      {"--screenshot x.png", "--screenshot needs --scene NAME"},
+      {"--scene no_such_scene", "--scene: no scene named no_such_scene"},
+      {"--scene demo_ui " + play, "--scene opens a scene without a command, not with play"},
+      {"play --headless --seats ai,ai",
+       "--game is required: ID_OR_FOLDER, a game of the collection by identifier, or a game "
+       "folder"},
+      {"play --headless --game Q73100001 --seats ai",
+       "--seats: 2 to 4 seats of ai or person separated by commas, not \"ai\""},
+      {"play --headless --game Q73100001 --seats ai,ai,ai,ai,ai",
+       "--seats: 2 to 4 seats of ai or person separated by commas, not \"ai,ai,ai,ai,ai\""},
+      {"--headless play --game Q73100001 --seats ai,robot",
+       "--seats: 2 to 4 seats of ai or person separated by commas, not \"ai,robot\""},
+      {"--headless play --game Q73100001 --seats ai,person",
+       "--seats: headless play takes ai seats only, not ai,person"},
+      {play + "--dice 3,7", "--dice: die values 1 to 6 separated by commas, not \"3,7\""},
+      {play + "--dice 3,,4", "--dice: die values 1 to 6 separated by commas, not \"3,,4\""},
+      {play + "--lang de", "--lang: ru or en, not \"de\""},
+      {play + "--record", "--record needs a value: FILE, write one JSON line per finished turn"},
+      {play + "--fast", "unknown argument --fast (velmora --help lists the commands and options)"},
+      {"quiz-fix only-one",
+       "OUT is required: FILE, where to write it with every correct answer leading to result 3"},
+      {"help nope", "help: no command named nope; the commands are play, quiz-fix"},
+  };
+  for (const auto& c : cases) {
+    const Result r = velmora(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.err, "velmora: " + c.line + "\n") << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+  }
+}
+
+TEST_F(CliTest, VersionAndHelpOfTheProgramAndOfACommand) {
+  for (const char* args : {"--version", "play --version"}) {
+    const Result v = velmora(args);
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out, "3.08\n");
+  }
   const Result h = velmora("--help");
   EXPECT_EQ(h.code, 0);
-  EXPECT_NE(h.out.find("--data-dir"), std::string::npos);
-  EXPECT_EQ(velmora("--no-such-option").code, 2);
-  EXPECT_EQ(velmora("--seed x").code, 2);
-  EXPECT_EQ(velmora("play --headless --seats ai,ai").code, 2);  // no game
-  EXPECT_EQ(velmora("quiz-fix only-one").code, 2);
+  for (const char* part : {"--data-dir", "--config", "play", "quiz-fix"})
+    EXPECT_NE(h.out.find(part), std::string::npos) << part;
+  EXPECT_EQ(velmora("help").out, h.out);
+  const Result p = velmora("help play");
+  EXPECT_EQ(p.code, 0);
+  EXPECT_EQ(p.out.rfind("velmora play --game ID_OR_FOLDER", 0), 0u) << p.out;
+  EXPECT_NE(p.out.find("--record FILE"), std::string::npos);
+  EXPECT_EQ(velmora("play --help").out, p.out);
 }
 
 TEST_F(CliTest, HeadlessPlayEndsWithAWinnerAndTheSameSeedGivesTheSameRecord) {
-  const std::string base = "--data-dir '" + dir.string() +
-                           "' play --headless --game Q73100001 --seats ai,ai,ai --seed 7 ";
-  const Result a = velmora(base + "--record '" + (dir / "a.jsonl").string() + "'");
-  const Result b = velmora(base + "--record '" + (dir / "b.jsonl").string() + "'");
-  ASSERT_EQ(a.code, 0);
-  EXPECT_NE(a.out.find("winner: seat "), std::string::npos);
+  // Shared options stand before or after the command alike.
+  const std::string game = " --game Q73100001 --seats ai,ai,ai ";
+  const Result a = velmora("--data-dir '" + dir.string() + "' --seed 7 play --headless" + game +
+                           "--record '" + (dir / "a.jsonl").string() + "'");
+  const Result b = velmora("play" + game + "--record '" + (dir / "b.jsonl").string() +
+                           "' --headless --seed 7 --lang ru --data-dir '" + dir.string() + "'");
+  ASSERT_EQ(a.code, 0) << a.err;
+  ASSERT_EQ(b.code, 0) << b.err;
+  EXPECT_EQ(a.out.rfind("winner: seat ", 0), 0u);
   const std::string ra = slurp(dir / "a.jsonl");
   EXPECT_FALSE(ra.empty());
   EXPECT_EQ(ra, slurp(dir / "b.jsonl"));
   EXPECT_NE(ra.find("\"winner\""), std::string::npos);
 }
 
-TEST_F(CliTest, UnknownGameIsRefusedWithExitCodeOne) {
-  EXPECT_EQ(velmora("play --headless --game NoSuchGame1 --seats ai,ai --seed 1").code, 1);
-  EXPECT_EQ(velmora("play --headless --game ../etc --seats ai,ai --seed 1").code, 1);
+TEST_F(CliTest, PlayWithoutADisplaySaysSoAndPlaysHeadless) {
+  const Result r = velmora("play --game Q73100002 --seats ai,ai --seed 4");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.rfind("winner: seat ", 0), 0u) << r.out;
+  EXPECT_EQ(r.err.rfind("velmora: no display found, play runs headless\n", 0), 0u) << r.err;
+}
+
+TEST_F(CliTest, AGameThatCannotBePlayedExitsWithOne) {
+  for (const char* game : {"NoSuchGame1", "../etc", "a/b"}) {
+    const Result r = velmora(std::string("play --headless --game ") + game + " --seats ai,ai");
+    EXPECT_EQ(r.code, 1) << game;
+    EXPECT_EQ(r.out, "") << game;
+  }
 }
 
 TEST_F(CliTest, SceneScreenshotWritesAPicture) {
@@ -93,5 +162,4 @@ TEST_F(CliTest, SceneScreenshotWritesAPicture) {
   const std::string bytes = slurp(png);
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
-  EXPECT_EQ(velmora("--scene no_such_scene --screenshot '" + png.string() + "'").code, 2);
 }

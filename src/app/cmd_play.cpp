@@ -1,0 +1,106 @@
+// velmora play: one whole game, headless on the simulated clock or in the window, with an
+// optional JSON Lines record of its turns.
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "app/commands.h"
+#include "app/play.h"
+#include "engine/sdl/window.h"
+
+namespace velmora::cmd {
+
+namespace {
+
+PlayOptions play;
+std::string seats, dice;
+
+// "ai,person,ai": 1 for a computer seat, 0 for a person, 2 to 4 seats.
+bool readSeats(std::string_view text, std::vector<int>& out) {
+  out.clear();
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view seat = text.substr(0, comma);
+    if (seat == "ai")
+      out.push_back(1);
+    else if (seat == "person" || seat == "human")
+      out.push_back(0);
+    else
+      return false;
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return out.size() >= 2 && out.size() <= 4;
+}
+
+// "3,5,1": die values 1 to 6.
+bool readDice(std::string_view text, std::vector<int>& out) {
+  out.clear();
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    int v = 0;
+    auto [p, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (item.empty() || ec != std::errc() || p != item.data() + item.size() || v < 1 || v > 6)
+      return false;
+    out.push_back(v);
+    if (comma == std::string_view::npos) return true;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+template <class Reader>
+CLI::Validator listCheck(Reader read, const char* accepted) {
+  return CLI::Validator(
+      [read, accepted](std::string& text) {
+        std::vector<int> values;
+        return read(text, values) ? std::string() : std::string(accepted) + ", not \"" + text + "\"";
+      },
+      "");
+}
+
+}  // namespace
+
+void playOptions(CLI::App& sub) {
+  sub.add_option("--game", play.game, "a game of the collection by identifier, or a game folder")
+      ->type_name("ID_OR_FOLDER")
+      ->required();
+  sub.add_option("--seats", seats, "one entry per seat (2 to 4): ai, or person in a window")
+      ->type_name("LIST")
+      ->required()
+      ->check(listCheck(readSeats, "2 to 4 seats of ai or person separated by commas"));
+  sub.add_flag("--modern", play.modern, "two tokens per seat (with strict end, without auto move)");
+  sub.add_flag("--strict", play.strict, "strict end: only an exact throw reaches the final point");
+  sub.add_flag("--auto", play.autoMove, "tokens move to their target without a choice");
+  sub.add_option("--dice", dice, "values of the first throws, in order")
+      ->type_name("3,5,1,...")
+      ->check(listCheck(readDice, "die values 1 to 6 separated by commas"));
+  sub.add_option("--record", play.record, "write one JSON line per finished turn")
+      ->type_name("FILE");
+}
+
+int playRun(const StartOptions& start) {
+  readSeats(seats, play.seats);
+  if (!dice.empty()) readDice(dice, play.dice);
+  play.lang = start.lang;
+  play.haveSeed = start.haveSeed;
+  play.seed = start.seed;
+  play.headless = start.headless;
+  if (play.headless)
+    for (int s : play.seats)
+      if (s != 1) return usageError("--seats: headless play takes ai seats only, not " + seats);
+  std::string error;
+  if (!startPlay(play, error)) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    endPlay();
+    return 1;
+  }
+  if (play.headless) return runHeadlessPlay(play);
+  eng::sdl::WindowOptions w;
+  if (start.width) w.width = start.width, w.height = start.height;
+  const int rc = eng::sdl::runWindow(w);
+  endPlay();
+  return rc;
+}
+
+}  // namespace velmora::cmd

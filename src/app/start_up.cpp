@@ -1,0 +1,39 @@
+#include "app/start_up.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "state/balance.h"
+
+namespace velmora {
+
+namespace {
+StartOptions started;
+}
+
+void startUp(const StartOptions& o) {
+  started = o;
+  auto& e = eng::Engine::get();
+  if (!o.logFile.empty() && !eng::Log::toFile(o.logFile))
+    std::fprintf(stderr, "velmora: cannot open the log file %s\n", o.logFile.c_str());
+  if (!o.dataDir.empty()) e.platform.setDataPath(o.dataDir);
+  e.resources.setRoot(eng::defaultAssetsDir() / "Resources");
+  e.random.setSeed(o.haveSeed ? o.seed : static_cast<std::uint64_t>(std::time(nullptr)));
+  if (o.headless) {
+    // Without a window nothing is heard, and the layout is that of the reference screen.
+    eng::AudioDevice::get().disable();
+    e.platform.screenWidth = o.width ? o.width : 1920;
+    e.platform.screenHeight = o.height ? o.height : 1080;
+  }
+  Balance::init();
+  Balance::setLanguage(o.lang);
+}
+
+const StartOptions& startOptions() {
+  return started;
+}
+
+}  // namespace velmora
