@@ -115,6 +115,7 @@ std::optional<LoadFailure> readGameDocument(const pugi::xml_node& root, const st
 std::optional<LoadFailure> parseDocument(const std::string& text, const std::string& file,
                                          pugi::xml_document& doc) {
   doc.reset();
+  if (text.size() > content::kMaxDocumentBytes) return tooLarge(file, text.size());
   pugi::xml_parse_result r =
       doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!r)
@@ -122,7 +123,18 @@ std::optional<LoadFailure> parseDocument(const std::string& text, const std::str
                  std::string("not well-formed XML: ") + r.description() + " at " +
                      content::describeOffset(text, r.offset));
   if (!doc.document_element()) return fault(file, "", "no root element");
+  if (content::nestingDepth(doc, content::kMaxNesting) > content::kMaxNesting) {
+    doc.reset();
+    return fault(file, "",
+                 "elements nested deeper than " + std::to_string(content::kMaxNesting) + " levels");
+  }
   return std::nullopt;
+}
+
+LoadFailure tooLarge(const std::string& file, std::uintmax_t bytes) {
+  return fault(file, "",
+               "larger than " + std::to_string(content::kMaxDocumentBytes >> 20) + " MB (" +
+                   std::to_string(bytes) + " bytes)");
 }
 
 void applyGameDocument(const GameDocument& doc) {

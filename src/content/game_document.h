@@ -3,6 +3,7 @@
 // document) has been read without fault, so a bad game never leaves half of itself behind.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
@@ -53,8 +54,13 @@ std::optional<LoadFailure> readGameDocument(const pugi::xml_node& root, const st
                                             const GameDocumentFormat& format, GameDocument& out);
 
 // Parses `text` as XML into `doc`; a failure says where the text stops being well-formed.
+// Text over content::kMaxDocumentBytes and elements nested deeper than content::kMaxNesting
+// are refused, so that no document can exhaust memory or the stack of a later walk.
 std::optional<LoadFailure> parseDocument(const std::string& text, const std::string& file,
                                          pugi::xml_document& doc);
+// The refusal of a document of `bytes` bytes, over content::kMaxDocumentBytes; readers check
+// the size of a file before reading it.
+LoadFailure tooLarge(const std::string& file, std::uintmax_t bytes);
 
 // Writes the document's text and number fields to `Balance`: present fields replace the
 // stored ones; `carousel` is always replaced. Pictures, sounds and the quiz are the

@@ -4,6 +4,7 @@
 
 #include "content/game_load_listener.h"
 #include "content/quiz_document.h"
+#include "content/xml_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "state/balance.h"
@@ -28,7 +29,9 @@ void LoadGameXML::loadXMLResources(const std::string& id) {
   falseLoadfile = false;
 
   std::optional<LoadFailure> failure;
-  if (auto text = eng::resources().text(docFile_)) {
+  if (auto size = eng::resources().fileSize(docFile_); size && *size > content::kMaxDocumentBytes) {
+    failure = tooLarge(docFile_, *size);
+  } else if (auto text = eng::resources().text(docFile_)) {
     failure = parseDocument(*text, docFile_, xmlDoc);
     if (!failure) failure = readXml();
   } else {
@@ -181,6 +184,8 @@ eng::TexturePtr LoadGameXML::setImageArea(const eng::TexturePtr& source, int _x,
 
 std::optional<LoadFailure> LoadGameXML::loadXMLQuizResources(const std::string& name) {
   quizFile_ = Balance::GamePath + "/" + name;
+  if (auto size = eng::resources().fileSize(quizFile_); size && *size > content::kMaxDocumentBytes)
+    return tooLarge(quizFile_, *size);
   auto text = eng::resources().text(quizFile_);
   if (!text) return LoadFailure{quizFile_, "", "no such quiz document"};
   if (auto f = parseDocument(*text, quizFile_, xmlDocQ)) return f;

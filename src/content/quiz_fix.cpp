@@ -1,5 +1,6 @@
 #include "content/quiz_fix.h"
 
+#include <filesystem>
 #include <iostream>
 #include <pugixml.hpp>
 
@@ -26,6 +27,14 @@ bool correctAnswer(const pugi::xml_node& question, int fallback, int& out, std::
 }  // namespace
 
 int quizFixCommand(const std::string& in, const std::string& out) {
+  // The size and the nesting are checked before anything is written: the indented output of
+  // a deeply nested document grows with the square of its depth.
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(in, ec);
+  if (!ec && size > content::kMaxDocumentBytes) {
+    std::cerr << in << ": larger than " << (content::kMaxDocumentBytes >> 20) << " MB\n";
+    return 1;
+  }
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_file(in.c_str());
   if (!parsed) {
@@ -39,6 +48,10 @@ int quizFixCommand(const std::string& in, const std::string& out) {
   pugi::xml_node root = doc.document_element();
   if (!root) {
     std::cerr << in << ": no root element\n";
+    return 1;
+  }
+  if (content::nestingDepth(doc, content::kMaxNesting) > content::kMaxNesting) {
+    std::cerr << in << ": elements nested deeper than " << content::kMaxNesting << " levels\n";
     return 1;
   }
   // The number carries over from one question to the next when a question has none.

@@ -8,22 +8,6 @@ namespace content {
 
 namespace {
 
-void appendText(const pugi::xml_node& node, std::string& out) {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    switch (child.type()) {
-      case pugi::node_pcdata:
-      case pugi::node_cdata:
-        out += child.value();
-        break;
-      case pugi::node_element:
-        appendText(child, out);
-        break;
-      default:
-        break;  // comments, processing instructions
-    }
-  }
-}
-
 std::string_view trim(std::string_view s) {
   auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
@@ -34,10 +18,44 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 std::string innerText(const pugi::xml_node& node) {
-  std::string out;
   if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return node.value();
-  appendText(node, out);
+  // A walk along parent and sibling links: no recursion, so no nesting can exhaust the stack.
+  std::string out;
+  pugi::xml_node cur = node.first_child();
+  while (cur) {
+    const pugi::xml_node_type type = cur.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata) out += cur.value();
+    if (type == pugi::node_element && cur.first_child()) {
+      cur = cur.first_child();
+      continue;
+    }
+    while (cur != node && !cur.next_sibling()) cur = cur.parent();
+    if (cur == node) break;
+    cur = cur.next_sibling();
+  }
   return out;
+}
+
+int nestingDepth(const pugi::xml_node& node, int limit) {
+  int depth = 0, deepest = 0;
+  pugi::xml_node cur = node.first_child();
+  if (cur) depth = 1;
+  while (cur) {
+    if (cur.type() == pugi::node_element) deepest = std::max(deepest, depth);
+    if (deepest > limit) return deepest;
+    if (cur.first_child()) {
+      cur = cur.first_child();
+      ++depth;
+      continue;
+    }
+    while (cur != node && !cur.next_sibling()) {
+      cur = cur.parent();
+      --depth;
+    }
+    if (cur == node) break;
+    cur = cur.next_sibling();
+  }
+  return deepest;
 }
 
 std::optional<int> parseInt(std::string_view text) {

@@ -14,6 +14,15 @@ namespace content {
 // pugixml's child_value() only gives the first text node.
 std::string innerText(const pugi::xml_node& node);
 
+// Limits every document reader applies before walking a document. The documents of a real
+// game are a few kilobytes and three or four elements deep; the limits leave ample room.
+inline constexpr std::size_t kMaxDocumentBytes = 8u << 20;
+inline constexpr int kMaxNesting = 64;
+
+// How deeply elements nest below `node` (its children are level 1). The walk stops as soon
+// as it passes `limit`, so the answer is exact only up to limit + 1.
+int nestingDepth(const pugi::xml_node& node, int limit);
+
 // A decimal integer with optional surrounding white space and sign ("12", " -3 ", "+7").
 // Empty, fractional or out-of-range text gives nothing.
 std::optional<int> parseInt(std::string_view text);

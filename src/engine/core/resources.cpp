@@ -46,6 +46,15 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path) co
   return std::nullopt;
 }
 
+std::optional<std::uintmax_t> Resources::fileSize(std::string_view path) const {
+  auto file = locate(path);
+  if (!file) return std::nullopt;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(*file, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
 std::optional<std::string> Resources::text(std::string_view path) const {
   auto file = locate(path);
   if (!file) return std::nullopt;

@@ -29,6 +29,8 @@ class Resources {
   // The file behind a resource path: the first existing file named path + one of the known
   // extensions (or the path itself when it already has one). Empty when none exists.
   std::optional<std::filesystem::path> locate(std::string_view path) const;
+  // The size in bytes of the file behind a resource path, read before the file is.
+  std::optional<std::uintmax_t> fileSize(std::string_view path) const;
   std::optional<std::string> text(std::string_view path) const;
   // Pictures are decoded once per file: small ones (interface pictures) stay decoded for the
   // whole run, large ones as long as somebody holds them. Callers must not change the pixels
