@@ -130,6 +130,20 @@ TEST_F(Mapper, RightDragWheelKeysAndText) {
   m.handle(key(SDLK_a), in);
   EXPECT_EQ(in.keysDown, (std::vector<eng::Key>{eng::Key::Escape, eng::Key::Backspace,
                                                 eng::Key::Backspace, eng::Key::Enter}));
+  // The keys of keyboard play: Shift+Tab goes back, digits of both rows, no repeated Space.
+  in.keysDown.clear();
+  m.handle(key(SDLK_TAB, KMOD_LSHIFT), in);
+  m.handle(key(SDLK_TAB), in);
+  m.handle(key(SDLK_SPACE), in);
+  m.handle(key(SDLK_SPACE, 0, 1), in);
+  m.handle(key(SDLK_1), in);
+  m.handle(key(SDLK_KP_9), in);
+  m.handle(key(SDLK_0), in);
+  m.handle(key(SDLK_t), in);
+  m.handle(key(SDLK_p), in);
+  EXPECT_EQ(in.keysDown,
+            (std::vector<eng::Key>{eng::Key::BackTab, eng::Key::Tab, eng::Key::Space,
+                                   eng::Key::Digit1, eng::Key::Digit9, eng::Key::T, eng::Key::P}));
   SDL_Event t{};
   t.type = SDL_TEXTINPUT;
   std::snprintf(t.text.text, sizeof t.text.text, "%s", "Ход");

@@ -4,6 +4,10 @@
 
 namespace eng {
 
+void Input::consumeKey(Key k) {
+  keysDown.erase(std::remove(keysDown.begin(), keysDown.end(), k), keysDown.end());
+}
+
 void Input::beginFrame() {
   primaryDown = primaryUp = false;
   wheel = 0;

@@ -18,7 +18,11 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, Enter, Backspace, Delete, Left, Right, Up, Down, Home, End, Tab, F11 };
+// BackTab is Tab pressed with Shift.
+enum class Key {
+  Escape, Enter, Backspace, Delete, Left, Right, Up, Down, Home, End, Tab, F11,
+  BackTab, Space, T, P, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9
+};
 
 struct Input {
   // Primary button ("Fire1"): left mouse button or first finger.
@@ -44,6 +48,8 @@ struct Input {
       if (x == k) return true;
     return false;
   }
+  // Takes a key out of this frame's keys, so that what runs later does not act on it too.
+  void consumeKey(Key k);
   // Clears what belongs to one frame; held state and the pointer stay.
   void beginFrame();
 };

@@ -188,12 +188,25 @@ void InputMapper::handle(const SDL_Event& e, Input& in) {
           push(Key::End, false);
           break;
         case SDLK_TAB:
-          push(Key::Tab, true);
+          push(shift ? Key::BackTab : Key::Tab, true);
+          break;
+        case SDLK_SPACE:
+          push(Key::Space, false);
+          break;
+        case SDLK_t:
+          push(Key::T, false);
+          break;
+        case SDLK_p:
+          push(Key::P, false);
           break;
         case SDLK_F11:
           push(Key::F11, false);
           break;
         default:
+          if (k >= SDLK_1 && k <= SDLK_9)
+            push(Key(int(Key::Digit1) + int(k - SDLK_1)), false);
+          else if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+            push(Key(int(Key::Digit1) + int(k - SDLK_KP_1)), false);
           break;
       }
       break;

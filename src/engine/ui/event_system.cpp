@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/keyboard_focus.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/walk.h"
@@ -97,6 +98,7 @@ void EventSystem::ensure() {
   auto token = std::make_shared<int>(0);
   hookToken() = token;
   state() = State{};
+  KeyboardFocus::reset();
   Engine::get().addPreUpdateHook([token] { EventSystem::process(); });
 }
 
@@ -124,6 +126,7 @@ void EventSystem::forget(const Component* c) {
   if (s.pressed == c) s.pressed = nullptr;
   if (s.dragTarget == c) s.dragTarget = nullptr;
   if (s.focused == c) s.focused = nullptr;
+  KeyboardFocus::forget(c);
   // An element went away: look again next frame instead of trusting the last look.
   if (s.handler == c) s.handler = nullptr;
   s.hit = nullptr;
@@ -220,6 +223,10 @@ void EventSystem::process() {
 
   if (in.wheel != 0 && hit)
     if (ScrollRect* scroll = scrollAbove(hit)) scroll->wheel(in.wheel);
+
+  // Tab, arrows, Enter, Space and Escape first go to the keyboard focus, which takes out the
+  // ones it uses; the field being edited gets the rest.
+  KeyboardFocus::process(Engine::get().input);
 
   if (s.focused) {
     if (!s.focused->isActiveAndEnabled() || !s.focused->interactable)

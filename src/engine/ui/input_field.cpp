@@ -173,6 +173,7 @@ void InputField::processInput(const Input& in) {
         break;
       case Key::Escape:
       case Key::Tab:
+      case Key::BackTab:
         deactivate();
         return;
       default:

@@ -62,6 +62,21 @@ void ScrollRect::setHorizontalNormalizedPosition(float h) {
   vertical = vv;
 }
 
+void ScrollRect::scrollIntoView(const Rect& r) {
+  const Rect v = view().screenRect();
+  Vec2 d{};
+  if (r.y + r.h > v.y + v.h)
+    d.y = (v.y + v.h) - (r.y + r.h);
+  else if (r.y < v.y)
+    d.y = v.y - r.y;
+  if (r.x < v.x)
+    d.x = v.x - r.x;
+  else if (r.x + r.w > v.x + v.w)
+    d.x = (v.x + v.w) - (r.x + r.w);
+  velocity_ = {};
+  if (moveBy(d)) onValueChanged.invoke(normalizedPosition());
+}
+
 bool ScrollRect::moveBy(Vec2 d) {
   if (!content) return false;
   const Rect v = view().screenRect();

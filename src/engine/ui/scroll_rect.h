@@ -33,6 +33,8 @@ class ScrollRect : public Interactive {
   void setHorizontalNormalizedPosition(float h);
   // Stops a glide.
   void stopMovement() { velocity_ = {}; }
+  // Scrolls the least distance that brings a rect (window pixels) into the viewport.
+  void scrollIntoView(const Rect& item);
 
   bool takesDrag() const override { return true; }
   void pointerDown(const PointerEvent& e) override;

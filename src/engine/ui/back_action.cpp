@@ -1,0 +1,12 @@
+#include "engine/ui/back_action.h"
+
+namespace eng::ui {
+
+BackAction& setBackAction(GameObject& panel, std::function<void()> action) {
+  BackAction* b = panel.getComponent<BackAction>();
+  if (!b) b = &panel.addComponent<BackAction>();
+  b->action = std::move(action);
+  return *b;
+}
+
+}  // namespace eng::ui
