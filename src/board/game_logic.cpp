@@ -16,6 +16,7 @@
 #include "engine/ui/selectable.h"
 #include "frontend/zoom_game.h"
 #include "media/canvas_quiz.h"
+#include "services/analytics_service.h"
 #include "state/balance.h"
 
 namespace {
@@ -75,8 +76,7 @@ void GameLogic::onSetData() {
   Balance::scaleGeneralcurrent = Balance::scaleGeneral;
   invoke("resetFishkaScale", 0.8f, [this] { resetFishkaScale(); });
   if (сanvasLoad) сanvasLoad->setActive(false);
-  // The start-of-game analytics event belongs to the online services, which this build has
-  // not got; nothing is sent.
+  services::sendStartGameEvent();
 }
 
 void GameLogic::boardRefused(const std::string& why) {

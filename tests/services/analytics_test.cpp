@@ -1,0 +1,117 @@
+// Analytics with consent: nothing kept until the player agrees, the question asked once, and
+// both events in the journal with their parameters.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/selectable.h"
+#include "scenes/service_panels.h"
+#include "services/analytics.h"
+#include "services/analytics_journal.h"
+#include "services/consent.h"
+#include "services/desktop_services.h"
+#include "state/balance.h"
+#include "support/fixture.h"
+
+namespace {
+
+class AnalyticsTest : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    services::startDesktopServices(dataDir);
+  }
+  void TearDown() override {
+    services::stopServices();
+    HeadlessTest::TearDown();
+  }
+  std::filesystem::path journal() const { return dataDir / services::AnalyticsJournal::fileName; }
+  std::vector<nlohmann::json> lines() const {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(journal());
+    for (std::string l; std::getline(in, l);) out.push_back(nlohmann::json::parse(l));
+    return out;
+  }
+  // A fresh start-up of the services and the kept analytics object.
+  Analytics& startUp() {
+    Analytics& a = ensureAnalytics();
+    EXPECT_TRUE(runUntil([&] { return a.initialised(); }, 5));
+    step();
+    return a;
+  }
+  void press(Analytics& a, const char* button) {
+    eng::GameObject* b = a.consentPanel->child("box")->child(button);
+    ASSERT_NE(b, nullptr);
+    b->getComponent<eng::ui::Button>()->press();
+  }
+  void sendBoth() {
+    Balance::gameID = "Q73100002";
+    Balance::optOnTwoPg = true;
+    Balance::numPlayers = 3;
+    services::sendLoadingEvent();
+    services::sendStartGameEvent();
+  }
+};
+
+TEST_F(AnalyticsTest, WithoutConsentNothingIsWrittenAndTheLogSaysSoOnce) {
+  Analytics& a = startUp();
+  ASSERT_TRUE(a.consentPanel->activeSelf());  // asked, not yet answered
+  sendBoth();
+  press(a, "no");
+  EXPECT_FALSE(a.consentPanel->activeSelf());
+  sendBoth();
+  EXPECT_FALSE(std::filesystem::exists(journal()));
+  int told = 0;
+  for (const auto& l : eng::Log::captured())
+    if (l.find("nothing is recorded or sent") != std::string::npos) ++told;
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(services::readConsent(dataDir), services::Consent::Refused);
+}
+
+TEST_F(AnalyticsTest, WithConsentBothEventsAreInTheJournalWithTheirParameters) {
+  engine().platform.setSystemLanguage("Russian");
+  Analytics& a = startUp();
+  press(a, "yes");
+  EXPECT_TRUE(logged("Consent has been provided. The SDK is now collecting data!"));
+  sendBoth();
+  const auto l = lines();
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[0]["event"], "E000_Loading");
+  EXPECT_EQ(l[0]["parameters"],
+            nlohmann::json({{"E000_version", "3.08"},
+                            {"E000_language", "Russian"},
+                            {"E000_platform", engine().platform.platformName()}}));
+  EXPECT_EQ(l[1]["event"], "E001_StartGame");
+  EXPECT_EQ(l[1]["parameters"], nlohmann::json({{"E001_gameId", "Q73100002"},
+                                                {"E001_Modern", "True"},
+                                                {"E001_NumPlayer", "3"},
+                                                {"E001_onserver", "False"},
+                                                {"E001_language", "Russian"},
+                                                {"E001_platform", engine().platform.platformName()}}));
+  // Parameters keep the order they are named in.
+  std::ifstream in(journal());
+  std::string first;
+  std::getline(in, first);
+  EXPECT_LT(first.find("E000_version"), first.find("E000_platform"));
+}
+
+TEST_F(AnalyticsTest, TheQuestionIsAskedOnceAndTheAnswerCanBeChangedLater) {
+  press(startUp(), "yes");
+  // The next run on the same data folder: no question, collecting at once.
+  services::stopServices();
+  eng::Engine::reset();
+  engine().platform.setDataPath(dataDir);
+  services::startDesktopServices(dataDir);
+  Analytics& a = startUp();
+  EXPECT_FALSE(a.consentPanel->activeSelf());
+  EXPECT_TRUE(services::analytics().collecting());
+  // Changed in the options: collection stops and the new answer is kept.
+  a.setConsent(false);
+  EXPECT_FALSE(services::analytics().collecting());
+  sendBoth();
+  EXPECT_FALSE(std::filesystem::exists(journal()));
+  EXPECT_EQ(services::readConsent(dataDir), services::Consent::Refused);
+}
+
+}  // namespace
