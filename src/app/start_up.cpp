@@ -6,6 +6,8 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "scenes/service_panels.h"
+#include "services/desktop_services.h"
 #include "state/balance.h"
 
 namespace velmora {
@@ -30,6 +32,12 @@ void startUp(const StartOptions& o) {
   }
   Balance::init();
   Balance::setLanguage(o.lang);
+  // A person's run has the online services: the leaderboard and, once agreed, analytics.
+  // Headless runs (tests, tools, simulations) keep nothing of the player's.
+  if (!o.headless) {
+    services::startDesktopServices(e.platform.dataPath());
+    ensureAnalytics();
+  }
 }
 
 const StartOptions& startOptions() {

@@ -1,3 +1,4 @@
+#include "services/desktop_services.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 
@@ -6,6 +7,7 @@ namespace testing_support {
 // Every test starts from a fresh store, initialised for the fixture's system language.
 void resetGameState() {
   Balance::resetForTests();
+  services::stopServices();
 }
 
 }  // namespace testing_support
