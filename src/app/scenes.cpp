@@ -3,6 +3,7 @@
 #include "engine/render/demo_scene.h"
 #include "engine/ui/demo.h"
 #include "scenes/game_scene.h"
+#include "scenes/select_scene.h"
 
 namespace velmora {
 
@@ -10,6 +11,7 @@ void registerScenes() {
   eng::demo::registerRenderDemo();
   eng::ui::registerUiDemo();
   registerGameScene();
+  registerSelectScene();
 }
 
 }  // namespace velmora

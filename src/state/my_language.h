@@ -72,6 +72,10 @@ class MyLanguage : public eng::Component {
   eng::ui::Text* text_59 = nullptr;
   eng::ui::Text* text_60 = nullptr;
 
+  // Puts a label into the first empty reference (scene builders use it instead of naming the
+  // reference); false when all 61 are taken.
+  bool addLabel(eng::ui::Text& label);
+
   void start() override;
   // Sets every label named after a text key to that key's text; other labels keep theirs.
   void seText();

@@ -1,0 +1,253 @@
+#include "scenes/select_scene.h"
+
+#include <string>
+
+#include "catalog/info_games.h"
+#include "catalog/load_select_xml.h"
+#include "catalog/select_games.h"
+#include "catalog/select_logic.h"
+#include "catalog/select_prefab.h"
+#include "content/load_game_xml.h"
+#include "engine/core/engine.h"
+#include "engine/ui/back_action.h"
+#include "engine/ui/builders.h"
+#include "frontend/sound_manager.h"
+#include "state/balance.h"
+#include "state/load_save_line.h"
+#include "state/my_language.h"
+
+namespace {
+
+namespace ui = eng::ui;
+
+// Layout of the scene in one place (reference units, 1920 x 1080).
+constexpr float kMenuButtonWidth = 680, kMenuButtonHeight = 88, kMenuButtonStep = 102;
+constexpr float kMenuTop = -250;  // the first menu button, from the top
+constexpr eng::Vec2 kListSize{1500, 800};
+constexpr float kEntryHeight = 200;
+constexpr eng::Vec2 kPreviewSize{260, 180};
+constexpr eng::Vec2 kInfoSize{1760, 960};
+constexpr eng::Vec2 kInfoPicture{640, 480};
+constexpr eng::Vec2 kTextPanelSize{1500, 940};
+constexpr eng::Vec2 kDialogSize{1000, 460};
+constexpr eng::Vec2 kBackButton{420, 96};
+constexpr int kTitleSize = 64, kTextSize = 34, kSmallSize = 30;
+const eng::Color kHighlight{255, 234, 0, 255};
+const eng::Color kDim{190, 198, 214, 255};
+
+// Labels named after a text key get their text from MyLanguage when the scene starts.
+struct Keyed {
+  MyLanguage& language;
+  ui::Text& label(ui::Parent parent, const std::string& key, int size, const ui::Place& p,
+                  eng::Color color = {0, 0, 0, 0},
+                  ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
+    ui::Text& t = ui::makeLabel(parent, key, key, size, p, color, align);
+    language.addLabel(t);
+    return t;
+  }
+  ui::Button& button(ui::Parent parent, const std::string& key, const ui::Place& p,
+                     std::function<void()> onClick) {
+    ui::Button& b = ui::makeButton(parent, "button_" + key, key, p, std::move(onClick));
+    if (ui::Text* t = ui::labelOf(b.gameObject())) {
+      t->gameObject().setName(key);
+      language.addLabel(*t);
+    }
+    return b;
+  }
+};
+
+ui::Place backPlace() {
+  return ui::Place::at(ui::anchor::Bottom, {0, 36}, kBackButton);
+}
+
+// A panel with a title and a long text that scrolls, and a close button.
+eng::GameObject& textPanel(Keyed& k, ui::Parent parent, const std::string& name,
+                           const std::string& titleKey, const std::string& textKey,
+                           std::function<void()> close) {
+  eng::GameObject& panel =
+      ui::makePanel(parent, name, ui::Place::center(kTextPanelSize), ui::theme().panel)
+          .gameObject();
+  k.label(panel, titleKey, kTitleSize, ui::Place::top(110, 24), kHighlight);
+  ui::ScrollRect& scroll = ui::makeScroll(
+      panel, "scroll", ui::Place::at(ui::anchor::Top, {0, -150}, {kTextPanelSize.x - 120, 620}));
+  k.label(ui::scrollContent(scroll), textKey, kTextSize, ui::Place::center({0, 100}),
+          {0, 0, 0, 0}, ui::TextAnchor::UpperLeft);
+  k.button(panel, "056_setClose", backPlace(), close);
+  ui::setBackAction(panel, std::move(close));
+  return panel;
+}
+
+// One entry of the game list: a button with the preview, the title and the block name.
+eng::Template entryTemplate() {
+  return [](eng::Scene&, eng::GameObject* parent) -> eng::GameObject& {
+    ui::Button& b = ui::makeButton(*parent, "entry", "", ui::Place::center({0, kEntryHeight}));
+    eng::GameObject& o = b.gameObject();
+    if (ui::Text* t = ui::labelOf(o)) t->gameObject().setActive(false);
+    auto& prefab = o.addComponent<SelectPrefab>();
+    b.onClick.addListener([&prefab] { prefab.selectGames(); });
+    prefab.preview = &ui::makeRawImage(o, "preview",
+                                       ui::Place::at(ui::anchor::Left, {20, 0}, kPreviewSize));
+    const float textX = kPreviewSize.x + 50;
+    const eng::Color dark = ui::theme().buttonText;
+    prefab.gameName = &ui::makeLabel(
+        o, "gameName", "", 44,
+        ui::Place::at(ui::anchor::TopLeft, {textX, -28}, {kListSize.x - textX - 80, 80}), dark,
+        ui::TextAnchor::MiddleLeft);
+    prefab.downLine = &ui::makeLabel(
+        o, "downLine", "", kSmallSize,
+        ui::Place::at(ui::anchor::BottomLeft, {textX, 28}, {kListSize.x - textX - 80, 50}),
+        {90, 96, 110, 255}, ui::TextAnchor::MiddleLeft);
+    return o;
+  };
+}
+
+void buildMainMenu(Keyed& k, SelectLogic& logic, eng::GameObject& menu) {
+  ui::makeLabel(menu, "title", "Velmora", 96, ui::Place::top(150, 40), kHighlight);
+  int row = 0;
+  auto next = [&] {
+    return ui::Place::at(ui::anchor::Top, {0, kMenuTop - kMenuButtonStep * float(row++)},
+                         {kMenuButtonWidth, kMenuButtonHeight});
+  };
+  k.button(menu, "013_ourCollection", next(), [&logic] { logic.onSelectGames(); });
+  logic.serverButton = &k.button(menu, "015_servergame", next(), [&logic] { logic.onSelectServer(); });
+  // What server games are: a small "?" beside the servers button, open while it is not.
+  ui::makeButton(menu, "serverAbout", "?",
+                 ui::Place::at(ui::anchor::Top,
+                               {kMenuButtonWidth / 2 + 24 + kMenuButtonHeight / 2,
+                                kMenuTop - kMenuButtonStep},
+                               {kMenuButtonHeight, kMenuButtonHeight}),
+                 [&logic] { logic.setCanvasServerAbout(); });
+  k.button(menu, "010_NameAbout", next(), [&logic] { logic.setCanvasAbout(); });
+  k.button(menu, "014_projectNews", next(), [&logic] { logic.setCanvasNews(); });
+  ui::Button& lang = k.button(menu, "096_select_lag", next(), [&logic] { logic.setCanvasLanguage(); });
+  logic.langinfo = &ui::makeLabel(lang, "langinfo", "", kSmallSize,
+                                  ui::Place::at(ui::anchor::Right, {-24, 0}, {110, 60}),
+                                  {70, 110, 200, 255}, ui::TextAnchor::MiddleRight);
+  k.button(menu, "009_exitQuest", next(), [&logic] { logic.canvasQuit(); });
+  ui::setBackAction(menu, [&logic] { logic.canvasQuit(); });
+}
+
+void buildGameList(Keyed& k, SelectLogic& logic, eng::GameObject& panel) {
+  k.label(panel, "013_ourCollection", kTitleSize, ui::Place::top(110, 24), kHighlight);
+  ui::ScrollRect& scroll = ui::makeScroll(
+      panel, "scroll", ui::Place::at(ui::anchor::Top, {0, -140}, kListSize), true, 16);
+  auto& games = panel.addComponent<SelectGames>();
+  games.lineGames = &ui::scrollContent(scroll);
+  games.prefabGames = entryTemplate();
+  k.button(panel, "061_tomenu", backPlace(), [&logic] { logic.onGeneralMenu(); });
+  ui::setBackAction(panel, [&logic] { logic.onGeneralMenu(); });
+}
+
+void buildInfoPanel(Keyed& k, eng::GameObject& panel) {
+  auto& info = panel.addComponent<InfoGames>();
+  const float left = 60 + kInfoPicture.x + 50, width = kInfoSize.x - left - 60;
+  info.pictureGame =
+      &ui::makeRawImage(panel, "pictureGame", ui::Place::at(ui::anchor::TopLeft, {60, -60}, kInfoPicture));
+  auto line = [&](const char* name, int size, float y, float h, eng::Color c) {
+    return &ui::makeLabel(panel, name, "", size, ui::Place::at(ui::anchor::TopLeft, {left, y}, {width, h}),
+                          c, ui::TextAnchor::MiddleLeft);
+  };
+  info.nameGame = line("nameGame", 54, -60, 90, kHighlight);
+  info.author = line("author", kTextSize, -165, 56, {0, 0, 0, 0});
+  info.dateload = line("dateload", kTextSize, -225, 56, {0, 0, 0, 0});
+  info.idgame = line("idgame", kSmallSize, -285, 50, kDim);
+  info.linkButton = &k.button(panel, "003_aboutAuthor",
+                              ui::Place::at(ui::anchor::TopLeft, {left, -360}, {420, 130}),
+                              [&info] { info.setLinkAuthor(); })
+                         .gameObject();
+  info.scrollrect = &ui::makeScroll(
+      panel, "scroll",
+      ui::Place::at(ui::anchor::TopLeft, {60, -570}, {kInfoSize.x - 120, kInfoSize.y - 570 - 170}));
+  info.description = &ui::makeLabel(ui::scrollContent(*info.scrollrect), "description", "", kTextSize,
+                                    ui::Place::center({0, 100}), {0, 0, 0, 0}, ui::TextAnchor::UpperLeft);
+  k.button(panel, "056_setClose", ui::Place::at(ui::anchor::Bottom, {-260, 36}, kBackButton),
+           [&info] { info.setExit(); });
+  k.button(panel, "004_setLoad", ui::Place::at(ui::anchor::Bottom, {260, 36}, kBackButton),
+           [&info] { info.setGames(); });
+  ui::setBackAction(panel, [&info] { info.setExit(); });
+}
+
+eng::GameObject& dialog(ui::Parent parent, const std::string& name) {
+  return ui::makePanel(parent, name, ui::Place::center(kDialogSize), ui::theme().panel).gameObject();
+}
+
+}  // namespace
+
+void buildSelectScene(eng::Scene& scene) {
+  ensureSoundManager();
+  ui::Canvas& canvas = ui::makeCanvas(scene, "CanvasSelect", 10);
+  eng::GameObject& root = canvas.gameObject();
+  ui::makeImage(root, "fon", ui::Place::fill(), eng::resources().texture("ui/background"),
+                {120, 130, 150, 255});
+
+  // The logic object: SelectLogic first, so that it has its panels when the catalogue reader
+  // reports (they may start in either order all the same).
+  eng::GameObject& logicObj = scene.create("SelectLogic");
+  auto& logic = logicObj.addComponent<SelectLogic>();
+  logicObj.addComponent<LoadGameXML>();
+  logicObj.addComponent<LoadSaveLine>();
+  auto& language = root.addComponent<MyLanguage>();
+  Keyed k{language};
+
+  eng::GameObject& load = ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
+  k.label(load, "000_loadingText", 60, ui::Place::center({1200, 120}));
+  logic.canvasLoad = &load;
+
+  logic.canvasGeneralMenu = &ui::makeRect(root, "canvasGeneralMenu");
+  buildMainMenu(k, logic, *logic.canvasGeneralMenu);
+
+  logic.selectGames = &ui::makeRect(root, "selectGames");
+  buildGameList(k, logic, *logic.selectGames);
+
+  logic.infoGames =
+      &ui::makePanel(root, "infoGames", ui::Place::center(kInfoSize), ui::theme().panel).gameObject();
+  buildInfoPanel(k, *logic.infoGames);
+
+  eng::GameObject& exit = dialog(root, "canvasExit");
+  k.label(exit, "009_exitQuest", kTitleSize, ui::Place::top(140, 60));
+  k.button(exit, "007_Yes", ui::Place::at(ui::anchor::Bottom, {-230, 60}, kBackButton),
+           [&logic] { logic.setQuit(); });
+  k.button(exit, "012_No", ui::Place::at(ui::anchor::Bottom, {230, 60}, kBackButton),
+           [&logic] { logic.cancelQuit(); });
+  ui::setBackAction(exit, [&logic] { logic.cancelQuit(); });
+  logic.canvasExit = &exit;
+
+  auto toMenu = [&logic] { logic.onGeneralMenu(); };
+  logic.canvasAbout = &textPanel(k, root, "canvasAbout", "010_NameAbout", "005_aboutText", toMenu);
+  logic.canvasNews = &textPanel(k, root, "canvasNews", "014_projectNews", "098_donattext", toMenu);
+  logic.canvasServerAbout =
+      &textPanel(k, root, "canvasServerAbout", "011_NameAboutServer", "087_helpTextServer", toMenu);
+
+  eng::GameObject& lang = dialog(root, "canvasLanguage");
+  k.label(lang, "096_select_lag", kTitleSize, ui::Place::top(120, 40), kHighlight);
+  // The names of the languages read the same in either language.
+  ui::makeButton(lang, "russian", "Русский", ui::Place::at(ui::anchor::Center, {-230, 0}, kBackButton),
+                 [&logic] { logic.setLanguage(1); });
+  ui::makeButton(lang, "english", "English", ui::Place::at(ui::anchor::Center, {230, 0}, kBackButton),
+                 [&logic] { logic.setLanguage(2); });
+  k.button(lang, "056_setClose", backPlace(), toMenu);
+  ui::setBackAction(lang, toMenu);
+  logic.canvasLanguage = &lang;
+
+  eng::GameObject& fail = dialog(root, "canvasFail");
+  logic.failText = &ui::makeLabel(fail, "failText", "", 48, ui::Place::top(200, 40));
+  logic.failBack = &k.button(fail, "056_setClose", backPlace(), [&logic] { logic.onSelectGames(); });
+  logic.failQuit = &k.button(fail, "009_exitQuest", backPlace(), [&logic] { logic.canvasQuit(); });
+  ui::setBackAction(fail, [&logic] {
+    if (logic.failBack->gameObject().activeSelf())
+      logic.onSelectGames();
+    else
+      logic.canvasQuit();
+  });
+  logic.canvasFail = &fail;
+
+  logicObj.addComponent<LoadSelectXML>();
+  logic.fillSlots();
+  for (eng::GameObject* panel : logic.arrCanvas)
+    if (panel && panel != &load) panel->setActive(false);
+  fail.setActive(false);
+}
+
+void registerSelectScene() {
+  eng::scenes().registerScene("002_Select", buildSelectScene);
+}
