@@ -143,7 +143,7 @@ bool startPlay(const PlayOptions& o, std::string& error) {
       e.scenes.registerScene(back, [](eng::Scene&) { eng::platform().quit(); });
   e.scenes.registerScene(kLoaderScene, [id](eng::Scene& scene) {
     auto& obj = scene.create("SelectLogic");
-    obj.addComponent<LoadGameXML>();
+    obj.addComponent<LoadGameXML>().loadPreview = false;  // nothing here shows it
     obj.addComponent<PlayLoader>().id = id;
   });
   eng::loadScene(kLoaderScene);

@@ -62,6 +62,7 @@ std::optional<LoadFailure> LoadGameXML::readXml() {
   stopAllRoutines();
   onLoad_1 = onLoad_2 = onLoad_3 = false;
   onLoad_4 = true;  // quiz read above, or none
+  budget_.reset(eng::kGameDecodeBudget);
 
   applyGameDocument(doc);
   loadImages(*doc.images);
@@ -70,7 +71,7 @@ std::optional<LoadFailure> LoadGameXML::readXml() {
   eng::TexturePtr board = LoadPicture("game_sprite.jpg");
   if (doc.height != 0) board = setImageArea(board, 0, 0, 2048, doc.height);
   Balance::mapSprite = board;
-  Balance::previewSprite = LoadPicture("game_preview.jpg");
+  Balance::previewSprite = loadPreview ? LoadPicture("game_preview.jpg") : nullptr;
   Balance::transformGameGeneral = setTransform("0|0|0;0|0|0;1.0|1.0|1.0;");
   onLoad_1 = true;
   return std::nullopt;
@@ -133,9 +134,12 @@ eng::Routine LoadGameXML::loadSoundResource(std::vector<std::string> names) {
           eng::log(docFile_ + ", <sounds>: key \"" + key + "\" repeated; \"" + name +
                    "\" replaces the later entry");
         const std::string path = Balance::GamePath + "/sounds/" + key;
-        eng::ClipPtr clip = eng::resources().clip(path);
-        if (!clip) clip = eng::resources().clip(Balance::GamePath + "/sounds/" + name);
-        if (!clip) eng::log("sound not found: " + path);
+        std::string refusal;
+        eng::ClipPtr clip = eng::resources().clip(path, limits_, &refusal);
+        if (!clip && refusal.empty())
+          clip = eng::resources().clip(Balance::GamePath + "/sounds/" + name, limits_, &refusal);
+        if (!clip) eng::log(refusal.empty() ? "sound not found: " + path
+                                            : "sound refused: " + path + ": " + refusal);
         Balance::soundDict[key] = clip;
       }
     }
@@ -147,10 +151,14 @@ eng::Routine LoadGameXML::loadSoundResource(std::vector<std::string> names) {
 eng::TexturePtr LoadGameXML::LoadPicture(const std::string& _filePath) {
   const std::string base = _filePath.size() > 4 ? _filePath.substr(0, _filePath.size() - 4) : "";
   const std::string path = Balance::GamePath + "/" + base;
-  eng::TexturePtr picture = eng::resources().texture(path);
+  std::string refusal;
+  eng::TexturePtr picture = eng::resources().texture(path, limits_, &refusal);
   // A name whose extension is not four characters long is found by its full name.
-  if (!picture) picture = eng::resources().texture(Balance::GamePath + "/" + _filePath);
-  if (!picture) eng::log("picture not found: " + path);
+  if (!picture && refusal.empty())
+    picture = eng::resources().texture(Balance::GamePath + "/" + _filePath, limits_, &refusal);
+  if (!picture)
+    eng::log(refusal.empty() ? "picture not found: " + path
+                             : "picture refused: " + path + ": " + refusal);
   return picture;
 }
 

@@ -10,6 +10,7 @@
 
 #include "content/game_document.h"
 #include "content/load_failure.h"
+#include "engine/core/decode_limits.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/texture.h"
@@ -26,6 +27,7 @@ class LoadGameXML : public eng::Component {
   bool onLoad_3 = false;       // sounds of "sounds" loaded
   bool onLoad_4 = false;       // quiz document read, or the game has none
   bool falseLoadfile = false;  // set when the last load failed
+  bool loadPreview = true;     // false where the preview is never shown (play from the command line)
 
   // Starts loading game `id`. When it ends, endLoadGame or failLoadGame of the listener on
   // the same object is called.
@@ -62,4 +64,7 @@ class LoadGameXML : public eng::Component {
 
   std::string docFile_;   // resource path of the game document, for failures
   std::string quizFile_;  // resource path of the quiz document
+  // The decoded pictures and sounds of one game share one budget, renewed with each game.
+  eng::DecodeBudget budget_{eng::kGameDecodeBudget};
+  eng::DecodeLimits limits_{.budget = &budget_};
 };

@@ -376,6 +376,58 @@ TEST_F(EngineTest, PictureIsKeptUntilItsFileChanges) {
   EXPECT_EQ(r.texture("pic"), second);
 }
 
+TEST_F(EngineTest, DecodesStayWithinTheirLimitsAndShareABudget) {
+  namespace fs = std::filesystem;
+  const fs::path ui = eng::defaultAssetsDir() / "Resources" / "ui";
+  const fs::path root = dataDir / "budget";
+  fs::create_directories(root);
+  fs::copy_file(ui / "trail_point.png", root / "a.png");
+  fs::copy_file(ui / "trail_point.png", root / "b.png");
+  eng::Resources r;
+  r.setRoot(root);
+  const eng::TexturePtr a = r.texture("a");
+  ASSERT_NE(a, nullptr);
+  const std::int64_t one = std::int64_t(a->width()) * a->height() * 4;
+
+  std::string why;
+  eng::DecodeLimits small;
+  small.maxPictureSide = a->width() - 1;
+  EXPECT_EQ(r.texture("b", small, &why), nullptr);
+  EXPECT_NE(why.find("is larger than"), std::string::npos) << why;
+
+  // Room for one and a half pictures: the kept one counts too, then nothing more fits.
+  eng::DecodeBudget budget(one + one / 2);
+  eng::DecodeLimits shared{.budget = &budget};
+  EXPECT_EQ(r.texture("a", shared, &why), a);
+  EXPECT_EQ(r.texture("b", shared, &why), nullptr);
+  EXPECT_NE(why.find("budget"), std::string::npos) << why;
+  EXPECT_EQ(budget.left(), one / 2);
+
+  // A picture that fails to decode gives back what it took.
+  std::ofstream(root / "c.png", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << "junk";
+  budget.reset(one);
+  EXPECT_EQ(r.texture("c", shared, &why), nullptr);
+  EXPECT_EQ(why, "not a JPEG or PNG picture");
+  EXPECT_EQ(budget.left(), one);
+
+  // Sounds: the length and the decoded size are checked before decoding.
+  const fs::path sounds = eng::defaultAssetsDir() / "Resources" / "Q73100002" / "sounds";
+  fs::copy_file(sounds / "horn.wav", root / "horn.wav");
+  const eng::ClipPtr horn = r.clip("horn");
+  ASSERT_NE(horn, nullptr);
+  eng::DecodeLimits brief;
+  brief.maxSoundSeconds = horn->length() / 2;
+  EXPECT_EQ(r.clip("horn", brief, &why), nullptr);
+  EXPECT_NE(why.find("longer than"), std::string::npos) << why;
+  const std::int64_t hornBytes = std::int64_t(horn->samples().size()) * 2;
+  budget.reset(hornBytes - 1);
+  EXPECT_EQ(r.clip("horn", shared, &why), nullptr);
+  EXPECT_NE(why.find("budget"), std::string::npos) << why;
+  budget.reset(hornBytes);
+  EXPECT_NE(r.clip("horn", shared, &why), nullptr);
+  EXPECT_EQ(budget.left(), 0);
+}
+
 TEST_F(EngineTest, FallbackRootIsSearchedAfterTheRoot) {
   namespace fs = std::filesystem;
   const fs::path game = dataDir / "games", collection = dataDir / "collection";

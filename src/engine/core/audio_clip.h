@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/decode_limits.h"
 
 namespace eng {
 
@@ -26,8 +29,25 @@ class AudioClip {
   // Player's uploaded copy (an audio buffer).
   mutable std::shared_ptr<void> buffer;
 
-  static std::shared_ptr<AudioClip> decode(const std::vector<std::uint8_t>& bytes);
-  static std::shared_ptr<AudioClip> load(const std::filesystem::path& file);
+  // What a sound's header declares, read without decoding it.
+  struct Header {
+    std::int64_t frames = 0;
+    int channels = 0;
+    int sampleRate = 0;
+  };
+  // Nothing when libsndfile does not recognise the data.
+  static std::optional<Header> probe(const std::vector<std::uint8_t>& bytes);
+
+  // Decodes a sound once its header is within `limits` (and, with a budget, its decoded
+  // size is taken from it); a sound that turns out longer than its header said is refused
+  // as soon as it passes the limits. nullptr when the data is not a sound, is too large, or
+  // memory runs out; `refusal`, when given, then says why. Safe to call from any thread.
+  static std::shared_ptr<AudioClip> decode(const std::vector<std::uint8_t>& bytes,
+                                           const DecodeLimits& limits = {},
+                                           std::string* refusal = nullptr);
+  static std::shared_ptr<AudioClip> load(const std::filesystem::path& file,
+                                         const DecodeLimits& limits = {},
+                                         std::string* refusal = nullptr);
 
  private:
   std::vector<std::int16_t> samples_;

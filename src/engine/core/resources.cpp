@@ -65,7 +65,9 @@ std::optional<std::string> Resources::text(std::string_view path) const {
   return s.str();
 }
 
-TexturePtr Resources::texture(std::string_view path) const {
+TexturePtr Resources::texture(std::string_view path, const DecodeLimits& limits,
+                              std::string* refusal) const {
+  if (refusal) refusal->clear();
   auto file = locate(path);
   if (!file) return nullptr;
   // One status call gives both the time of the last change and the size, which tell whether
@@ -79,10 +81,18 @@ TexturePtr Resources::texture(std::string_view path) const {
   auto it = textures_.find(key);
   if (it != textures_.end() && it->second.writtenSec == sec && it->second.writtenNsec == nsec &&
       it->second.size == size) {
-    if (it->second.kept) return it->second.kept;
-    if (auto t = it->second.shared.lock()) return t;
+    TexturePtr t = it->second.kept ? it->second.kept : it->second.shared.lock();
+    if (t) {
+      if (limits.budget && !limits.budget->take(std::int64_t(t->width()) * t->height() * 4)) {
+        if (refusal)
+          *refusal = "does not fit into what is left of the budget (" +
+                     std::to_string(limits.budget->left() >> 20) + " MB)";
+        return nullptr;
+      }
+      return t;
+    }
   }
-  auto t = Texture::load(*file);
+  auto t = Texture::load(*file, limits, refusal);
   if (!t) return nullptr;
   t->name = std::filesystem::path(std::string(path)).filename().string();
   constexpr long kKeptPixels = 512 * 512;
@@ -92,10 +102,12 @@ TexturePtr Resources::texture(std::string_view path) const {
   return t;
 }
 
-ClipPtr Resources::clip(std::string_view path) const {
+ClipPtr Resources::clip(std::string_view path, const DecodeLimits& limits,
+                        std::string* refusal) const {
+  if (refusal) refusal->clear();
   auto file = locate(path);
   if (!file) return nullptr;
-  auto c = AudioClip::load(*file);
+  auto c = AudioClip::load(*file, limits, refusal);
   if (c) c->name = std::filesystem::path(std::string(path)).filename().string();
   return c;
 }

@@ -35,8 +35,12 @@ class Resources {
   // Pictures are decoded once per file: small ones (interface pictures) stay decoded for the
   // whole run, large ones as long as somebody holds them. Callers must not change the pixels
   // of a picture they got here; they copy it first.
-  TexturePtr texture(std::string_view path) const;
-  ClipPtr clip(std::string_view path) const;
+  // Both decode within `limits`; a picture kept from before still counts against the
+  // budget of the limits. On nullptr `refusal`, when given, says why ("" when no file exists).
+  TexturePtr texture(std::string_view path, const DecodeLimits& limits = {},
+                     std::string* refusal = nullptr) const;
+  ClipPtr clip(std::string_view path, const DecodeLimits& limits = {},
+               std::string* refusal = nullptr) const;
   // True when the path stays inside the resource folder.
   static bool safePath(std::string_view path);
 

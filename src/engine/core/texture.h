@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/decode_limits.h"
 
 namespace eng {
 
@@ -32,9 +35,24 @@ class Texture {
   // Backend's uploaded copy.
   mutable std::shared_ptr<void> gpu;
 
-  // Decoding through SDL_image (JPEG, PNG, ...). nullptr when the data is not a picture.
-  static std::shared_ptr<Texture> decode(const std::vector<std::uint8_t>& bytes);
-  static std::shared_ptr<Texture> load(const std::filesystem::path& file);
+  // The kind and size of a JPEG or PNG picture, read from its header alone.
+  struct Header {
+    enum class Format { jpeg, png } format;
+    int width = 0, height = 0;
+  };
+  // Nothing when the data is not a JPEG or PNG picture or its header is damaged.
+  static std::optional<Header> probe(const std::uint8_t* data, std::size_t size);
+
+  // Decodes a JPEG or PNG picture through SDL_image once its header is within `limits` (and,
+  // with a budget, the decoded size is taken from it). nullptr when the data is not a
+  // picture, is too large, or memory runs out; `refusal`, when given, then says why. Safe
+  // to call from any thread.
+  static std::shared_ptr<Texture> decode(const std::vector<std::uint8_t>& bytes,
+                                         const DecodeLimits& limits = {},
+                                         std::string* refusal = nullptr);
+  static std::shared_ptr<Texture> load(const std::filesystem::path& file,
+                                       const DecodeLimits& limits = {},
+                                       std::string* refusal = nullptr);
 
  private:
   int width_ = 0, height_ = 0;
