@@ -3,6 +3,8 @@
 #include "engine/render/demo_scene.h"
 #include "engine/ui/demo.h"
 #include "scenes/game_scene.h"
+#include "scenes/loading_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/select_scene.h"
 
 namespace velmora {
@@ -11,7 +13,9 @@ void registerScenes() {
   eng::demo::registerRenderDemo();
   eng::ui::registerUiDemo();
   registerGameScene();
+  registerLoadingScene();
   registerSelectScene();
+  registerMenuScene();
 }
 
 }  // namespace velmora

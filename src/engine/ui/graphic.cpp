@@ -136,15 +136,17 @@ text::Style Text::style(float scale, float wrapWidthPixels) const {
   }
   for (auto& c : gameObject().components()) {
     auto* sh = dynamic_cast<const Shadow*>(c.get());
-    if (!sh || !sh->enabled() || !sh->isOutline()) continue;
-    s.outline = true;
-    s.outlineColor = sh->effectColor;
-    s.outlineWidth = std::max(1, static_cast<int>(std::lround(sh->outlineSize())));
+    if (!sh || !sh->enabled()) continue;
+    // Effects built on the outline may draw offset copies instead and still glint.
     if (auto* o = dynamic_cast<const Outline*>(sh); o && o->glintEffect) {
       s.glint = true;
       s.glintColor = o->glintColor;
       s.glintCorners = o->glintCorners;
     }
+    if (!sh->isOutline()) continue;
+    s.outline = true;
+    s.outlineColor = sh->effectColor;
+    s.outlineWidth = std::max(1, static_cast<int>(std::lround(sh->outlineSize())));
     break;
   }
   return s;
@@ -232,7 +234,8 @@ void Text::draw(Renderer& r, const Rect& screen, float scale) const {
   y = row == 0 ? screen.y + screen.h - th : row == 1 ? screen.y + (screen.h - th) / 2 : screen.y;
   const Rect dst{std::round(x), std::round(y), tw, th};
 
-  // A drop shadow: the label's own ink in the effect colour, offset, under the text.
+  // A drop shadow: the label's own ink in the effect colour, offset, under the text (one copy
+  // per offset of the effect, first drawn first).
   for (auto& c : gameObject().components()) {
     auto* sh = dynamic_cast<const Shadow*>(c.get());
     if (!sh || !sh->enabled() || sh->isOutline()) continue;
@@ -252,9 +255,11 @@ void Text::draw(Renderer& r, const Rect& screen, float scale) const {
       shadowOf_ = cache_.get();
       shadowColor_ = ec;
     }
-    const Rect sd{dst.x + std::round(sh->effectDistance.x * scale),
-                  dst.y + std::round(sh->effectDistance.y * scale), tw, th};
-    r.drawTexture(*shadowCache_, sd, {255, 255, 255, 255});
+    for (int i = 0, n = sh->copyCount(); i < n; ++i) {
+      const Vec2 d = sh->copyOffset(i);
+      const Rect sd{dst.x + std::round(d.x * scale), dst.y + std::round(d.y * scale), tw, th};
+      r.drawTexture(*shadowCache_, sd, {255, 255, 255, 255});
+    }
     break;
   }
   r.drawTexture(*cache_, dst, {255, 255, 255, alpha});

@@ -104,8 +104,11 @@ class Shadow : public Component {
   Color effectColor{0, 0, 0, 128};
   Vec2 effectDistance{1, -1};
   bool useGraphicAlpha = true;
-  // True for an outline drawn all around the glyphs instead of an offset copy.
+  // True for an outline drawn all around the glyphs instead of offset copies.
   virtual bool isOutline() const { return false; }
+  // The offset copies drawn under the text, first drawn first (reference units, y up).
+  virtual int copyCount() const { return 1; }
+  virtual Vec2 copyOffset(int) const { return effectDistance; }
   // Outline width in reference units (the larger of the two distances).
   virtual float outlineSize() const;
 };
@@ -115,7 +118,7 @@ class Shadow : public Component {
 class Outline : public Shadow {
  public:
   bool isOutline() const override { return true; }
-  // Glint on the label's own characters while the outline is on (see text::Style::glint).
+  // Glint on the label's own characters while the effect is on (see text::Style::glint).
   bool glintEffect = false;
   Color glintColor{255, 255, 255, 255};
   std::array<float, 4> glintCorners{};  // top-left, top-right, bottom-right, bottom-left

@@ -1,0 +1,88 @@
+#include "frontend/canvas_options.h"
+
+#include <algorithm>
+
+#include "board/game_logic.h"
+#include "engine/core/engine.h"
+#include "engine/ui/selectable.h"
+#include "state/balance.h"
+
+namespace {
+
+void show(eng::ui::Toggle* t, bool on) {
+  if (t) t->setIsOnWithoutNotify(on);
+}
+
+void read(eng::ui::Toggle* t, bool& field) {
+  if (t) field = t->isOn();
+}
+
+}  // namespace
+
+void CanvasOptions::start() {
+  getToggle();
+}
+
+void CanvasOptions::update() {
+  const bool visible = panel && panel->activeInHierarchy();
+  if (visible == onCanvas) return;
+  onCanvas = visible;
+  if (visible) {
+    if (Balance::optOnTwoPg) Balance::optEndStrictly = true;
+    if (optEndStrictly) optEndStrictly->interactable = !Balance::optOnTwoPg;
+    if (optAutoHod) optAutoHod->interactable = !Balance::optOnTwoPg;
+    getToggle();
+  } else {
+    setToggle();
+  }
+}
+
+void CanvasOptions::getToggle() {
+  show(optEndStrictly, Balance::optEndStrictly);
+  show(optAutoHod, Balance::optAutoHod);
+  show(optOnFullPatchHelp, Balance::optOnFullPatchHelp);
+  show(optZoomAdaptive, Balance::optZoomHod);
+  show(optOnMedia, Balance::optOnMedia);
+  show(optOnTitres, Balance::optOnTitres);
+  show(optOnMediaSound, Balance::optOnMediaSound);
+  show(optOnMediaPicture, Balance::optOnMediaPicture);
+  show(optOnCancelMedia, Balance::optOnCancelMedia);
+  show(onSound, Balance::onSound);
+  show(optOnEffect, !Balance::optOnEffect);
+  if (pauseHelp) pauseHelp->setValueWithoutNotify(float(Balance::fullPatchPause));
+  if (speedKubic) speedKubic->setValueWithoutNotify(Balance::optSpeedKubic);
+  setDeactivation();
+}
+
+void CanvasOptions::setToggle() {
+  read(optEndStrictly, Balance::optEndStrictly);
+  read(optAutoHod, Balance::optAutoHod);
+  read(optOnFullPatchHelp, Balance::optOnFullPatchHelp);
+  read(optZoomAdaptive, Balance::optZoomHod);
+  read(optOnMedia, Balance::optOnMedia);
+  read(optOnTitres, Balance::optOnTitres);
+  read(optOnMediaSound, Balance::optOnMediaSound);
+  read(optOnMediaPicture, Balance::optOnMediaPicture);
+  read(optOnCancelMedia, Balance::optOnCancelMedia);
+  read(onSound, Balance::onSound);
+  if (optOnEffect) Balance::optOnEffect = !optOnEffect->isOn();
+  changePauseHelp();
+  changeSpeedKubic();
+  if (auto* o = eng::find("GameLogic"))
+    if (auto* logic = o->getComponent<GameLogic>()) logic->setVisualEffect(Balance::optOnEffect);
+}
+
+void CanvasOptions::setDeactivation() {
+  const bool media = !optOnMedia || optOnMedia->isOn();
+  for (eng::ui::Toggle* t : {optOnMediaPicture, optOnMediaSound, optOnTitres, optOnCancelMedia})
+    if (t) t->interactable = media;
+}
+
+void CanvasOptions::changePauseHelp() {
+  if (pauseHelp) Balance::fullPatchPause = static_cast<int>(pauseHelp->value());
+}
+
+void CanvasOptions::changeSpeedKubic() {
+  // The slider's range already keeps it above 0; a value set from code is held to it too.
+  if (speedKubic) Balance::optSpeedKubic = std::max(kSpeedMin, speedKubic->value());
+}

@@ -1,0 +1,36 @@
+#include "frontend/loading.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
+#include "state/balance.h"
+#include "state/load_save_line.h"
+#include "state/settings_record.h"
+
+int Loading::frameRateFor(int refreshRate) {
+  return refreshRate > 0 ? refreshRate : Balance::framrate;
+}
+
+void Loading::start() {
+  eng::log("StartGame");
+  // The window backend never waits for vertical sync; it paces frames to this rate.
+  eng::time().targetFrameRate = frameRateFor(eng::platform().refreshRate);
+  if (version) {
+    auto it = Balance::textGame.find("001_ver");
+    version->setText((it != Balance::textGame.end() ? it->second : std::string()) + Balance::nVer);
+  }
+  loadSave = gameObject().getComponent<LoadSaveLine>();
+  invoke("loadVars", 0.8f, [this] { loadVars(); });
+}
+
+void Loading::loadVars() {
+  eng::log("loading...");
+  if (loadSave) settings::readAtStartup(*loadSave);
+  invoke("endLoad", 0.5f, [this] { endLoad(); });
+}
+
+void Loading::endLoad() {
+  eng::log("endLoad_end");
+  eng::log("startScene");
+  eng::loadScene("002_Select");
+}

@@ -1,0 +1,152 @@
+#include "scenes/panels.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/components.h"
+#include "frontend/canvas_options.h"
+#include "frontend/custom_outline.h"
+#include "state/balance.h"
+
+namespace scenes {
+
+namespace ui = eng::ui;
+
+namespace {
+
+// Layout of the options panel and the help panels.
+constexpr eng::Vec2 kOptionsSize{1640, 980};
+constexpr float kTitleHeight = 110;
+constexpr float kColumnWidth = 760;
+constexpr float kRowHeight = 70;
+constexpr float kRowGap = 10;
+constexpr float kFirstRowY = -150;  // from the top of the panel
+constexpr float kSliderLabelHeight = 50;
+constexpr float kSliderHeight = 60;
+constexpr int kToggleFont = 32;
+constexpr eng::Vec2 kHelpSize{1720, 1010};
+constexpr int kHelpFont = 29;
+constexpr eng::Vec2 kCornerButton{100, 100};
+constexpr eng::Color kTitleOutline{60, 30, 10, 255};
+
+ui::Toggle& row(ui::Parent panel, const char* key, int column, int index) {
+  const float x = column == 0 ? 50 : 50 + kColumnWidth + 40;
+  const float y = kFirstRowY - index * (kRowHeight + kRowGap);
+  ui::Toggle& t = ui::makeToggle(panel, key, text(key),
+                                 ui::Place::at(ui::anchor::TopLeft, {x, y}, {kColumnWidth, kRowHeight}));
+  if (eng::GameObject* label = t.gameObject().child("Label"))
+    label->getComponent<ui::Text>()->fontSize = kToggleFont;
+  return t;
+}
+
+ui::Slider& sliderRow(ui::Parent panel, const char* key, int column, int index, float lo, float hi,
+                      bool whole) {
+  const float x = column == 0 ? 50 : 50 + kColumnWidth + 40;
+  const float y = kFirstRowY - index * (kRowHeight + kRowGap);
+  ui::makeLabel(panel, key, text(key), kToggleFont,
+                ui::Place::at(ui::anchor::TopLeft, {x, y}, {kColumnWidth, kSliderLabelHeight}),
+                {0, 0, 0, 0}, ui::TextAnchor::MiddleLeft);
+  return ui::makeSlider(
+      panel, std::string(key) + "_slider",
+      ui::Place::at(ui::anchor::TopLeft, {x, y - kSliderLabelHeight}, {kColumnWidth, kSliderHeight}),
+      lo, hi, lo, whole);
+}
+
+}  // namespace
+
+std::string text(const std::string& key) {
+  auto it = Balance::textGame.find(key);
+  return it == Balance::textGame.end() ? std::string() : it->second;
+}
+
+void buildBackdrop(eng::Scene& scene) {
+  auto& cameraObj = scene.create("Main Camera");
+  cameraObj.transform().setPosition({0, 0, -10});
+  cameraObj.addComponent<eng::Camera>().background = {140, 200, 250, 255};
+  ui::Canvas& back = ui::makeCanvas(scene, "Backdrop", 0);
+  ui::Image& picture = ui::makeImage(back, "background", ui::Place::fill(),
+                                     eng::resources().texture("ui/background"));
+  picture.raycastTarget = false;
+}
+
+void addTitleOutline(ui::Text& label) {
+  auto& outline = label.gameObject().addComponent<CustomOutline>();
+  outline.effectColor = kTitleOutline;
+  outline.m_size = 3;
+  outline.glintEffect = true;
+  outline.glintColor = {255, 255, 255, 255};
+  outline.glintVertex = 0;
+  outline.glintWidth = 1;
+  outline.ModifyMesh();
+}
+
+ui::Button& backButton(ui::Parent panel, std::function<void()> onClick) {
+  return ui::makeButton(panel, "backButton", "\u2190",
+                        ui::Place::at(ui::anchor::TopLeft, {24, -24}, kCornerButton),
+                        std::move(onClick));
+}
+
+ui::Button& helpButton(ui::Parent panel, std::function<void()> onClick) {
+  return ui::makeButton(panel, "helpButton", "?",
+                        ui::Place::at(ui::anchor::TopRight, {-24, -24}, kCornerButton),
+                        std::move(onClick));
+}
+
+CanvasOptions& buildOptionsPanel(ui::Parent parent, std::function<void()> close,
+                                 std::function<void()> openHelp) {
+  eng::GameObject& holder = ui::makeRect(parent, "CanvasOptions", ui::Place::fill());
+  auto& options = holder.addComponent<CanvasOptions>();
+  eng::GameObject& panel =
+      ui::makePanel(holder, "canvasOptions", ui::Place::center(kOptionsSize), ui::theme().panel)
+          .gameObject();
+  options.panel = &panel;
+  ui::makeLabel(panel, "035_optiontitle", text("035_optiontitle"), 56,
+                ui::Place::top(kTitleHeight, 16));
+  backButton(panel, std::move(close));
+  helpButton(panel, std::move(openHelp));
+
+  // Left column: the game's rules and the board; right column: media.
+  options.optEndStrictly = &row(panel, "020_EndStrictly", 0, 0);
+  options.optAutoHod = &row(panel, "018_AutoHod", 0, 1);
+  options.optOnFullPatchHelp = &row(panel, "028_OnFullPatchHelp", 0, 2);
+  options.optZoomAdaptive = &row(panel, "017_AdaptiveZoom", 0, 3);
+  options.onSound = &row(panel, "031_onSound", 0, 4);
+  options.optOnEffect = &row(panel, "027_onEffect", 0, 5);
+  options.optOnMedia = &row(panel, "029_onMedia", 1, 0);
+  options.optOnTitres = &row(panel, "033_onTitres", 1, 1);
+  options.optOnMediaSound = &row(panel, "032_onSounds", 1, 2);
+  options.optOnMediaPicture = &row(panel, "030_onPicture", 1, 3);
+  options.optOnCancelMedia = &row(panel, "026_onCancel", 1, 4);
+  options.optOnMedia->onValueChanged.addListener([&options](bool) { options.setDeactivation(); });
+
+  options.pauseHelp = &sliderRow(panel, "036_PauseHelp", 0, 7, CanvasOptions::kPauseMin,
+                                 CanvasOptions::kPauseMax, true);
+  options.pauseHelp->onValueChanged.addListener([&options](float) { options.changePauseHelp(); });
+  options.speedKubic = &sliderRow(panel, "038_Speed", 1, 7, CanvasOptions::kSpeedMin,
+                                  CanvasOptions::kSpeedMax, false);
+  options.speedKubic->onValueChanged.addListener([&options](float) { options.changeSpeedKubic(); });
+
+  panel.setActive(false);
+  return options;
+}
+
+eng::GameObject& buildHelpPanel(ui::Parent parent, std::string name, std::string body,
+                                std::function<void()> close) {
+  eng::GameObject& panel =
+      ui::makePanel(parent, std::move(name), ui::Place::center(kHelpSize), ui::theme().panel)
+          .gameObject();
+  ui::Text& label = ui::makeLabel(panel, "text", std::move(body), kHelpFont,
+                                  ui::Place::fill(), {0, 0, 0, 0}, ui::TextAnchor::UpperLeft);
+  // Inset on every side, leaving the top-left corner to the close button.
+  ui::Place inner = ui::Place::fill();
+  inner.position = {0, -20};
+  inner.size = {-2 * 150, -2 * 50};
+  inner.apply(label.rect());
+  backButton(panel, std::move(close));
+  panel.setActive(false);
+  return panel;
+}
+
+eng::GameObject& buildOptionsHelp(ui::Parent parent, std::function<void()> close) {
+  return buildHelpPanel(parent, "canvasOptionHelp", text("022_helpText"), std::move(close));
+}
+
+}  // namespace scenes

@@ -1,0 +1,188 @@
+// The menu scene: seat rules, the rule-set switch with the options panel, and a visit from
+// start-up through the menu into a game and back, by taps; the settings the menu wrote are
+// read back by the next start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app_menu_fixture.h"
+#include "engine/ui/graphic.h"
+#include "frontend/canvas_options.h"
+#include "frontend/canvas_players.h"
+#include "frontend/main_menu.h"
+#include "frontend/player_button.h"
+#include "state/balance.h"
+
+namespace {
+
+using testing_support::AppMenuTest;
+
+struct SeatCase {
+  const char* what;
+  int storedPlayers;
+  std::vector<int> storedAI;
+  std::vector<int> presses;  // seat buttons pressed, in order
+  std::vector<int> types;    // seat types 1..4 after the presses
+  int players;               // stored count after leaving the panel
+  std::vector<int> ai;       // stored onAI after leaving the panel
+};
+
+TEST_F(AppMenuTest, SeatPanelKeepsTheActiveSeatsContiguous) {
+  const SeatCase cases[] = {
+      {"two stored seats open seats 3 and 4 off", 2, {0, 0, 1, 1, 1}, {}, {0, 1, 2, 2}, 2,
+       {0, 0, 1, 1, 1}},
+      {"four stored seats take their stored types", 4, {0, 1, 0, 1, 0}, {}, {1, 0, 1, 0}, 4,
+       {0, 1, 0, 1, 0}},
+      {"seat 3 off turns seat 4 off", 4, {0, 0, 1, 1, 1}, {3}, {0, 1, 2, 2}, 2, {0, 0, 1, 1, 1}},
+      {"seat 4 off leaves seat 3 alone", 4, {0, 0, 1, 1, 1}, {4}, {0, 1, 1, 2}, 3,
+       {0, 0, 1, 1, 1}},
+      {"seat 4 cannot play while seat 3 is off", 2, {0, 0, 1, 1, 1}, {4}, {0, 1, 2, 2}, 2,
+       {0, 0, 1, 1, 1}},
+      {"seats 1 and 2 are never off", 2, {0, 0, 1, 1, 1}, {1, 1, 2}, {0, 0, 2, 2}, 2,
+       {0, 0, 0, 1, 1}},
+      {"a seat switched on again starts as a person", 3, {0, 0, 1, 1, 1}, {3, 3}, {0, 1, 0, 2},
+       3, {0, 0, 1, 0, 1}},
+  };
+  Balance::gamename = "Forest Trail";
+  for (const SeatCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Balance::numPlayers = c.storedPlayers;
+    Balance::onAI = c.storedAI;
+    eng::loadScene("003_Menu");
+    runFor(0.7f);
+    auto* seats = eng::find("CanvasPlayers")->getComponent<CanvasPlayers>();
+    for (int seat : c.presses) seats->myBut[size_t(seat)]->switchType();
+    std::vector<int> types;
+    for (int seat = 1; seat <= 4; ++seat) types.push_back(seats->myBut[size_t(seat)]->myType);
+    EXPECT_EQ(types, c.types);
+    EXPECT_EQ(seats->numPlayersText->text,
+              Balance::textGame["025_NumPlayers"] + std::to_string(c.players));
+    seats->setExit();
+    EXPECT_EQ(Balance::numPlayers, c.players);
+    EXPECT_EQ(Balance::onAI, c.ai);
+  }
+}
+
+TEST_F(AppMenuTest, RuleSetDecidesWhichEndingOptionsThePersonMayChange) {
+  Balance::optAutoHod = true;
+  eng::loadScene("003_Menu");
+  runFor(0.7f);
+  auto* options = eng::find("CanvasOptions")->getComponent<CanvasOptions>();
+  auto* menu = eng::find("MainMenu")->getComponent<MainMenu>();
+
+  // Modern: strict ending on and locked, automatic move off and locked.
+  menu->startNumPlayer();
+  tap("ModerClassicToggle/024_LabelModern");
+  EXPECT_TRUE(Balance::optOnTwoPg);
+  menu->startOptions();
+  step(2);
+  EXPECT_TRUE(options->optEndStrictly->isOn());
+  EXPECT_FALSE(options->optEndStrictly->interactable);
+  EXPECT_FALSE(options->optAutoHod->isOn());
+  EXPECT_FALSE(options->optAutoHod->interactable);
+
+  // Classic: strict ending off, automatic move as it was (off now), both unlocked.
+  menu->startNumPlayer();
+  step();
+  Balance::optAutoHod = true;
+  tap("ModerClassicToggle/023_LabelClassic");
+  EXPECT_FALSE(Balance::optOnTwoPg);
+  EXPECT_FALSE(Balance::optEndStrictly);
+  EXPECT_TRUE(Balance::optAutoHod);
+  menu->startOptions();
+  step(2);
+  EXPECT_FALSE(options->optEndStrictly->isOn());
+  EXPECT_TRUE(options->optEndStrictly->interactable);
+  EXPECT_TRUE(options->optAutoHod->isOn());
+  EXPECT_TRUE(options->optAutoHod->interactable);
+
+  // The effects toggle shows the negation of the option; media sub-options follow media.
+  EXPECT_EQ(options->optOnEffect->isOn(), !Balance::optOnEffect);
+  tap("CanvasOptions/canvasOptions/029_onMedia");
+  EXPECT_FALSE(options->optOnMediaPicture->interactable);
+  EXPECT_FALSE(options->optOnCancelMedia->interactable);
+}
+
+TEST_F(AppMenuTest, AVisitFromStartUpToAGameAndBackIsStoredForTheNextStart) {
+  Balance::setLanguage("ru");  // as if the catalogue had switched the language
+  Balance::numPlayers = 2;     // two people played last time
+  Balance::onAI = {0, 0, 0, 0, 0};
+  startToMenu();
+  EXPECT_EQ(eng::find("nameTitle")->getComponent<eng::ui::Text>()->text, Balance::gamename);
+  EXPECT_FALSE(Balance::gamename.empty());
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "vars.tb"));
+
+  // Seats: one person and two computers (seat 3 goes off, person, computer).
+  tap("canvasMenu/041_StartPlayers");
+  ASSERT_TRUE(shown("canvasPlayers"));
+  tap("canvasPlayers/player2");
+  tap("canvasPlayers/player3");
+  tap("canvasPlayers/player3");
+  tap("canvasPlayers/backButton");
+  EXPECT_TRUE(shown("canvasMenu"));
+  EXPECT_EQ(Balance::numPlayers, 3);
+  EXPECT_EQ(Balance::onAI, (std::vector<int>{0, 0, 1, 1, 0}));
+
+  // Options: strict ending on, a faster die.
+  tap("canvasMenu/035_optiontitle");
+  ASSERT_TRUE(shown("canvasOptions"));
+  tap("canvasOptions/020_EndStrictly");
+  tap("canvasOptions/038_Speed_slider", {0.9f, 0.5f});
+  const float speed = Balance::optSpeedKubic;
+  EXPECT_GT(speed, 3.0f);
+  tap("canvasOptions/backButton");
+  EXPECT_TRUE(Balance::optEndStrictly);
+
+  // Start: the game scene with those seats.
+  tap("canvasMenu/041_StartPlayers");
+  tap("canvasPlayers/040_startGame");
+  ASSERT_TRUE(reach("004_Game"));
+  EXPECT_EQ(Balance::numPlayers, 3);
+  runFor(1.0f);
+
+  // Leaving the game returns to the menu, from which the back arrow and "yes" return to the
+  // catalogue.
+  tap("canvasGame/pauseButton");
+  tap("canvasPause/toMenu");
+  ASSERT_TRUE(reach("003_Menu"));
+  runFor(0.2f);
+  const int visits = testing_support::CatalogueStandIn::visits;
+  tap("canvasMenu/backButton");
+  ASSERT_TRUE(shown("exitButton"));
+  tap("exitButton/question/007_Yes");
+  ASSERT_TRUE(reach("002_Select"));
+  EXPECT_EQ(testing_support::CatalogueStandIn::visits, visits + 1);
+
+  // A new start on this device (system language English) finds every choice again.
+  testing_support::CatalogueStandIn::readOnArrival = false;
+  eng::Engine::reset();
+  engine().platform.setDataPath(dataDir);
+  Balance::resetForTests();
+  ASSERT_EQ(Balance::prefix, "en");
+  ASSERT_FALSE(Balance::optEndStrictly);
+  eng::loadScene("001_Loading");
+  ASSERT_TRUE(reach("002_Select"));
+  EXPECT_EQ(Balance::numPlayers, 3);
+  EXPECT_EQ(Balance::onAI, (std::vector<int>{0, 0, 1, 1, 0}));
+  EXPECT_TRUE(Balance::optEndStrictly);
+  EXPECT_FLOAT_EQ(Balance::optSpeedKubic, speed);
+  EXPECT_EQ(Balance::prefix, "ru");
+}
+
+TEST_F(AppMenuTest, QuickGameStoresTwoSeatsWithTheComputerSecond) {
+  startToMenu();
+  tap("canvasMenu/039_StartFast");
+  ASSERT_TRUE(reach("004_Game"));
+  EXPECT_EQ(Balance::numPlayers, 2);
+  EXPECT_EQ(Balance::onAI, (std::vector<int>{0, 0, 1, 0, 0}));
+  // Written before the game scene was loaded: the next start reads the same seats.
+  Balance::numPlayers = 4;
+  testing_support::CatalogueStandIn::readOnArrival = false;
+  eng::loadScene("001_Loading");
+  ASSERT_TRUE(reach("002_Select"));
+  EXPECT_EQ(Balance::numPlayers, 2);
+}
+
+}  // namespace
