@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
+#include "scenes/scene_names.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
 #include "state/settings_record.h"
@@ -32,5 +33,5 @@ void Loading::loadVars() {
 void Loading::endLoad() {
   eng::log("endLoad_end");
   eng::log("startScene");
-  eng::loadScene("002_Select");
+  eng::loadScene(scenes::select);
 }

@@ -3,21 +3,18 @@
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
 #include "frontend/sound_manager.h"
+#include "scenes/scene_names.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
 #include "state/settings_record.h"
 
-namespace {
-constexpr const char* kNetworkMenu = "005_MenuBluetooth";
-}
-
 bool MainMenu::networkMenuAvailable() {
-  return eng::scenes().hasScene(kNetworkMenu);
+  return eng::scenes().hasScene(scenes::menuBluetooth);
 }
 
 void MainMenu::fillSlots() {
-  arrCanvas = {canvasLoad,       canvasMenu,   canvasPlayers, nullptr,   canvasOptions,
-               canvasOptionHelp, canvasModernHelp, canvasDonate, canvasNet, canvasNetHelp};
+  arrCanvas = {canvasLoad,       canvasMenu,       canvasPlayers, nullptr,   canvasOptions,
+               canvasOptionHelp, canvasModernHelp, canvasDonate,  canvasNet, canvasNetHelp};
 }
 
 void MainMenu::start() {
@@ -86,7 +83,7 @@ void MainMenu::startLocalNet() {
 
 void MainMenu::loadBT() {
   Balance::SetReset();
-  eng::loadScene(kNetworkMenu);
+  eng::loadScene(scenes::menuBluetooth);
 }
 
 void MainMenu::startFastGame() {
@@ -107,7 +104,7 @@ void MainMenu::startGame() {
 
 void MainMenu::loadScene() {
   Balance::SetReset();
-  eng::loadScene("004_Game");
+  eng::loadScene(scenes::game);
 }
 
 void MainMenu::toGeneralCanvas() {
@@ -132,12 +129,12 @@ void MainMenu::exitToSelect() {
 
 void MainMenu::loadSceneSelect() {
   Balance::SetReset();
-  eng::loadScene("002_Select");
+  eng::loadScene(scenes::select);
 }
 
 void MainMenu::loadSceneWWWSelect() {
   Balance::SetReset();
-  eng::loadScene("007_SelectServer");
+  eng::loadScene(scenes::selectServer);
 }
 
 void MainMenu::saveVar() {

@@ -5,6 +5,7 @@
 #include "frontend/loading.h"
 #include "frontend/sound_manager.h"
 #include "scenes/panels.h"
+#include "scenes/scene_names.h"
 #include "state/load_save_line.h"
 
 namespace {
@@ -31,18 +32,20 @@ void buildLoadingScene(eng::Scene& scene) {
   root.addComponent<LoadSaveLine>();
   auto& loading = root.addComponent<Loading>();
 
-  ui::Text& title = ui::makeLabel(root, "title", "Velmora", kTitleFont,
-                                  ui::Place::center(kTitleSize, kTitlePosition), {255, 222, 89, 255});
+  ui::Text& title =
+      ui::makeLabel(root, "title", "Velmora", kTitleFont,
+                    ui::Place::center(kTitleSize, kTitlePosition), {255, 222, 89, 255});
   title.bold = true;
   scenes::addTitleOutline(title);
-  loading.loadText = &ui::makeLabel(root, "000_loadingText", scenes::text("000_loadingText"), 56,
-                                    ui::Place::center(kLoadTextSize, kLoadTextPosition),
-                                    {40, 52, 80, 255});
-  loading.version = &ui::makeLabel(
-      root, "001_ver", "", 34, ui::Place::at(ui::anchor::BottomRight, kVersionPosition, kVersionSize),
-      {40, 52, 80, 255}, ui::TextAnchor::LowerRight);
+  loading.loadText =
+      &ui::makeLabel(root, "000_loadingText", scenes::text("000_loadingText"), 56,
+                     ui::Place::center(kLoadTextSize, kLoadTextPosition), {40, 52, 80, 255});
+  loading.version =
+      &ui::makeLabel(root, "001_ver", "", 34,
+                     ui::Place::at(ui::anchor::BottomRight, kVersionPosition, kVersionSize),
+                     {40, 52, 80, 255}, ui::TextAnchor::LowerRight);
 }
 
 void registerLoadingScene() {
-  eng::scenes().registerScene("001_Loading", buildLoadingScene);
+  eng::scenes().registerScene(scenes::loading, buildLoadingScene);
 }

@@ -1,6 +1,7 @@
 #include "scenes/menu_scene.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/back_action.h"
 #include "engine/ui/builders.h"
 #include "frontend/canvas_net.h"
 #include "frontend/canvas_options.h"
@@ -11,6 +12,7 @@
 #include "frontend/player_button.h"
 #include "frontend/sound_manager.h"
 #include "scenes/panels.h"
+#include "scenes/scene_names.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
 
@@ -48,7 +50,8 @@ constexpr int kButtonFont = 40;
 ui::Button& menuButton(ui::Parent panel, const char* key, int index, std::function<void()> fn) {
   ui::Button& b = ui::makeButton(
       panel, key, text(key),
-      ui::Place::center(kMenuButton, {0, kMenuFirstButtonY - index * kMenuButtonStep}), std::move(fn));
+      ui::Place::center(kMenuButton, {0, kMenuFirstButtonY - index * kMenuButtonStep}),
+      std::move(fn));
   if (ui::Text* label = ui::labelOf(b.gameObject())) label->fontSize = kButtonFont;
   return b;
 }
@@ -80,6 +83,7 @@ void buildSeats(ui::Parent parent, MainMenu& menu) {
           .gameObject();
   menu.canvasPlayers = &panel;
   ui::makeLabel(panel, "037_somePlayer", text("037_somePlayer"), 56, ui::Place::top(110, 16));
+  ui::setBackAction(panel, [&seats] { seats.setExit(); });
   scenes::backButton(panel, [&seats] { seats.setExit(); });
   // Seats 1 and 2 always play; seats 3 and 4 may be off.
   seats.player1 = &seatButton(panel, 1, 1);
@@ -94,9 +98,9 @@ void buildSeats(ui::Parent parent, MainMenu& menu) {
   // The rule set.
   ui::makeLabel(panel, "042_textModern", text("042_textModern"), 40,
                 ui::Place::center(kRuleTitleSize, {0, kRuleTitleY}));
-  eng::GameObject& rules = ui::makeRect(
-      panel, "ModerClassicToggle",
-      ui::Place::center({2 * kRuleToggle.x + 60, kRuleToggle.y}, {0, kRuleToggleY}));
+  eng::GameObject& rules =
+      ui::makeRect(panel, "ModerClassicToggle",
+                   ui::Place::center({2 * kRuleToggle.x + 60, kRuleToggle.y}, {0, kRuleToggleY}));
   auto& rule = rules.addComponent<ModerClassicToggle>();
   ui::ToggleGroup& group = ui::makeToggleGroup(rules);
   rule.classic = &ui::makeToggle(rules, "023_LabelClassic", text("023_LabelClassic"),
@@ -130,13 +134,14 @@ void buildNet(ui::Parent parent, MainMenu& menu) {
   menu.canvasNet = &panel;
   ui::makeLabel(panel, "100_netmultiplayer", text("100_netmultiplayer"), 56,
                 ui::Place::top(110, 16));
+  ui::setBackAction(panel, [&menu] { menu.toGeneralCanvas(); });
   scenes::backButton(panel, [&menu] { menu.toGeneralCanvas(); });
   scenes::helpButton(panel, [&menu] { menu.startNetHelp(); });
   net.net_1 = &ui::makeButton(panel, "019_Bluetooth", text("019_Bluetooth"),
                               ui::Place::center(kNetButton, {0, 110}), [&menu] { menu.startBT(); });
-  net.net_2 = &ui::makeButton(panel, "101_localnet", text("101_localnet"),
-                              ui::Place::center(kNetButton, {0, -30}),
-                              [&menu] { menu.startLocalNet(); });
+  net.net_2 =
+      &ui::makeButton(panel, "101_localnet", text("101_localnet"),
+                      ui::Place::center(kNetButton, {0, -30}), [&menu] { menu.startLocalNet(); });
   net.net_3 = &ui::makeButton(panel, "102_internet", text("102_internet"),
                               ui::Place::center(kNetButton, {0, -170}));
   // Until the network menu exists nothing here leads anywhere.
@@ -151,6 +156,7 @@ void buildExitQuestion(ui::Parent parent, MainMenu& menu) {
   eng::GameObject& box =
       ui::makePanel(dim, "question", ui::Place::center(kQuestionSize), ui::theme().panel)
           .gameObject();
+  ui::setBackAction(box, [&menu] { menu.setExitButton(false); });
   ui::makeLabel(box, "088_exitQuest", text("088_exitQuest"), 56, ui::Place::top(200, 40));
   ui::makeButton(box, "007_Yes", text("007_Yes"),
                  ui::Place::at(ui::anchor::Bottom, {-180, 50}, kAnswerButton),
@@ -179,6 +185,7 @@ void buildMenuScene(eng::Scene& scene) {
   menu.nameTitle = &ui::makeLabel(main, "nameTitle", "", kMenuTitleFont,
                                   ui::Place::top(kMenuTitleHeight, 20), {255, 222, 89, 255});
   scenes::addTitleOutline(*menu.nameTitle);
+  ui::setBackAction(main, [&menu] { menu.setExitButton(true); });
   scenes::backButton(main, [&menu] { menu.setExitButton(true); });
   menuButton(main, "039_StartFast", 0, [&menu] { menu.startFastGame(); });
   menuButton(main, "041_StartPlayers", 1, [&menu] { menu.startNumPlayer(); });
@@ -187,14 +194,13 @@ void buildMenuScene(eng::Scene& scene) {
   menuButton(main, "097_donat", 4, [&menu] { menu.startDonate(); });
 
   buildSeats(root, menu);
-  menu.canvasOptions = scenes::buildOptionsPanel(
-                           root, [&menu] { menu.toGeneralCanvas(); },
-                           [&menu] { menu.startOptionsHelp(); })
-                           .panel;
+  menu.canvasOptions =
+      scenes::buildOptionsPanel(
+          root, [&menu] { menu.toGeneralCanvas(); }, [&menu] { menu.startOptionsHelp(); })
+          .panel;
   menu.canvasOptionHelp = &scenes::buildOptionsHelp(root, [&menu] { menu.startOptions(); });
-  menu.canvasModernHelp = &scenes::buildHelpPanel(root, "canvasModernHelp",
-                                                  text("021_helpModernText"),
-                                                  [&menu] { menu.startNumPlayer(); });
+  menu.canvasModernHelp = &scenes::buildHelpPanel(
+      root, "canvasModernHelp", text("021_helpModernText"), [&menu] { menu.startNumPlayer(); });
   menu.canvasDonate = &scenes::buildHelpPanel(root, "canvasDonate", text("098_donattext"),
                                               [&menu] { menu.toGeneralCanvas(); });
   buildNet(root, menu);
@@ -211,8 +217,8 @@ void buildMenuScene(eng::Scene& scene) {
   buildExitQuestion(root, menu);
 
   // The frame-rate readout in the top-left corner; five taps on it switch it on or off.
-  ui::Button& fpsTarget = ui::makeButton(
-      root, "fpsTarget", "", ui::Place::at(ui::anchor::TopLeft, {10, -10}, kFpsTarget));
+  ui::Button& fpsTarget = ui::makeButton(root, "fpsTarget", "",
+                                         ui::Place::at(ui::anchor::TopLeft, {10, -10}, kFpsTarget));
   fpsTarget.targetGraphic->color = {255, 255, 255, 0};
   ui::Text& readout = *ui::labelOf(fpsTarget.gameObject());
   readout.color = {255, 255, 255, 255};
@@ -227,5 +233,5 @@ void buildMenuScene(eng::Scene& scene) {
 }
 
 void registerMenuScene() {
-  eng::scenes().registerScene("003_Menu", buildMenuScene);
+  eng::scenes().registerScene(scenes::menu, buildMenuScene);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/components.h"
+#include "engine/ui/back_action.h"
 #include "frontend/canvas_options.h"
 #include "frontend/custom_outline.h"
 #include "state/balance.h"
@@ -30,8 +31,9 @@ constexpr eng::Color kTitleOutline{60, 30, 10, 255};
 ui::Toggle& row(ui::Parent panel, const char* key, int column, int index) {
   const float x = column == 0 ? 50 : 50 + kColumnWidth + 40;
   const float y = kFirstRowY - index * (kRowHeight + kRowGap);
-  ui::Toggle& t = ui::makeToggle(panel, key, text(key),
-                                 ui::Place::at(ui::anchor::TopLeft, {x, y}, {kColumnWidth, kRowHeight}));
+  ui::Toggle& t =
+      ui::makeToggle(panel, key, text(key),
+                     ui::Place::at(ui::anchor::TopLeft, {x, y}, {kColumnWidth, kRowHeight}));
   if (eng::GameObject* label = t.gameObject().child("Label"))
     label->getComponent<ui::Text>()->fontSize = kToggleFont;
   return t;
@@ -44,10 +46,10 @@ ui::Slider& sliderRow(ui::Parent panel, const char* key, int column, int index, 
   ui::makeLabel(panel, key, text(key), kToggleFont,
                 ui::Place::at(ui::anchor::TopLeft, {x, y}, {kColumnWidth, kSliderLabelHeight}),
                 {0, 0, 0, 0}, ui::TextAnchor::MiddleLeft);
-  return ui::makeSlider(
-      panel, std::string(key) + "_slider",
-      ui::Place::at(ui::anchor::TopLeft, {x, y - kSliderLabelHeight}, {kColumnWidth, kSliderHeight}),
-      lo, hi, lo, whole);
+  return ui::makeSlider(panel, std::string(key) + "_slider",
+                        ui::Place::at(ui::anchor::TopLeft, {x, y - kSliderLabelHeight},
+                                      {kColumnWidth, kSliderHeight}),
+                        lo, hi, lo, whole);
 }
 
 }  // namespace
@@ -100,6 +102,7 @@ CanvasOptions& buildOptionsPanel(ui::Parent parent, std::function<void()> close,
   options.panel = &panel;
   ui::makeLabel(panel, "035_optiontitle", text("035_optiontitle"), 56,
                 ui::Place::top(kTitleHeight, 16));
+  ui::setBackAction(panel, close);
   backButton(panel, std::move(close));
   helpButton(panel, std::move(openHelp));
 
@@ -133,13 +136,14 @@ eng::GameObject& buildHelpPanel(ui::Parent parent, std::string name, std::string
   eng::GameObject& panel =
       ui::makePanel(parent, std::move(name), ui::Place::center(kHelpSize), ui::theme().panel)
           .gameObject();
-  ui::Text& label = ui::makeLabel(panel, "text", std::move(body), kHelpFont,
-                                  ui::Place::fill(), {0, 0, 0, 0}, ui::TextAnchor::UpperLeft);
+  ui::Text& label = ui::makeLabel(panel, "text", std::move(body), kHelpFont, ui::Place::fill(),
+                                  {0, 0, 0, 0}, ui::TextAnchor::UpperLeft);
   // Inset on every side, leaving the top-left corner to the close button.
   ui::Place inner = ui::Place::fill();
   inner.position = {0, -20};
   inner.size = {-2 * 150, -2 * 50};
   inner.apply(label.rect());
+  ui::setBackAction(panel, close);
   backButton(panel, std::move(close));
   panel.setActive(false);
   return panel;

@@ -31,19 +31,43 @@ struct SeatCase {
 
 TEST_F(AppMenuTest, SeatPanelKeepsTheActiveSeatsContiguous) {
   const SeatCase cases[] = {
-      {"two stored seats open seats 3 and 4 off", 2, {0, 0, 1, 1, 1}, {}, {0, 1, 2, 2}, 2,
+      {"two stored seats open seats 3 and 4 off",
+       2,
+       {0, 0, 1, 1, 1},
+       {},
+       {0, 1, 2, 2},
+       2,
        {0, 0, 1, 1, 1}},
-      {"four stored seats take their stored types", 4, {0, 1, 0, 1, 0}, {}, {1, 0, 1, 0}, 4,
+      {"four stored seats take their stored types",
+       4,
+       {0, 1, 0, 1, 0},
+       {},
+       {1, 0, 1, 0},
+       4,
        {0, 1, 0, 1, 0}},
       {"seat 3 off turns seat 4 off", 4, {0, 0, 1, 1, 1}, {3}, {0, 1, 2, 2}, 2, {0, 0, 1, 1, 1}},
-      {"seat 4 off leaves seat 3 alone", 4, {0, 0, 1, 1, 1}, {4}, {0, 1, 1, 2}, 3,
+      {"seat 4 off leaves seat 3 alone", 4, {0, 0, 1, 1, 1}, {4}, {0, 1, 1, 2}, 3, {0, 0, 1, 1, 1}},
+      {"seat 4 cannot play while seat 3 is off",
+       2,
+       {0, 0, 1, 1, 1},
+       {4},
+       {0, 1, 2, 2},
+       2,
        {0, 0, 1, 1, 1}},
-      {"seat 4 cannot play while seat 3 is off", 2, {0, 0, 1, 1, 1}, {4}, {0, 1, 2, 2}, 2,
-       {0, 0, 1, 1, 1}},
-      {"seats 1 and 2 are never off", 2, {0, 0, 1, 1, 1}, {1, 1, 2}, {0, 0, 2, 2}, 2,
+      {"seats 1 and 2 are never off",
+       2,
+       {0, 0, 1, 1, 1},
+       {1, 1, 2},
+       {0, 0, 2, 2},
+       2,
        {0, 0, 0, 1, 1}},
-      {"a seat switched on again starts as a person", 3, {0, 0, 1, 1, 1}, {3, 3}, {0, 1, 0, 2},
-       3, {0, 0, 1, 0, 1}},
+      {"a seat switched on again starts as a person",
+       3,
+       {0, 0, 1, 1, 1},
+       {3, 3},
+       {0, 1, 0, 2},
+       3,
+       {0, 0, 1, 0, 1}},
   };
   Balance::gamename = "Forest Trail";
   for (const SeatCase& c : cases) {
@@ -132,7 +156,9 @@ TEST_F(AppMenuTest, AVisitFromStartUpToAGameAndBackIsStoredForTheNextStart) {
   tap("canvasOptions/038_Speed_slider", {0.9f, 0.5f});
   const float speed = Balance::optSpeedKubic;
   EXPECT_GT(speed, 3.0f);
-  tap("canvasOptions/backButton");
+  headless.key(eng::Key::Escape);  // the options panel's way back, as its back arrow
+  step(3);
+  EXPECT_TRUE(shown("canvasMenu"));
   EXPECT_TRUE(Balance::optEndStrictly);
 
   // Start: the game scene with those seats.
