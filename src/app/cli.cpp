@@ -13,6 +13,7 @@
 #include "engine/headless/headless.h"
 #include "engine/render/offscreen.h"
 #include "engine/sdl/window.h"
+#include "frontend/window_file.h"
 #include "state/balance.h"
 
 namespace velmora {
@@ -79,16 +80,20 @@ std::string refusal(const CLI::ParseError& e, const CLI::App& app) {
   return what;
 }
 
+// The window, where it was last time unless --size says otherwise.
+int runWindow(const StartOptions& start) {
+  eng::sdl::WindowOptions w;
+  if (start.width) w.width = start.width, w.height = start.height;
+  rememberWindow(w, start.width != 0);
+  return eng::sdl::runWindow(w);
+}
+
 int runScene(const StartOptions& start, const NoCommand& o) {
   registerScenes();
   if (!eng::scenes().hasScene(o.scene)) return usageError("--scene: no scene named " + o.scene);
   startUp(start);
   eng::loadScene(o.scene);
-  if (!start.headless) {
-    eng::sdl::WindowOptions w;
-    if (start.width) w.width = start.width, w.height = start.height;
-    return eng::sdl::runWindow(w);
-  }
+  if (!start.headless) return runWindow(start);
   eng::Headless h;
   h.runFor(o.after);
   if (o.screenshot.empty()) return 0;
@@ -135,10 +140,12 @@ int runCli(int argc, char** argv) {
       ->check(accepts([](std::string_view v) { return v == "ru" || v == "en"; }, "ru or en"));
   app.add_option("--seed", seed, "seed of every random draw (default: from the clock)")
       ->type_name("N")
-      ->check(accepts([](std::string_view v) {
-        std::uint64_t n;
-        return readSeed(v, n);
-      }, "a whole number from 0 to 18446744073709551615"));
+      ->check(accepts(
+          [](std::string_view v) {
+            std::uint64_t n;
+            return readSeed(v, n);
+          },
+          "a whole number from 0 to 18446744073709551615"));
   app.add_option("--log", start.logFile, "also append the log to FILE")->type_name("FILE");
   app.add_flag("--headless", start.headless, "never open a window");
   app.add_option("--scene", none.scene, "open the named scene directly")->type_name("NAME");
@@ -148,18 +155,22 @@ int runCli(int argc, char** argv) {
   app.add_option("--after", none.after,
                  "with --screenshot: simulated seconds before the picture (default 1)")
       ->type_name("SECONDS")
-      ->check(accepts([](std::string_view v) {
-        float s = -1;
-        auto r = std::from_chars(v.data(), v.data() + v.size(), s);
-        return r.ec == std::errc{} && r.ptr == v.data() + v.size() && s >= 0 && s <= 3600;
-      }, "seconds from 0 to 3600"));
+      ->check(accepts(
+          [](std::string_view v) {
+            float s = -1;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), s);
+            return r.ec == std::errc{} && r.ptr == v.data() + v.size() && s >= 0 && s <= 3600;
+          },
+          "seconds from 0 to 3600"));
   app.add_option("--size", none.size,
                  "window or screenshot size (default 1280x720, 1920x1080 headless)")
       ->type_name("WxH")
-      ->check(accepts([](std::string_view v) {
-        int w, h;
-        return readSize(v, w, h);
-      }, "WxH with W and H from 1 to 8192"));
+      ->check(accepts(
+          [](std::string_view v) {
+            int w, h;
+            return readSize(v, w, h);
+          },
+          "WxH with W and H from 1 to 8192"));
 
   app.get_formatter()->label("SUBCOMMAND", "COMMAND");
   const char* shared =

@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/play.h"
 #include "engine/sdl/window.h"
+#include "frontend/window_file.h"
 
 namespace velmora::cmd {
 
@@ -54,7 +55,8 @@ CLI::Validator listCheck(Reader read, const char* accepted) {
   return CLI::Validator(
       [read, accepted](std::string& text) {
         std::vector<int> values;
-        return read(text, values) ? std::string() : std::string(accepted) + ", not \"" + text + "\"";
+        return read(text, values) ? std::string()
+                                  : std::string(accepted) + ", not \"" + text + "\"";
       },
       "");
 }
@@ -98,6 +100,7 @@ int playRun(const StartOptions& start) {
   if (play.headless) return runHeadlessPlay(play);
   eng::sdl::WindowOptions w;
   if (start.width) w.width = start.width, w.height = start.height;
+  rememberWindow(w, start.width != 0);
   const int rc = eng::sdl::runWindow(w);
   endPlay();
   return rc;

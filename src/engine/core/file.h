@@ -1,14 +1,20 @@
-// Whole-file reads shared by the decoders.
+// Whole-file reads shared by the decoders, and whole-file replacement.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
 
 // The file's bytes, or nothing when it cannot be opened.
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& file);
+// Replaces the file's contents in one step: a temporary file beside it is written, flushed to
+// disk and renamed over it, so the file holds its old or its new contents, never a part.
+// Returns "" on success, else what failed (the old contents are then kept).
+std::string replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace eng

@@ -42,6 +42,19 @@ void updateScreen(SDL_Window* window, SDL_Renderer* renderer, InputMapper& mappe
                       : 0;
   mapper.setSizes(ww, wh, dw, dh);
 }
+
+// A window at (x, y) of size w x h shows at least a corner on some display.
+bool onSomeDisplay(int x, int y, int w, int h) {
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+    const SDL_Rect win{x, y, std::max(1, w), std::max(1, h)};
+    SDL_Rect both;
+    if (SDL_IntersectRect(&b, &win, &both) && both.w >= 64 && both.h >= 64) return true;
+  }
+  return false;
+}
 }  // namespace
 
 bool displayAvailable() {
@@ -68,9 +81,10 @@ int runWindow(const WindowOptions& o) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window =
-      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(1, o.width), std::max(1, o.height), flags);
+  const bool place = o.havePosition && onSomeDisplay(o.x, o.y, o.width, o.height);
+  SDL_Window* window = SDL_CreateWindow(o.title.c_str(), place ? o.x : int(SDL_WINDOWPOS_CENTERED),
+                                        place ? o.y : int(SDL_WINDOWPOS_CENTERED),
+                                        std::max(1, o.width), std::max(1, o.height), flags);
   if (!window) {
     log(std::string("Cannot open the window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -99,6 +113,15 @@ int runWindow(const WindowOptions& o) {
     Engine& engine = Engine::get();
     bool fullscreen = o.fullscreen;
     int windowedW = std::max(1, o.width), windowedH = std::max(1, o.height);
+    int windowedX = 0, windowedY = 0;
+    SDL_GetWindowPosition(window, &windowedX, &windowedY);
+    if (fullscreen && place) windowedX = o.x, windowedY = o.y;
+    // The windowed size and position, kept up to date while not full screen.
+    auto noteWindowed = [&] {
+      if (fullscreen) return;
+      SDL_GetWindowSize(window, &windowedW, &windowedH);
+      SDL_GetWindowPosition(window, &windowedX, &windowedY);
+    };
     bool screenSaverOff = false;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 begin = SDL_GetPerformanceCounter();
@@ -115,14 +138,20 @@ int runWindow(const WindowOptions& o) {
               e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
             updateScreen(window, sdlRenderer, mapper);
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mapper.releaseAll(engine.input);
+          if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            noteWindowed();
         }
         if (e.type == SDL_RENDER_DEVICE_RESET) renderer.forgetUploads();
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+          noteWindowed();
           fullscreen = !fullscreen;
-          if (fullscreen) SDL_GetWindowSize(window, &windowedW, &windowedH);
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
           // Without a window manager the old size is not given back by itself.
-          if (!fullscreen) SDL_SetWindowSize(window, windowedW, windowedH);
+          if (!fullscreen) {
+            SDL_SetWindowSize(window, windowedW, windowedH);
+            SDL_SetWindowPosition(window, windowedX, windowedY);
+          }
           updateScreen(window, sdlRenderer, mapper);
         }
         mapper.handle(e, engine.input);
@@ -163,6 +192,9 @@ int runWindow(const WindowOptions& o) {
     }
     if (screenSaverOff) SDL_EnableScreenSaver();
     SDL_StopTextInput();
+    noteWindowed();
+    if (o.onClose)
+      o.onClose(WindowGeometry{windowedW, windowedH, windowedX, windowedY, fullscreen});
   }
   SDL_DestroyRenderer(sdlRenderer);
   SDL_DestroyWindow(window);

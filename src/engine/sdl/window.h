@@ -2,18 +2,33 @@
 // rate, mouse, touch and keyboard mapped to the input snapshot, drawing with SDL_Renderer.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace eng::sdl {
 
+// Where the window is: its size and position while not full screen, and whether it is.
+struct WindowGeometry {
+  int width = 1280, height = 720;
+  int x = 0, y = 0;
+  bool fullscreen = false;
+};
+
 struct WindowOptions {
   int width = 1280, height = 720;
+  // Top-left corner on the desktop; centred when not given or when it would lie off every
+  // display.
+  bool havePosition = false;
+  int x = 0, y = 0;
   std::string title = "Velmora";
   bool fullscreen = false;
   // Quits after this many seconds of real time (0 = run until closed); for trying things out.
   double quitAfterSeconds = 0;
   // Prefer SDL's software renderer even when a hardware one exists.
   bool softwareRenderer = false;
+  // Told where the window was when it closes (the windowed size and position, kept while it
+  // was full screen).
+  std::function<void(const WindowGeometry&)> onClose;
 };
 
 // True when SDL can open a real display (the default video driver initialises and is not

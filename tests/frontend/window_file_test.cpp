@@ -1,0 +1,92 @@
+// The window's own file: what it gives the window, what it ignores, and that a closing window
+// is written back without losing other keys.
+#include "frontend/window_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/fixture.h"
+
+namespace {
+
+class WindowFileTest : public testing_support::HeadlessTest {
+ protected:
+  void writeFile(const std::string& text) {
+    std::ofstream(dataDir / WindowFile::kFileName, std::ios::binary) << text;
+  }
+  std::string fileText() {
+    std::ifstream in(dataDir / WindowFile::kFileName, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+TEST_F(WindowFileTest, StoredGeometryPlacesTheWindowAndBadValuesAreIgnored) {
+  struct Case {
+    const char* what;
+    const char* file;
+    bool keepSize;
+    int width, height;
+    bool havePosition;
+    int x, y;
+    bool fullscreen;
+  };
+  const Case cases[] = {
+      {"no file: the defaults", nullptr, false, 1280, 720, false, 0, 0, false},
+      {"every key",
+       "window.width=1600\nwindow.height=900\nwindow.x=40\nwindow.y=-20\n"
+       "window.fullscreen=True\n",
+       false, 1600, 900, true, 40, -20, true},
+      {"a size from the command line wins", "window.width=1600\nwindow.height=900\n", true, 1280,
+       720, false, 0, 0, false},
+      {"sizes out of range, words, half a position",
+       "window.width=5\nwindow.height=900\nwindow.x=abc\nwindow.y=10\nwindow.fullscreen=yes\n"
+       "no equals sign\n=3\n",
+       false, 1280, 720, false, 0, 0, false},
+      {"Windows line ends", "window.width=1000\r\nwindow.height=700\r\n", false, 1000, 700, false,
+       0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dataDir / WindowFile::kFileName);
+    if (c.file) writeFile(c.file);
+    eng::sdl::WindowOptions o;
+    rememberWindow(o, c.keepSize);
+    EXPECT_EQ(o.width, c.width);
+    EXPECT_EQ(o.height, c.height);
+    EXPECT_EQ(o.havePosition, c.havePosition);
+    if (c.havePosition) EXPECT_EQ(o.x, c.x);
+    if (c.havePosition) EXPECT_EQ(o.y, c.y);
+    EXPECT_EQ(o.fullscreen, c.fullscreen);
+    EXPECT_TRUE(o.onClose);
+  }
+}
+
+TEST_F(WindowFileTest, ClosingWindowIsWrittenBackBesideOtherKeys) {
+  writeFile("analytics.consent=True\nwindow.width=800\n");
+  eng::sdl::WindowOptions o;
+  rememberWindow(o, false);
+  o.onClose(eng::sdl::WindowGeometry{1500, 820, 64, 32, true});
+  EXPECT_EQ(fileText(),
+            "analytics.consent=True\nwindow.fullscreen=True\nwindow.height=820\nwindow.width=1500\n"
+            "window.x=64\nwindow.y=32\n");
+
+  // The next run opens the window there.
+  eng::sdl::WindowOptions next;
+  rememberWindow(next, false);
+  EXPECT_EQ(next.width, 1500);
+  EXPECT_EQ(next.height, 820);
+  EXPECT_TRUE(next.havePosition);
+  EXPECT_TRUE(next.fullscreen);
+
+  // A folder that cannot hold the file: the window still closes, nothing is thrown.
+  WindowFile blocked(dataDir / "missing" / "x" / WindowFile::kFileName);
+  std::ofstream(dataDir / "missing") << "a file where a folder should be";
+  blocked.keep({});
+  EXPECT_FALSE(blocked.write());
+}
+
+}  // namespace
