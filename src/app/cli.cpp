@@ -14,6 +14,7 @@
 #include "engine/render/offscreen.h"
 #include "engine/sdl/window.h"
 #include "frontend/window_file.h"
+#include "scenes/scene_names.h"
 #include "state/balance.h"
 
 namespace velmora {
@@ -105,11 +106,16 @@ int runScene(const StartOptions& start, const NoCommand& o) {
   return 0;
 }
 
-// Plain `velmora`: the first sample game in the window, a person against two computer seats;
-// without a display the same game between four computer seats on the headless clock.
+// Plain `velmora`: the application in the window, from the start-up scene; without a display
+// the first sample game between four computer seats on the headless clock.
 int runDefault(StartOptions start, const Command& play, CLI::App& playApp) {
-  const std::vector<std::string> seats = {"--game", "Q73100001", "--seats",
-                                          start.headless ? "ai,ai,ai,ai" : "person,ai,ai"};
+  if (!start.headless) {
+    registerScenes();
+    startUp(start);
+    eng::loadScene(scenes::loading);
+    return runWindow(start);
+  }
+  const std::vector<std::string> seats = {"--game", "Q73100001", "--seats", "ai,ai,ai,ai"};
   playApp.parse(std::vector<std::string>(seats.rbegin(), seats.rend()));
   startUp(start);
   return play.run(start);
