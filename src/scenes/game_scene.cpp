@@ -16,6 +16,7 @@
 #include "engine/render/components.h"
 #include "engine/ui/builders.h"
 #include "frontend/canvas_game.h"
+#include "frontend/keyboard_play.h"
 #include "frontend/sound_manager.h"
 #include "frontend/zoom_game.h"
 #include "media/canvas_media.h"
@@ -164,6 +165,7 @@ void buildGameScene(eng::Scene& scene) {
   logic.fishkaRoot = &fishkaRoot;
   logicObj.addComponent<MyAI>().gameLogic = &logic;
   logicObj.addComponent<Control>().gameLogic = &logic;
+  logicObj.addComponent<KeyboardPlay>().gameLogic = &logic;
 
   ZoomGame& zoom = attachZoomGame(general, &mapObj);
   zoom.gameLogic = &logic;
