@@ -5,11 +5,11 @@
 //   ninja -C build bench_game && ./build/bench_game
 #include <benchmark/benchmark.h>
 
-#include "app/play.h"
-#include "board/game_logic.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/headless/headless.h"
+#include "scenes/game_scene.h"
+#include "session/session.h"
 #include "state/balance.h"
 
 namespace {
@@ -21,20 +21,17 @@ bool loadOnce() {
     eng::Engine::reset();
     eng::Log::toStderr(false);
     eng::Engine::get().resources.setRoot(eng::defaultAssetsDir() / "Resources");
-    velmora::PlayOptions o;
+    session::PlayOptions o;
     o.game = kGame;
     o.seats = {1, 1, 1, 1};
-    o.headless = true;
     o.quiet = true;
     o.haveSeed = true;
     o.seed = 1;
+    registerGameScene();
     std::string error;
-    if (!velmora::startPlay(o, error)) return false;
-    eng::Headless h;
-    h.runUntil([] { return velmora::playState().winner != 0 || velmora::playState().failed; },
-               7200);
-    const bool ok = velmora::playState().winner != 0;
-    velmora::endPlay();
+    if (!session::startPlay(o, error)) return false;
+    const bool ok = session::runHeadless(7200);
+    session::endPlay();
     return ok;
   }();
   return loaded;
@@ -45,28 +42,23 @@ void playGames(benchmark::State& st, bool modern) {
     st.SkipWithError("the game cannot be loaded");
     return;
   }
-  int winner = 0;
-  GameLogic::turnObserver = [&winner](const GameLogic::TurnRecord& r) { winner = r.winner; };
+  session::PlayOptions o;
+  o.seats = {1, 1, 1, 1};
+  o.modern = modern;
+  o.haveSeed = true;
   eng::Headless h;
   std::uint64_t frames = 0, seed = 1;
   for (auto _ : st) {
-    eng::random().setSeed(seed++);
-    Balance::SetReset();
-    Balance::numPlayers = 4;
-    Balance::onAI = {0, 1, 1, 1, 1};
-    Balance::optOnTwoPg = modern;
-    Balance::optEndStrictly = modern;
-    Balance::optAutoHod = false;
-    winner = 0;
+    o.seed = seed++;
     const std::uint64_t before = eng::time().frameCount;
-    eng::loadScene("004_Game");
-    if (!h.runUntil([&winner] { return winner != 0; }, 7200)) {
+    session::replay(o);
+    if (!h.runUntil([] { return session::playState().winner != 0; }, 7200)) {
       st.SkipWithError("a game did not end");
       break;
     }
     frames += eng::time().frameCount - before;
   }
-  GameLogic::turnObserver = nullptr;
+  session::endPlay();
   st.SetItemsProcessed(static_cast<int64_t>(st.iterations()));
   st.counters["frames/game"] = benchmark::Counter(
       static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(st.iterations(), 1)));

@@ -5,15 +5,16 @@
 #include <string_view>
 
 #include "app/commands.h"
-#include "app/play.h"
+#include "app/scenes.h"
 #include "engine/sdl/window.h"
 #include "frontend/window_file.h"
+#include "session/session.h"
 
 namespace velmora::cmd {
 
 namespace {
 
-PlayOptions play;
+session::PlayOptions play;
 std::string seats, dice;
 
 // "ai,person,ai": 1 for a computer seat, 0 for a person, 2 to 4 seats.
@@ -87,22 +88,33 @@ int playRun(const StartOptions& start) {
   play.lang = start.lang;
   play.haveSeed = start.haveSeed;
   play.seed = start.seed;
-  play.headless = start.headless;
-  if (play.headless)
+  if (start.headless)
     for (int s : play.seats)
       if (s != 1) return usageError("--seats: headless play takes ai seats only, not " + seats);
+  registerScenes();
   std::string error;
-  if (!startPlay(play, error)) {
+  if (!session::startPlay(play, error)) {
     std::fprintf(stderr, "velmora: %s\n", error.c_str());
-    endPlay();
     return 1;
   }
-  if (play.headless) return runHeadlessPlay(play);
-  eng::sdl::WindowOptions w;
-  if (start.width) w.width = start.width, w.height = start.height;
-  rememberWindow(w, start.width != 0);
-  const int rc = eng::sdl::runWindow(w);
-  endPlay();
+  int rc = 0;
+  if (start.headless) {
+    if (session::runHeadless(play.limitSeconds)) {
+      std::printf("winner: seat %d, turns %d\n", session::playState().winner,
+                  session::playState().turns);
+      std::fflush(stdout);
+    }
+  } else {
+    eng::sdl::WindowOptions w;
+    if (start.width) w.width = start.width, w.height = start.height;
+    rememberWindow(w, start.width != 0);
+    rc = eng::sdl::runWindow(w);
+  }
+  session::endPlay();
+  if (session::playState().failed) {
+    std::fprintf(stderr, "velmora: %s\n", session::playState().error.c_str());
+    return 1;
+  }
   return rc;
 }
 

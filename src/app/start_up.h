@@ -14,7 +14,7 @@ struct StartOptions {
   std::string logFile;     // also append the log here
   bool haveSeed = false;   // without a seed every draw is seeded from the clock
   std::uint64_t seed = 0;
-  bool headless = false;  // never open a window: no audio device, a fixed screen size
+  bool headless = false;      // never open a window: no audio device, a fixed screen size
   int width = 0, height = 0;  // window or off-screen size; 0: the mode's default
 };
 

@@ -16,6 +16,7 @@
 #include "engine/ui/selectable.h"
 #include "frontend/zoom_game.h"
 #include "media/canvas_quiz.h"
+#include "scenes/scene_names.h"
 #include "services/analytics_service.h"
 #include "state/balance.h"
 
@@ -330,7 +331,7 @@ void GameLogic::setExit() {
 }
 
 void GameLogic::setExitMenu() {
-  eng::loadScene("003_Menu");
+  eng::loadScene(scenes::menu);
 }
 
 void GameLogic::onSetDataBT() {

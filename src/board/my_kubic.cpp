@@ -1,7 +1,9 @@
 #include "board/my_kubic.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "board/game_logic.h"
 #include "board/kubic_position.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/graphic.h"
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
+#include "state/build_cache.h"
 
 namespace {
 
@@ -260,12 +263,16 @@ std::shared_ptr<const eng::AnimationClip> arrowClip(const char* name, bool movin
 
 // The die's states depend only on its resting place and the fixed tables: made once, shared
 // by every game scene.
-const std::vector<std::shared_ptr<const eng::AnimationClip>>& kubicClips(eng::Vec3 rest) {
-  static eng::Vec3 madeFor;
-  static std::vector<std::shared_ptr<const eng::AnimationClip>> clips;
-  if (clips.empty() || !(madeFor == rest)) {
-    madeFor = rest;
-    clips = kubic_tracks::makeClips(
+using KubicClips = std::vector<std::shared_ptr<const eng::AnimationClip>>;
+std::shared_ptr<const KubicClips> kubicClips(eng::Vec3 rest) {
+  std::string madeFrom;
+  for (float c : {rest.x, rest.y, rest.z}) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, c);
+    madeFrom.append(buf, r.ptr).push_back(' ');
+  }
+  return state::BuildCache::get<KubicClips>("die tracks", madeFrom, [rest] {
+    return kubic_tracks::makeClips(
         rest,
         [](int d, int v) {
           return Balance::arrWinAnim[static_cast<size_t>(d)][static_cast<size_t>(v)];
@@ -273,8 +280,7 @@ const std::vector<std::shared_ptr<const eng::AnimationClip>>& kubicClips(eng::Ve
         [](int d, int v) {
           return Balance::arrNameAnim[static_cast<size_t>(d)][static_cast<size_t>(v)];
         });
-  }
-  return clips;
+  });
 }
 
 }  // namespace
@@ -312,7 +318,8 @@ eng::GameObject& buildKubic(eng::Scene& scene) {
   mesh.size = 0.9f;
 
   auto& anim = die.addComponent<eng::Animator>();
-  for (auto& clip : kubicClips(pointStart.transform().localPosition())) anim.addClip(clip);
+  const auto clips = kubicClips(pointStart.transform().localPosition());
+  for (auto& clip : *clips) anim.addClip(clip);
 
   auto& kubic = die.addComponent<MyKubic>();
   kubic.pointStart = &pointStart;

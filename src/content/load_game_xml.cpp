@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/game_load_listener.h"
+#include "content/game_source.h"
 #include "content/quiz_document.h"
 #include "content/xml_text.h"
 #include "engine/core/engine.h"
@@ -22,24 +23,27 @@ void warnOddExtension(const std::string& list, const std::string& name) {
 }  // namespace
 
 void LoadGameXML::loadXMLResources(const std::string& id) {
-  const std::string previousPath = Balance::GamePath;
-  const std::string previousFile = docFile_;
-  Balance::GamePath = id;
+  // A failure leaves the loader describing the game it read before.
+  const auto previousSource = source_;
+  const std::string previousId = id_, previousFile = docFile_;
+  source_ = source ? source : content::shippedGame(id);
+  id_ = id;
   docFile_ = id + "/game_xml_" + Balance::prefix;
   falseLoadfile = false;
 
+  const std::string docName = "game_xml_" + Balance::prefix;
   std::optional<LoadFailure> failure;
-  if (auto size = eng::resources().fileSize(docFile_); size && *size > content::kMaxDocumentBytes) {
+  if (auto size = source_->size(docName); size && *size > content::kMaxDocumentBytes) {
     failure = tooLarge(docFile_, *size);
-  } else if (auto text = eng::resources().text(docFile_)) {
+  } else if (auto text = source_->text(docName)) {
     failure = parseDocument(*text, docFile_, xmlDoc);
     if (!failure) failure = readXml();
   } else {
     failure = LoadFailure{docFile_, "", "no such document"};
   }
   if (failure) {
-    // The store still describes the previous game; so must its folder.
-    Balance::GamePath = previousPath;
+    source_ = previousSource;
+    id_ = previousId;
     docFile_ = previousFile;
     fail(*failure);
     return;
@@ -65,6 +69,7 @@ std::optional<LoadFailure> LoadGameXML::readXml() {
   budget_.reset(eng::kGameDecodeBudget);
 
   applyGameDocument(doc);
+  Balance::GamePath = id_;
   loadImages(*doc.images);
   loadSounds(*doc.sounds);
 
@@ -133,13 +138,13 @@ eng::Routine LoadGameXML::loadSoundResource(std::vector<std::string> names) {
         if (Balance::soundDict.count(key))
           eng::log(docFile_ + ", <sounds>: key \"" + key + "\" repeated; \"" + name +
                    "\" replaces the later entry");
-        const std::string path = Balance::GamePath + "/sounds/" + key;
+        const std::string path = id_ + "/sounds/" + key;
         std::string refusal;
-        eng::ClipPtr clip = eng::resources().clip(path, limits_, &refusal);
-        if (!clip && refusal.empty())
-          clip = eng::resources().clip(Balance::GamePath + "/sounds/" + name, limits_, &refusal);
-        if (!clip) eng::log(refusal.empty() ? "sound not found: " + path
-                                            : "sound refused: " + path + ": " + refusal);
+        eng::ClipPtr clip = source_->clip("sounds/" + key, limits_, &refusal);
+        if (!clip && refusal.empty()) clip = source_->clip("sounds/" + name, limits_, &refusal);
+        if (!clip)
+          eng::log(refusal.empty() ? "sound not found: " + path
+                                   : "sound refused: " + path + ": " + refusal);
         Balance::soundDict[key] = clip;
       }
     }
@@ -150,12 +155,11 @@ eng::Routine LoadGameXML::loadSoundResource(std::vector<std::string> names) {
 
 eng::TexturePtr LoadGameXML::LoadPicture(const std::string& _filePath) {
   const std::string base = _filePath.size() > 4 ? _filePath.substr(0, _filePath.size() - 4) : "";
-  const std::string path = Balance::GamePath + "/" + base;
+  const std::string path = id_ + "/" + base;
   std::string refusal;
-  eng::TexturePtr picture = eng::resources().texture(path, limits_, &refusal);
+  eng::TexturePtr picture = base.empty() ? nullptr : source_->texture(base, limits_, &refusal);
   // A name whose extension is not four characters long is found by its full name.
-  if (!picture && refusal.empty())
-    picture = eng::resources().texture(Balance::GamePath + "/" + _filePath, limits_, &refusal);
+  if (!picture && refusal.empty()) picture = source_->texture(_filePath, limits_, &refusal);
   if (!picture)
     eng::log(refusal.empty() ? "picture not found: " + path
                              : "picture refused: " + path + ": " + refusal);
@@ -191,10 +195,10 @@ eng::TexturePtr LoadGameXML::setImageArea(const eng::TexturePtr& source, int _x,
 }
 
 std::optional<LoadFailure> LoadGameXML::loadXMLQuizResources(const std::string& name) {
-  quizFile_ = Balance::GamePath + "/" + name;
-  if (auto size = eng::resources().fileSize(quizFile_); size && *size > content::kMaxDocumentBytes)
+  quizFile_ = id_ + "/" + name;
+  if (auto size = source_->size(name); size && *size > content::kMaxDocumentBytes)
     return tooLarge(quizFile_, *size);
-  auto text = eng::resources().text(quizFile_);
+  auto text = source_->text(name);
   if (!text) return LoadFailure{quizFile_, "", "no such quiz document"};
   if (auto f = parseDocument(*text, quizFile_, xmlDocQ)) return f;
   return readXmlQ();

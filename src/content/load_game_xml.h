@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/game_document.h"
+#include "content/game_source.h"
 #include "content/load_failure.h"
 #include "engine/core/decode_limits.h"
 #include "engine/core/object.h"
@@ -27,7 +28,9 @@ class LoadGameXML : public eng::Component {
   bool onLoad_3 = false;       // sounds of "sounds" loaded
   bool onLoad_4 = false;       // quiz document read, or the game has none
   bool falseLoadfile = false;  // set when the last load failed
-  bool loadPreview = true;     // false where the preview is never shown (play from the command line)
+  bool loadPreview = true;  // false where the preview is never shown (play from the command line)
+  // Where the next game's files come from; empty: the game's folder in the collection.
+  std::shared_ptr<const content::GameSource> source;
 
   // Starts loading game `id`. When it ends, endLoadGame or failLoadGame of the listener on
   // the same object is called.
@@ -42,7 +45,7 @@ class LoadGameXML : public eng::Component {
   // Pictures and sounds one file per frame, from the last name to the first.
   eng::Routine loadImg(std::vector<std::string> names);
   eng::Routine loadSoundResource(std::vector<std::string> names);
-  // The picture of a file name under the game's folder, e.g. "images/pic1.jpg".
+  // The picture of a file name among the game's files, e.g. "images/pic1.jpg".
   eng::TexturePtr LoadPicture(const std::string& _filePath);
   // A copy of the _w x _h block at (_x, _y), rows counted from the bottom edge, opaque.
   // A block reaching past the image is cut to the part inside it.
@@ -62,8 +65,10 @@ class LoadGameXML : public eng::Component {
   void fail(const LoadFailure& failure);
   GameLoadListener* listener() const;
 
-  std::string docFile_;   // resource path of the game document, for failures
-  std::string quizFile_;  // resource path of the quiz document
+  std::shared_ptr<const content::GameSource> source_;  // files of the game being read
+  std::string id_;        // its identifier, which names its files in messages
+  std::string docFile_;   // "ID/game_xml_LANG", for failures
+  std::string quizFile_;  // "ID/QUIZ", for failures
   // The decoded pictures and sounds of one game share one budget, renewed with each game.
   eng::DecodeBudget budget_{eng::kGameDecodeBudget};
   eng::DecodeLimits limits_{.budget = &budget_};

@@ -1,25 +1,20 @@
 #include "frontend/sound_manager.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "state/balance.h"
+#include "state/build_cache.h"
 
 namespace {
 
 // Effect clips are decoded once per resource folder and shared by every sound component.
 eng::ClipPtr shippedClip(int number) {
-  static std::map<std::pair<std::string, int>, eng::ClipPtr> cache;
   char name[32];
   std::snprintf(name, sizeof name, "sounds/snd_%02d", number);
-  auto key = std::make_pair(eng::resources().root().string(), number);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  eng::ClipPtr clip = eng::resources().clip(name);
-  cache.emplace(key, clip);
-  return clip;
+  return *state::BuildCache::get<eng::ClipPtr>(name, eng::resources().root().string(),
+                                               [&name] { return eng::resources().clip(name); });
 }
 
 }  // namespace

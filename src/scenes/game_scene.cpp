@@ -21,7 +21,9 @@
 #include "frontend/zoom_game.h"
 #include "media/canvas_media.h"
 #include "media/quiz_canvases.h"
+#include "scenes/scene_names.h"
 #include "state/balance.h"
+#include "state/build_cache.h"
 
 namespace {
 
@@ -122,13 +124,8 @@ eng::GameObject& twoTokenPanel(eng::Scene& scene, GameLogic& logic) {
 void buildGameScene(eng::Scene& scene) {
   ensureSoundManager();
   // The pictures stay decoded from one game to the next while the resources stay the same.
-  static std::shared_ptr<const Pictures> cached;
-  static std::filesystem::path cachedRoot;
-  if (!cached || cachedRoot != eng::resources().root()) {
-    cached = std::make_shared<const Pictures>();
-    cachedRoot = eng::resources().root();
-  }
-  std::shared_ptr<const Pictures> pics = cached;
+  std::shared_ptr<const Pictures> pics = state::BuildCache::get<Pictures>(
+      "game scene pictures", eng::resources().root().string(), [] { return Pictures{}; });
 
   auto& cameraObj = scene.create("Main Camera");
   cameraObj.transform().setPosition({0, 0, kCameraZ});
@@ -193,5 +190,5 @@ void buildGameScene(eng::Scene& scene) {
 }
 
 void registerGameScene() {
-  eng::scenes().registerScene("004_Game", buildGameScene);
+  eng::scenes().registerScene(scenes::game, buildGameScene);
 }

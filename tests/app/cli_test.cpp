@@ -40,8 +40,8 @@ class CliTest : public ::testing::Test {
   // Runs the program with fixed arguments (no user input reaches the shell).
   Result velmora(const std::string& args) {
     const auto errFile = dir / "stderr.txt";
-    const std::string cmd = std::string("'") + VELMORA_BINARY + "' " + args + " 2>'" +
-                            errFile.string() + "'";
+    const std::string cmd =
+        std::string("'") + VELMORA_BINARY + "' " + args + " 2>'" + errFile.string() + "'";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -147,11 +147,30 @@ TEST_F(CliTest, PlayWithoutADisplaySaysSoAndPlaysHeadless) {
   EXPECT_EQ(r.err.rfind("velmora: no display found, play runs headless\n", 0), 0u) << r.err;
 }
 
-TEST_F(CliTest, AGameThatCannotBePlayedExitsWithOne) {
-  for (const char* game : {"NoSuchGame1", "../etc", "a/b"}) {
-    const Result r = velmora(std::string("play --headless --game ") + game + " --seats ai,ai");
-    EXPECT_EQ(r.code, 1) << game;
-    EXPECT_EQ(r.out, "") << game;
+TEST_F(CliTest, AGameThatCannotBePlayedOrRecordedExitsWithOneAndSaysWhy) {
+  // An empty folder named like a game of the collection takes nothing from that game.
+  std::filesystem::create_directories(dir / "Q73100001");
+  const std::string play = "play --headless --seats ai,ai --seed 1 --game ";
+  const struct {
+    std::string args, lastLine;
+  } cases[] = {
+      {play + "NoSuchGame1",
+       "the game NoSuchGame1 cannot be read (Download Error); see the log above"},
+      {play + "a/b", "a game identifier is made of letters, digits, \"_\" and \"-\": a/b"},
+      {play + "'" + (dir / "Q73100001").string() + "'",
+       "the game Q73100001 cannot be read (Download Error); see the log above"},
+      {play + "Q73100001 --record /dev/full", "cannot write the record file /dev/full"},
+      {play + "Q73100001 --record '" + (dir / "no" / "r.jsonl").string() + "'",
+       "cannot write the record file " + (dir / "no" / "r.jsonl").string()},
+  };
+  for (const auto& c : cases) {
+    const Result r = velmora(c.args);
+    EXPECT_EQ(r.code, 1) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    const size_t last = r.err.rfind('\n', r.err.size() - 2);
+    EXPECT_EQ(r.err.substr(last == std::string::npos ? 0 : last + 1),
+              "velmora: " + c.lastLine + "\n")
+        << c.args;
   }
 }
 

@@ -65,18 +65,10 @@ class BoardTest : public testing_support::HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     turns.clear();
-    MyKubic::scriptedValues.clear();
     GameLogic::turnObserver = [this](const GameLogic::TurnRecord& r) { turns.push_back(r); };
-    registerGameScene();
     Balance::SetReset();
     Balance::numPlayers = 1;
     Balance::onAI = {0, 1, 1, 1, 1};
-  }
-  void TearDown() override {
-    GameLogic::turnObserver = nullptr;
-    GameLogic::boardRefusedHandler = nullptr;
-    MyKubic::scriptedValues.clear();
-    HeadlessTest::TearDown();
   }
   void play(std::vector<int> dice) {
     MyKubic::scriptedValues.assign(dice.begin(), dice.end());

@@ -36,14 +36,9 @@ class KubicTest : public testing_support::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    MyKubic::scriptedValues.clear();
     die = &buildKubic(scene());
     kubic = die->getComponent<MyKubic>();
     step();  // start
-  }
-  void TearDown() override {
-    MyKubic::scriptedValues.clear();
-    HeadlessTest::TearDown();
   }
   // Runs a throw to its end event; true when it ended.
   bool runThrow() {

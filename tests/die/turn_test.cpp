@@ -1,12 +1,12 @@
 // A person's turn in the real game scene, driven by injected input only.
 #include <gtest/gtest.h>
 
-#include "app/play.h"
 #include "board/fishka.h"
 #include "board/my_kubic.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/render/components.h"
+#include "session/session.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 
@@ -14,10 +14,6 @@ namespace {
 
 class PersonTurnTest : public testing_support::HeadlessTest {
  protected:
-  void TearDown() override {
-    velmora::endPlay();
-    HeadlessTest::TearDown();
-  }
   static eng::Vec2 onScreen(eng::Vec3 world) {
     const eng::Vec3 s = eng::Camera::main()->worldToScreenPoint(world);
     return {s.x, s.y};
@@ -30,7 +26,7 @@ class PersonTurnTest : public testing_support::HeadlessTest {
 }  // namespace
 
 TEST_F(PersonTurnTest, SwipeThrowsAndOnlyATapOnTheTargetMovesTheToken) {
-  velmora::PlayOptions o;
+  session::PlayOptions o;
   o.game = "Q73100001";
   o.seats = {0, 1};
   o.haveSeed = true;
@@ -38,7 +34,7 @@ TEST_F(PersonTurnTest, SwipeThrowsAndOnlyATapOnTheTargetMovesTheToken) {
   o.dice = {3};
   o.quiet = true;
   std::string error;
-  ASSERT_TRUE(velmora::startPlay(o, error)) << error;
+  ASSERT_TRUE(session::startPlay(o, error)) << error;
 
   // The first turn is the person's: the die waits for a swipe.
   ASSERT_TRUE(runUntil(

@@ -428,22 +428,17 @@ TEST_F(EngineTest, DecodesStayWithinTheirLimitsAndShareABudget) {
   EXPECT_EQ(budget.left(), 0);
 }
 
-TEST_F(EngineTest, FallbackRootIsSearchedAfterTheRoot) {
+TEST_F(EngineTest, AFolderOtherThanTheRootIsSearchedAlone) {
   namespace fs = std::filesystem;
-  const fs::path game = dataDir / "games", collection = dataDir / "collection";
-  fs::create_directories(game / "G1");
+  const fs::path game = dataDir / "games" / "G1", collection = dataDir / "collection";
+  fs::create_directories(game);
   fs::create_directories(collection / "ui");
-  std::ofstream(game / "G1" / "doc.xml") << "game";
+  std::ofstream(game / "doc.xml") << "game";
   std::ofstream(collection / "ui" / "label.txt") << "shared";
-  std::ofstream(game / "G1" / "both.txt") << "first";
-  fs::create_directories(collection / "G1");
-  std::ofstream(collection / "G1" / "both.txt") << "second";
   eng::Resources r;
-  r.setRoot(game);
-  r.addFallbackRoot(collection);
-  EXPECT_EQ(r.text("G1/doc").value_or(""), "game");
+  r.setRoot(collection);
+  EXPECT_EQ(r.textIn(game, "doc").value_or(""), "game");
+  EXPECT_FALSE(r.textIn(game, "ui/label").has_value());
+  EXPECT_FALSE(r.textIn(game, "../../collection/ui/label").has_value());
   EXPECT_EQ(r.text("ui/label").value_or(""), "shared");
-  EXPECT_EQ(r.text("G1/both").value_or(""), "first");
-  r.setRoot(game);  // a new root forgets the fallbacks
-  EXPECT_FALSE(r.text("ui/label").has_value());
 }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/play.h"
+#include "session/session.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 
@@ -22,13 +22,8 @@ std::string slurp(const std::filesystem::path& p) {
 
 class WholeGame : public testing_support::HeadlessTest {
  protected:
-  void TearDown() override {
-    velmora::endPlay();
-    HeadlessTest::TearDown();
-  }
   // Plays one game; returns the record file's text.
-  std::string play(velmora::PlayOptions o) {
-    o.headless = true;
+  std::string play(session::PlayOptions o) {
     if (o.seats.empty()) o.seats = {1, 1, 1, 1};
     if (!o.haveSeed) {
       o.haveSeed = true;
@@ -36,10 +31,10 @@ class WholeGame : public testing_support::HeadlessTest {
     }
     o.record = (dataDir / "record.jsonl").string();
     std::string error;
-    EXPECT_TRUE(velmora::startPlay(o, error)) << error;
+    EXPECT_TRUE(session::startPlay(o, error)) << error;
     EXPECT_TRUE(runUntil(
-        [] { return velmora::playState().failed || velmora::playState().winner != 0; }, 7200));
-    velmora::endPlay();
+        [] { return session::playState().failed || session::playState().winner != 0; }, 7200));
+    session::endPlay();
     return slurp(o.record);
   }
 };
@@ -61,13 +56,13 @@ TEST_F(WholeGame, FourComputerSeatsFinishEveryGameInBothRuleSets) {
       SCOPED_TRACE(id + (modern ? " Modern" : " Classic"));
       TearDown();
       SetUp();
-      velmora::PlayOptions o;
+      session::PlayOptions o;
       o.game = id;
       o.lang = "en";
       o.modern = modern;
       o.strict = true;
       const std::string record = play(o);
-      const auto& st = velmora::playState();
+      const auto& st = session::playState();
       ASSERT_FALSE(st.failed) << st.error;
       ASSERT_GE(st.winner, 1);
       EXPECT_LE(st.winner, 4);
@@ -82,7 +77,7 @@ TEST_F(WholeGame, FourComputerSeatsFinishEveryGameInBothRuleSets) {
 }
 
 TEST_F(WholeGame, TheSameSeedGivesTheSameRecord) {
-  velmora::PlayOptions o;
+  session::PlayOptions o;
   o.game = collection().front();
   o.lang = "ru";
   o.seed = 12345;
@@ -101,7 +96,7 @@ TEST_F(WholeGame, TheSameSeedGivesTheSameRecord) {
 }
 
 TEST_F(WholeGame, ScriptedDiceAreThrownInOrder) {
-  velmora::PlayOptions o;
+  session::PlayOptions o;
   o.game = collection().front();
   o.seats = {1, 1};
   o.dice = {6, 5, 4, 3};
@@ -115,23 +110,23 @@ TEST_F(WholeGame, ScriptedDiceAreThrownInOrder) {
 }
 
 TEST_F(WholeGame, AGameThatCannotBeReadFails) {
-  velmora::PlayOptions o;
+  session::PlayOptions o;
   o.game = "Q00000000";
   play(o);
-  EXPECT_TRUE(velmora::playState().failed);
-  EXPECT_EQ(velmora::playState().winner, 0);
+  EXPECT_TRUE(session::playState().failed);
+  EXPECT_EQ(session::playState().winner, 0);
   std::string error;
   o.game = "../etc";
-  EXPECT_FALSE(velmora::startPlay(o, error));
+  EXPECT_FALSE(session::startPlay(o, error));
 }
 
-TEST_F(WholeGame, AFolderIsPlayedFromItsParent) {
-  velmora::PlayOptions o;
+TEST_F(WholeGame, AFolderIsPlayedFromWhereItIs) {
+  session::PlayOptions o;
   o.game = (eng::defaultAssetsDir() / "Resources" / collection().front()).string();
   o.seats = {1, 1};
   play(o);
-  EXPECT_FALSE(velmora::playState().failed) << velmora::playState().error;
-  EXPECT_NE(velmora::playState().winner, 0);
+  EXPECT_FALSE(session::playState().failed) << session::playState().error;
+  EXPECT_NE(session::playState().winner, 0);
 }
 
 }  // namespace
@@ -152,13 +147,13 @@ TEST_F(WholeGame, ABoardWithoutAFinalPointCannotBePlayed) {
     text.replace(a, b - a, structure);
     std::ofstream(doc, std::ios::binary) << text;
   }
-  velmora::PlayOptions o;
+  session::PlayOptions o;
   o.game = game.string();
   o.seats = {1, 1};
   play(o);
-  EXPECT_TRUE(velmora::playState().failed);
-  EXPECT_NE(velmora::playState().error.find("no final point"), std::string::npos)
-      << velmora::playState().error;
+  EXPECT_TRUE(session::playState().failed);
+  EXPECT_NE(session::playState().error.find("no final point"), std::string::npos)
+      << session::playState().error;
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/play.h"
 #include "engine/core/engine.h"
 #include "engine/render/offscreen.h"
 #include "media/canvas_quiz.h"
 #include "media/canvas_quiz_pic.h"
+#include "session/session.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 
@@ -27,21 +27,16 @@ class QuizShots : public testing_support::HeadlessTest {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     HeadlessTest::SetUp();
   }
-  void TearDown() override {
-    velmora::endPlay();
-    HeadlessTest::TearDown();
-  }
   // The quiz game with two seats that wait: nobody throws while the pictures are taken.
   CanvasQuiz& openGame(const std::string& lang) {
-    velmora::PlayOptions o;
-    o.headless = true;
+    session::PlayOptions o;
     o.game = "Q73100002";
     o.lang = lang;
     o.seats = {1, 1};
     o.seed = 3;
     o.haveSeed = true;
     std::string error;
-    EXPECT_TRUE(velmora::startPlay(o, error)) << error;
+    EXPECT_TRUE(session::startPlay(o, error)) << error;
     EXPECT_TRUE(runUntil([] { return Balance::currentPg != nullptr; }, 30));
     Balance::onAI = {0, 0, 0, 0, 0};
     runFor(1.5f);

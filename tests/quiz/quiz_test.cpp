@@ -4,7 +4,6 @@
 
 #include <map>
 
-#include "app/play.h"
 #include "board/board_fixture.h"
 #include "board/fishka.h"
 #include "engine/ui/builders.h"
@@ -18,6 +17,7 @@
 #include "media/canvas_quiz.h"
 #include "media/canvas_quiz_answer.h"
 #include "media/canvas_quiz_pic.h"
+#include "session/session.h"
 #include "state/balance.h"
 
 namespace {
@@ -443,10 +443,6 @@ TEST_F(QuizTest, TheComputerFramesItsPictureAfterTwoSeconds) {
 // The quiz game of the collection between two computer seats, in both languages.
 class QuizGame : public testing_support::HeadlessTest {
  protected:
-  void TearDown() override {
-    velmora::endPlay();
-    HeadlessTest::TearDown();
-  }
 };
 
 TEST_F(QuizGame, TheQuizGameFinishesInBothLanguages) {
@@ -454,15 +450,14 @@ TEST_F(QuizGame, TheQuizGameFinishesInBothLanguages) {
     SCOPED_TRACE(lang);
     TearDown();
     SetUp();
-    velmora::PlayOptions o;
-    o.headless = true;
+    session::PlayOptions o;
     o.game = "Q73100002";
     o.lang = lang;
     o.seats = {1, 1};
     o.seed = 1;
     o.haveSeed = true;
     std::string error;
-    ASSERT_TRUE(velmora::startPlay(o, error)) << error;
+    ASSERT_TRUE(session::startPlay(o, error)) << error;
     int asked = 0;
     bool wasShown = false;
     ASSERT_TRUE(runUntil(
@@ -471,11 +466,11 @@ TEST_F(QuizGame, TheQuizGameFinishesInBothLanguages) {
           const bool now = t && (shown(t) || shown(eng::find("CanvasQuizPic")));
           if (now && !wasShown) ++asked;
           wasShown = now;
-          return velmora::playState().failed || velmora::playState().winner != 0;
+          return session::playState().failed || session::playState().winner != 0;
         },
         7200));
-    EXPECT_FALSE(velmora::playState().failed) << velmora::playState().error;
-    EXPECT_GE(velmora::playState().winner, 1);
+    EXPECT_FALSE(session::playState().failed) << session::playState().error;
+    EXPECT_GE(session::playState().winner, 1);
     EXPECT_GE(asked, 1);
     EXPECT_FALSE(logged("result 0"));
   }

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "scenes/game_scene.h"
+
 namespace testing_support {
 
 namespace {
@@ -24,9 +26,11 @@ void HeadlessTest::SetUp() {
   engine().platform.openLinks = false;
   engine().resources.setRoot(eng::defaultAssetsDir() / "Resources");
   resetGameState();
+  registerGameScene();
 }
 
 void HeadlessTest::TearDown() {
+  resetGameState();
   eng::Engine::reset();
   eng::Log::stopCapture();
   std::error_code ec;

@@ -1,5 +1,5 @@
-// The headless fixture: a fresh engine per test, a simulated clock, input injection,
-// a captured log and a temporary data folder.
+// The headless fixture: a fresh engine and game state per test (with the game scene
+// registered), a simulated clock, input injection, a captured log and a temporary data folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 namespace testing_support {
 
-// Resets the game's shared state; set by the game code's test hooks when linked.
+// Puts the game code's process-wide state back to its start (session::resetForTests).
 void resetGameState();
 
 class HeadlessTest : public ::testing::Test {

@@ -1,12 +1,12 @@
 #include "services/desktop_services.h"
-#include "state/balance.h"
+#include "session/session.h"
 #include "support/fixture.h"
 
 namespace testing_support {
 
-// Every test starts from a fresh store, initialised for the fixture's system language.
+// Every test starts from a fresh process: store, hooks, session and builders' caches.
 void resetGameState() {
-  Balance::resetForTests();
+  session::resetForTests();
   services::stopServices();
 }
 

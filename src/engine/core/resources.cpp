@@ -30,24 +30,23 @@ bool Resources::safePath(std::string_view path) {
   return true;
 }
 
-std::optional<std::filesystem::path> Resources::locate(std::string_view path) const {
+std::optional<std::filesystem::path> Resources::locateIn(const std::filesystem::path& folder,
+                                                         std::string_view path) const {
   if (!safePath(path)) return std::nullopt;
   std::error_code ec;
-  const std::filesystem::path relative(std::string{path});
-  for (size_t i = 0; i <= extraRoots_.size(); ++i) {
-    const std::filesystem::path base = (i == 0 ? root_ : extraRoots_[i - 1]) / relative;
-    for (const char* ext : kExtensions) {
-      std::filesystem::path p = base;
-      p += ext;
-      if (std::filesystem::is_regular_file(p, ec)) return p;
-    }
-    if (std::filesystem::is_regular_file(base, ec)) return base;
+  const std::filesystem::path base = folder / std::filesystem::path(std::string{path});
+  for (const char* ext : kExtensions) {
+    std::filesystem::path p = base;
+    p += ext;
+    if (std::filesystem::is_regular_file(p, ec)) return p;
   }
+  if (std::filesystem::is_regular_file(base, ec)) return base;
   return std::nullopt;
 }
 
-std::optional<std::uintmax_t> Resources::fileSize(std::string_view path) const {
-  auto file = locate(path);
+std::optional<std::uintmax_t> Resources::fileSizeIn(const std::filesystem::path& folder,
+                                                    std::string_view path) const {
+  auto file = locateIn(folder, path);
   if (!file) return std::nullopt;
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(*file, ec);
@@ -55,8 +54,9 @@ std::optional<std::uintmax_t> Resources::fileSize(std::string_view path) const {
   return size;
 }
 
-std::optional<std::string> Resources::text(std::string_view path) const {
-  auto file = locate(path);
+std::optional<std::string> Resources::textIn(const std::filesystem::path& folder,
+                                             std::string_view path) const {
+  auto file = locateIn(folder, path);
   if (!file) return std::nullopt;
   std::ifstream in(*file, std::ios::binary);
   if (!in) return std::nullopt;
@@ -65,10 +65,10 @@ std::optional<std::string> Resources::text(std::string_view path) const {
   return s.str();
 }
 
-TexturePtr Resources::texture(std::string_view path, const DecodeLimits& limits,
-                              std::string* refusal) const {
+TexturePtr Resources::textureIn(const std::filesystem::path& folder, std::string_view path,
+                                const DecodeLimits& limits, std::string* refusal) const {
   if (refusal) refusal->clear();
-  auto file = locate(path);
+  auto file = locateIn(folder, path);
   if (!file) return nullptr;
   // One status call gives both the time of the last change and the size, which tell whether
   // the decoded picture kept from before still matches the file.
@@ -102,10 +102,10 @@ TexturePtr Resources::texture(std::string_view path, const DecodeLimits& limits,
   return t;
 }
 
-ClipPtr Resources::clip(std::string_view path, const DecodeLimits& limits,
-                        std::string* refusal) const {
+ClipPtr Resources::clipIn(const std::filesystem::path& folder, std::string_view path,
+                          const DecodeLimits& limits, std::string* refusal) const {
   if (refusal) refusal->clear();
-  auto file = locate(path);
+  auto file = locateIn(folder, path);
   if (!file) return nullptr;
   auto c = AudioClip::load(*file, limits, refusal);
   if (c) c->name = std::filesystem::path(std::string(path)).filename().string();

@@ -18,35 +18,50 @@ namespace eng {
 
 class Resources {
  public:
-  void setRoot(std::filesystem::path root) {
-    root_ = std::move(root);
-    extraRoots_.clear();
-  }
+  void setRoot(std::filesystem::path root) { root_ = std::move(root); }
   const std::filesystem::path& root() const { return root_; }
-  // Another folder searched after the root (a game folder outside the collection still finds
-  // the interface pictures and sounds of the collection).
-  void addFallbackRoot(std::filesystem::path root) { extraRoots_.push_back(std::move(root)); }
   // The file behind a resource path: the first existing file named path + one of the known
   // extensions (or the path itself when it already has one). Empty when none exists.
-  std::optional<std::filesystem::path> locate(std::string_view path) const;
+  std::optional<std::filesystem::path> locate(std::string_view path) const {
+    return locateIn(root_, path);
+  }
   // The size in bytes of the file behind a resource path, read before the file is.
-  std::optional<std::uintmax_t> fileSize(std::string_view path) const;
-  std::optional<std::string> text(std::string_view path) const;
+  std::optional<std::uintmax_t> fileSize(std::string_view path) const {
+    return fileSizeIn(root_, path);
+  }
+  std::optional<std::string> text(std::string_view path) const { return textIn(root_, path); }
   // Pictures are decoded once per file: small ones (interface pictures) stay decoded for the
   // whole run, large ones as long as somebody holds them. Callers must not change the pixels
   // of a picture they got here; they copy it first.
   // Both decode within `limits`; a picture kept from before still counts against the
   // budget of the limits. On nullptr `refusal`, when given, says why ("" when no file exists).
   TexturePtr texture(std::string_view path, const DecodeLimits& limits = {},
-                     std::string* refusal = nullptr) const;
+                     std::string* refusal = nullptr) const {
+    return textureIn(root_, path, limits, refusal);
+  }
   ClipPtr clip(std::string_view path, const DecodeLimits& limits = {},
-               std::string* refusal = nullptr) const;
+               std::string* refusal = nullptr) const {
+    return clipIn(root_, path, limits, refusal);
+  }
+
+  // The same under another folder than the root (a game's own folder), sharing the kept
+  // pictures; nothing outside `folder` is searched.
+  std::optional<std::filesystem::path> locateIn(const std::filesystem::path& folder,
+                                                std::string_view path) const;
+  std::optional<std::uintmax_t> fileSizeIn(const std::filesystem::path& folder,
+                                           std::string_view path) const;
+  std::optional<std::string> textIn(const std::filesystem::path& folder,
+                                    std::string_view path) const;
+  TexturePtr textureIn(const std::filesystem::path& folder, std::string_view path,
+                       const DecodeLimits& limits = {}, std::string* refusal = nullptr) const;
+  ClipPtr clipIn(const std::filesystem::path& folder, std::string_view path,
+                 const DecodeLimits& limits = {}, std::string* refusal = nullptr) const;
+
   // True when the path stays inside the resource folder.
   static bool safePath(std::string_view path);
 
  private:
   std::filesystem::path root_;
-  std::vector<std::filesystem::path> extraRoots_;
   struct Cached {
     std::int64_t writtenSec = 0, writtenNsec = 0;  // last change of the file
     std::uintmax_t size = 0;

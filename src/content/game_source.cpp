@@ -1,0 +1,30 @@
+#include "content/game_source.h"
+
+#include "engine/core/engine.h"
+
+namespace content {
+
+// The resources' kept pictures serve every folder, so a game read again decodes nothing twice.
+std::optional<std::uintmax_t> FolderSource::size(std::string_view path) const {
+  return eng::resources().fileSizeIn(folder_, path);
+}
+
+std::optional<std::string> FolderSource::text(std::string_view path) const {
+  return eng::resources().textIn(folder_, path);
+}
+
+eng::TexturePtr FolderSource::texture(std::string_view path, const eng::DecodeLimits& limits,
+                                      std::string* refusal) const {
+  return eng::resources().textureIn(folder_, path, limits, refusal);
+}
+
+eng::ClipPtr FolderSource::clip(std::string_view path, const eng::DecodeLimits& limits,
+                                std::string* refusal) const {
+  return eng::resources().clipIn(folder_, path, limits, refusal);
+}
+
+std::shared_ptr<const GameSource> shippedGame(const std::string& id) {
+  return std::make_shared<FolderSource>(eng::resources().root() / id);
+}
+
+}  // namespace content

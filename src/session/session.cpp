@@ -1,0 +1,189 @@
+#include "session/session.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "board/my_kubic.h"
+#include "content/load_game_xml.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/headless/headless.h"
+#include "scenes/scene_names.h"
+#include "session/play_loader.h"
+#include "session/record_writer.h"
+#include "state/balance.h"
+#include "state/build_cache.h"
+
+namespace session {
+
+namespace {
+
+constexpr const char* kLoaderScene = "play_loader";
+
+// The game being played. The hooks of the turn controller and the die point here while it
+// lasts; endPlay and resetForTests take them back.
+struct Current {
+  PlayState state;
+  std::unique_ptr<RecordWriter> record;
+  std::function<void(const GameLogic::TurnRecord&)> onTurn;
+};
+Current current;
+
+bool validId(std::string_view id) {
+  if (id.empty() || id.size() > 64) return false;
+  for (char c : id)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+          c == '-'))
+      return false;
+  return true;
+}
+
+void fail(const std::string& why) {
+  if (current.state.failed) return;
+  current.state.failed = true;
+  current.state.error = why;
+}
+
+void observe(const GameLogic::TurnRecord& r) {
+  current.state.turns = r.turn;
+  if (r.winner) current.state.winner = r.winner;
+  if (current.record && !current.record->write(r))
+    fail("cannot write the record file " + current.record->path());
+  if (current.onTurn) current.onTurn(r);
+}
+
+// The seats, rule options, seed and scripted throws of `o`, into the store and the die.
+void seat(const PlayOptions& o) {
+  if (o.haveSeed) eng::random().setSeed(o.seed);
+  Balance::numPlayers = static_cast<int>(o.seats.size());
+  Balance::onAI = {0, 0, 0, 0, 0};
+  for (size_t s = 0; s < o.seats.size() && s < 4; ++s) Balance::onAI[s + 1] = o.seats[s];
+  Balance::optOnTwoPg = o.modern;
+  Balance::optEndStrictly = o.strict || o.modern;
+  Balance::optAutoHod = o.autoMove && !o.modern;
+  MyKubic::scriptedValues.assign(o.dice.begin(), o.dice.end());
+}
+
+// While a game is played, the turn controller reports to the session.
+void installHooks() {
+  GameLogic::turnObserver = observe;
+  GameLogic::boardRefusedHandler = [](const std::string& why) {
+    fail("the board of the game cannot be built: " + why);
+  };
+}
+
+}  // namespace
+
+std::optional<GameRef> findGame(const std::string& game, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::path folder(game);
+  if (std::filesystem::is_directory(folder, ec)) {
+    // A folder from anywhere is known by its name and reads its own files only.
+    const std::filesystem::path full = std::filesystem::absolute(folder, ec).lexically_normal();
+    const std::filesystem::path dir = full.has_filename() ? full : full.parent_path();
+    const std::string id = dir.filename().string();
+    if (!validId(id)) {
+      error = "a game folder's name is made of letters, digits, \"_\" and \"-\": " + id;
+      return std::nullopt;
+    }
+    return GameRef{id, std::make_shared<content::FolderSource>(dir)};
+  }
+  if (!validId(game)) {
+    error = "a game identifier is made of letters, digits, \"_\" and \"-\": " + game;
+    return std::nullopt;
+  }
+  return GameRef{game, content::shippedGame(game)};
+}
+
+bool startPlay(const PlayOptions& o, std::string& error) {
+  const std::optional<GameRef> game = findGame(o.game, error);
+  if (!game) return false;
+  auto& e = eng::Engine::get();
+  if (!e.scenes.hasScene(scenes::game)) {
+    error = std::string("the game scene \"") + scenes::game + "\" is not registered";
+    return false;
+  }
+  std::unique_ptr<RecordWriter> record;
+  if (!o.record.empty()) {
+    record = std::make_unique<RecordWriter>(o.record);
+    if (!record->ok()) {
+      error = "cannot write the record file " + o.record;
+      return false;
+    }
+  }
+
+  // From here on the process plays this game.
+  endPlay();
+  current.state = PlayState{};
+  current.record = std::move(record);
+  current.onTurn = o.onTurn;
+  Balance::init();
+  Balance::setLanguage(o.lang);
+  if (o.quiet) eng::Log::toStderr(false);
+  seat(o);
+  Balance::gameID = game->id;
+  Balance::onServer = false;
+  installHooks();
+
+  // A game played without the menus has nowhere to go back to: leaving the game (its "Go to
+  // Menu" buttons) ends the run instead of waiting for a scene that does not exist.
+  for (const char* back : {scenes::select, scenes::menu, scenes::selectServer})
+    if (!e.scenes.hasScene(back))
+      e.scenes.registerScene(back, [](eng::Scene&) { eng::platform().quit(); });
+  e.scenes.registerScene(kLoaderScene, [game = *game](eng::Scene& scene) {
+    auto& obj = scene.create("SelectLogic");
+    obj.addComponent<LoadGameXML>().loadPreview = false;  // nothing here shows it
+    auto& loader = obj.addComponent<PlayLoader>();
+    loader.id = game.id;
+    loader.source = game.source;
+    loader.loaded = [] { current.state.loaded = true; };
+    loader.failed = [id = game.id](const std::string& text) {
+      fail("the game " + id + " cannot be read (" + text + "); see the log above");
+    };
+  });
+  eng::loadScene(kLoaderScene);
+  return true;
+}
+
+const PlayState& playState() {
+  return current.state;
+}
+
+void replay(const PlayOptions& o) {
+  current.state = PlayState{};
+  current.state.loaded = true;
+  current.onTurn = o.onTurn;
+  Balance::SetReset();
+  seat(o);
+  installHooks();
+  eng::loadScene(scenes::game);
+}
+
+bool runHeadless(float limitSeconds) {
+  eng::Headless h;
+  const bool over =
+      h.runUntil([] { return current.state.failed || current.state.winner != 0; }, limitSeconds);
+  if (!over) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%.0f", static_cast<double>(limitSeconds));
+    fail(std::string("the game did not end within ") + limit + " simulated seconds");
+  }
+  return !current.state.failed && current.state.winner != 0;
+}
+
+void endPlay() {
+  GameLogic::turnObserver = nullptr;
+  GameLogic::boardRefusedHandler = nullptr;
+  MyKubic::scriptedValues.clear();
+  current.record.reset();
+  current.onTurn = nullptr;
+}
+
+void resetForTests() {
+  endPlay();
+  current.state = PlayState{};
+  state::BuildCache::clear();
+  Balance::resetForTests();
+}
+
+}  // namespace session

@@ -1,0 +1,88 @@
+// One game played from start to end: find game X (an identifier of the collection or a game
+// folder), set the seats and options, read it as the catalogue reads it, play it in the real
+// game scene and observe its turns, optionally writing a JSON Lines record of them. The
+// command line, the tests, the benchmarks and the authors' tools all play through here.
+//
+//   session::PlayOptions o;
+//   o.game = "Q73100001";
+//   o.seats = {1, 1, 1};                      // three computer seats
+//   std::string error;
+//   if (!session::startPlay(o, error)) ...    // nothing changed; `error` says why
+//   session::runHeadless(o.limitSeconds);     // or run frames of a window
+//   session::playState().winner ...
+//   session::endPlay();
+//
+// The game scene ("004_Game", scenes/) must be registered by the caller; the session adds the
+// scene that reads the game and, where none is registered, the scenes a game leaves for
+// ("002_Select", "003_Menu", "007_SelectServer"), which end the run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/game_logic.h"
+#include "content/game_source.h"
+
+namespace session {
+
+struct PlayOptions {
+  std::string game;        // identifier under the resources, or a game folder
+  std::vector<int> seats;  // per seat 1..n: 1 computer, 0 person
+  std::string lang;        // "ru", "en" or empty for the language already set
+  bool modern = false;     // two tokens per seat (strict end, no automatic move)
+  bool strict = false;     // strict end
+  bool autoMove = false;   // automatic move
+  bool haveSeed = false;   // without a seed the random draws go on as they are
+  std::uint64_t seed = 0;
+  std::vector<int> dice;          // values of the first throws, in order
+  std::string record;             // JSON Lines file of the finished turns
+  bool quiet = false;             // keep the game's log lines to itself
+  float limitSeconds = 4 * 3600;  // simulated time after which a game counts as stuck
+  // Told every finished turn, after the record is written.
+  std::function<void(const GameLogic::TurnRecord&)> onTurn;
+};
+
+// How the game that startPlay set up is going.
+struct PlayState {
+  bool loaded = false;  // the game scene has been entered
+  bool failed = false;  // the game cannot be played on; `error` says why
+  std::string error;
+  int winner = 0;  // seat, once a game has been won
+  int turns = 0;
+};
+
+// A game found: the identifier it is known by and where its files come from.
+struct GameRef {
+  std::string id;
+  std::shared_ptr<const content::GameSource> source;
+};
+
+// Checks a game identifier or folder and finds its files; changes nothing. Empty, with
+// `error` set, when it names no game that could be read.
+std::optional<GameRef> findGame(const std::string& game, std::string& error);
+
+// Sets the store, seats and hooks up and starts reading the game; the game scene follows once
+// the game is read. False (with `error`) when the game cannot even be looked for or the
+// record cannot be opened; nothing has changed then.
+bool startPlay(const PlayOptions& o, std::string& error);
+const PlayState& playState();
+// The game read by startPlay once more, with the seats, rule options, seed, dice and turn
+// observer of `o` (its game and record are ignored): fresh per-game state, then the game scene
+// again. endPlay ends it as it ends the first game.
+void replay(const PlayOptions& o);
+// Runs frames on the headless clock until the game is won, fails or passes `limitSeconds` of
+// simulated time (then it counts as failed). True when it was won.
+bool runHeadless(float limitSeconds);
+// Drops the hooks startPlay installed and closes the record.
+void endPlay();
+
+// Everything the game code keeps for the whole process back to its start: the store, the
+// hooks of the turn controller and the die, the session and the builders' caches. The test
+// fixture calls it before every test.
+void resetForTests();
+
+}  // namespace session

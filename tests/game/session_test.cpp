@@ -1,0 +1,111 @@
+// The session below the command line: a game is found before anything changes, a game folder
+// reads only its own files, and one reset takes back every process-wide hook and cache.
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "board/game_logic.h"
+#include "board/my_kubic.h"
+#include "state/balance.h"
+#include "state/build_cache.h"
+#include "support/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SessionTest : public testing_support::HeadlessTest {
+ protected:
+  // Starts the game and runs until it has been read (or failed).
+  bool load(const std::string& game) {
+    session::PlayOptions o;
+    o.game = game;
+    o.seats = {1, 1};
+    o.haveSeed = true;
+    o.seed = 3;
+    o.quiet = true;
+    std::string error;
+    if (!session::startPlay(o, error)) return false;
+    return runUntil([] { return session::playState().loaded || session::playState().failed; }, 30);
+  }
+};
+
+TEST_F(SessionTest, ABadGameIsRefusedBeforeAnythingChanges) {
+  fs::create_directories(dataDir / "bad name");
+  const fs::path root = engine().resources.root();
+  Balance::gameID = "EARLIER";
+  const std::vector<std::string> games = {"a/b", "", "x;y", (dataDir / "bad name").string()};
+  for (const std::string& game : games) {
+    std::string error;
+    EXPECT_FALSE(session::findGame(game, error)) << game;
+    EXPECT_FALSE(error.empty()) << game;
+    session::PlayOptions o;
+    o.game = game;
+    o.seats = {1, 1};
+    EXPECT_FALSE(session::startPlay(o, error)) << game;
+  }
+  EXPECT_EQ(engine().resources.root(), root);
+  EXPECT_EQ(Balance::gameID, "EARLIER");
+}
+
+// A folder named like a game of the collection takes nothing from that game: an empty one
+// cannot be read, one without its pictures and sounds plays without them.
+TEST_F(SessionTest, AGameFolderReadsOnlyItsOwnFiles) {
+  const fs::path shipped = eng::defaultAssetsDir() / "Resources" / "Q73100001";
+  const fs::path empty = dataDir / "empty" / "Q73100001";
+  fs::create_directories(empty);
+  EXPECT_TRUE(load(empty.string()));
+  EXPECT_TRUE(session::playState().failed);
+  EXPECT_EQ(Balance::GamePath, "Q73100001") << "the initial value, not a new game";
+
+  const fs::path bare = dataDir / "bare" / "Q73100001";
+  fs::create_directories(bare);
+  for (const char* f : {"game_xml_en.xml", "game_xml_ru.xml"})
+    fs::copy_file(shipped / f, bare / f);
+  ASSERT_TRUE(load(bare.string()));
+  ASSERT_FALSE(session::playState().failed) << session::playState().error;
+  EXPECT_EQ(Balance::mapSprite, nullptr);
+  ASSERT_FALSE(Balance::imagesDict.empty());
+  for (const auto& [key, picture] : Balance::imagesDict) EXPECT_EQ(picture, nullptr) << key;
+  ASSERT_FALSE(Balance::soundDict.empty());
+  for (const auto& [key, clip] : Balance::soundDict) EXPECT_EQ(clip, nullptr) << key;
+  EXPECT_TRUE(logged("picture not found: Q73100001/game_sprite"));
+}
+
+TEST_F(SessionTest, OneResetTakesBackEveryHookAndCache) {
+  ASSERT_TRUE(load("Q73100001"));
+  ASSERT_TRUE(runUntil([] { return eng::find("kubic") != nullptr; }, 30));
+  MyKubic::scriptedValues = {4};
+  EXPECT_TRUE(GameLogic::turnObserver && GameLogic::boardRefusedHandler);
+  int made = 0;
+  state::BuildCache::get<int>("probe", "", [&made] { return ++made; });
+  session::resetForTests();
+  EXPECT_FALSE(GameLogic::turnObserver);
+  EXPECT_FALSE(GameLogic::boardRefusedHandler);
+  EXPECT_TRUE(MyKubic::scriptedValues.empty());
+  EXPECT_FALSE(session::playState().loaded);
+  state::BuildCache::get<int>("probe", "", [&made] { return ++made; });
+  EXPECT_EQ(made, 2);
+}
+
+TEST_F(SessionTest, AReplayPlaysTheReadGameAgainWithNewSeats) {
+  ASSERT_TRUE(load("Q73100001"));
+  ASSERT_TRUE(session::runHeadless(7200));
+  session::PlayOptions o;
+  o.seats = {1, 1, 1, 1};
+  o.modern = true;
+  o.haveSeed = true;
+  o.seed = 9;
+  int turns = 0;
+  o.onTurn = [&turns](const GameLogic::TurnRecord&) { ++turns; };
+  session::replay(o);
+  ASSERT_TRUE(session::runHeadless(7200)) << session::playState().error;
+  EXPECT_EQ(Balance::numPlayers, 4);
+  EXPECT_TRUE(Balance::optOnTwoPg);
+  EXPECT_EQ(turns, session::playState().turns);
+}
+
+}  // namespace
