@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/board_reader.h"
 #include "board/board_strings.h"
 #include "board/game_logic.h"
 #include "board/points_game.h"
@@ -68,123 +69,27 @@ void SetResources::ApplyResources() {
   }
 }
 
-namespace {
-
-struct PointData {
-  int type = 0, numberTo = 0;
-  std::string typemove;
-  float x = 0, y = 0, w = 1, h = 1;
-  int startPause = 0, repeatPause = 0, setRandom = 0;
-  std::string media[6];
-  std::string quiztype, quizresult;
-  int carousel1 = 0, carousel2 = 0;
-  bool hasCarousel = false;
-};
-
-}  // namespace
-
 bool SetResources::createPoints() {
   onLoadData = false;
   loadError.clear();
   Balance::generalList.clear();
   Balance::generalList.push_back(nullptr);
 
-  const auto structure = board::split(Balance::structure, ';');
-  const auto eventsmove = board::split(Balance::eventsmove, ';');
-  const auto typemove = board::split(Balance::typemove, ';');
-  const auto eventsmedia = board::split(Balance::eventsmedia, ';');
-  const auto pointpos = board::split(Balance::pointpos, ';');
-  const auto zones = board::split(Balance::sizezone, ';');
-  const auto nummove = board::split(Balance::nummove, ';');
-  const auto quiztype = board::split(Balance::quiztype, ';');
-  const auto quizresult = board::split(Balance::quizresult, ';');
-  const auto carousel = board::split(Balance::carousel, ';');
-  (void)nummove;  // split like the others; nothing of it is used
-
-  const int n = Balance::numpoints;
-  auto fail = [&](int point, const std::string& why) {
-    loadError = point > 0 ? "point " + std::to_string(point) + ": " + why : why;
+  // Read the whole board first, so that a fault in any entry leaves no half-built board.
+  board::BoardDescription described;
+  if (auto fault = board::readBoard(board::BoardStrings::fromStore(), described)) {
+    loadError = fault->message();
     eng::log("board refused: " + loadError);
     Balance::generalList.resize(1);
     if (auto* logic = gameObject().getComponent<GameLogic>()) logic->boardRefused(loadError);
     return false;
-  };
-  if (n < 1) return fail(0, "the game declares no points");
-  // Every point needs an entry in each board string; say so before making room for them, so a
-  // declared count far above the entries cannot exhaust memory.
-  const size_t entries =
-      std::min({structure.size(), eventsmove.size(), typemove.size(), eventsmedia.size(),
-                pointpos.size(), zones.size(), quiztype.size(), quizresult.size()});
-  if (static_cast<size_t>(n) > entries)
-    return fail(static_cast<int>(entries) + 1,
-                "a board string has fewer entries than the board has points");
-
-  // Read the whole board first, so that a fault in any entry leaves no half-built board.
-  std::vector<PointData> points(static_cast<size_t>(n));
-  int finalPoint = 0;
-  for (int p = 1; p <= n; ++p) {
-    const size_t i = static_cast<size_t>(p - 1);
-    auto entry = [&](const std::vector<std::string>& list) -> const std::string* {
-      return i < list.size() ? &list[i] : nullptr;
-    };
-    const std::string *st = entry(structure), *em = entry(eventsmove), *tm = entry(typemove),
-                      *me = entry(eventsmedia), *pp = entry(pointpos), *sz = entry(zones),
-                      *qt = entry(quiztype), *qr = entry(quizresult);
-    if (!st || !em || !tm || !me || !pp || !sz || !qt || !qr)
-      return fail(p, "a board string has fewer entries than the board has points");
-    PointData& d = points[i];
-    auto type = board::parseInt(*st);
-    if (!type) return fail(p, "point type \"" + *st + "\" is not a number");
-    d.type = *type;
-    if (d.type == 9) finalPoint = p;
-    auto to = board::parseInt(*em);
-    if (!to) return fail(p, "move target \"" + *em + "\" is not a number");
-    d.numberTo = *to;
-    d.typemove = *tm;
-
-    const auto pos = board::split(*pp, '|');
-    auto px = board::parseFloat(pos[0]);
-    auto py = pos.size() > 1 ? board::parseFloat(pos[1]) : std::nullopt;
-    if (!px || !py) return fail(p, "position \"" + *pp + "\" is not two numbers");
-    d.x = *px;
-    d.y = *py;
-
-    const auto media = board::split(*me, '|');
-    if (media.size() < 11) return fail(p, "media entry has fewer than eleven fields");
-    auto sp = board::parseInt(media[2]), rp = board::parseInt(media[3]),
-         sr = board::parseInt(media[4]);
-    if (!sp || !rp || !sr) return fail(p, "media timing is not a number");
-    d.startPause = *sp;
-    d.repeatPause = *rp;
-    d.setRandom = *sr;
-    for (int k = 0; k < 6; ++k) d.media[k] = media[static_cast<size_t>(5 + k)];
-
-    sizezone = board::split(*sz, '|');
-    auto zw = board::parseFloat(sizezone[0]);
-    auto zh = sizezone.size() > 1 ? board::parseFloat(sizezone[1]) : std::nullopt;
-    if (!zw || !zh) return fail(p, "touch zone \"" + *sz + "\" is not two numbers");
-    d.w = *zw;
-    d.h = *zh;
-
-    d.quiztype = *qt;
-    d.quizresult = *qr;
-
-    // A carousel entry names its loop as "first|last"; anything else leaves it without one.
-    if (d.type == 7 && i < carousel.size()) {
-      const auto bounds = board::split(carousel[i], '|');
-      if (bounds.size() >= 2) {
-        auto c1 = board::parseInt(bounds[0]), c2 = board::parseInt(bounds[1]);
-        if (c1 && c2) {
-          d.carousel1 = *c1;
-          d.carousel2 = *c2;
-        }
-      }
-    }
   }
-  if (finalPoint == 0) return fail(0, "the board has no final point");
 
+  const int n = described.size();
+  const int finalPoint = described.finalPoint;
   for (int p = 1; p <= n; ++p) {
-    const PointData& d = points[static_cast<size_t>(p - 1)];
+    const board::PointDescription& d = described.point(p);
+    sizezone = {std::to_string(d.w), std::to_string(d.h)};
     eng::GameObject& obj = eng::instantiate(prefab, root);
     obj.setName("points_" + std::to_string(p));
     obj.transform().setLocalEulerAngles({0, 0, 0});

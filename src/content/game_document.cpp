@@ -94,22 +94,35 @@ std::optional<LoadFailure> readField(const pugi::xml_node& element, const std::s
 }  // namespace
 
 std::optional<LoadFailure> readGameDocument(const pugi::xml_node& root, const std::string& file,
-                                            const GameDocumentFormat& format, GameDocument& out) {
+                                            const GameDocumentFormat& format, GameDocument& out,
+                                            std::vector<LoadFailure>* all) {
   out = GameDocument{};
-  if (!root) return fault(file, "", "no root element");
+  std::optional<LoadFailure> first;
+  // True when the walk has to stop at this fault.
+  auto add = [&](LoadFailure f) {
+    if (!first) first = f;
+    if (!all) return true;
+    all->push_back(std::move(f));
+    return false;
+  };
+  if (!root) {
+    add(fault(file, "", "no root element"));
+    return first;
+  }
   for (pugi::xml_node section : root.children()) {
     if (section.type() != pugi::node_element) continue;
     for (pugi::xml_node element : section.children()) {
       if (element.type() != pugi::node_element) continue;
-      if (auto f = readField(element, file, format, out)) return f;
+      if (auto f = readField(element, file, format, out))
+        if (add(std::move(*f))) return first;
     }
   }
   for (auto [name, present] :
        {std::pair{"images", out.images.has_value()}, std::pair{"sounds", out.sounds.has_value()},
         std::pair{"quizname", out.quizname.has_value()}}) {
-    if (!present) return fault(file, name, "missing");
+    if (!present && add(fault(file, name, "missing"))) return first;
   }
-  return std::nullopt;
+  return first;
 }
 
 std::optional<LoadFailure> parseDocument(const std::string& text, const std::string& file,

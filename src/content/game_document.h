@@ -49,9 +49,11 @@ struct GameDocument {
 };
 
 // Walks the children of the root's children. `file` names the document in failures.
-// Returns the first fault met, or nothing when `out` holds a complete document.
+// Returns the first fault met, or nothing when `out` holds a complete document. With `all`
+// the walk reads on past a fault and gathers every one there (the authors' validator).
 std::optional<LoadFailure> readGameDocument(const pugi::xml_node& root, const std::string& file,
-                                            const GameDocumentFormat& format, GameDocument& out);
+                                            const GameDocumentFormat& format, GameDocument& out,
+                                            std::vector<LoadFailure>* all = nullptr);
 
 // Parses `text` as XML into `doc`; a failure says where the text stops being well-formed.
 // Text over content::kMaxDocumentBytes and elements nested deeper than content::kMaxNesting

@@ -86,25 +86,40 @@ std::optional<LoadFailure> readQuestion(const pugi::xml_node& question, const st
 }  // namespace
 
 std::optional<LoadFailure> readQuizDocument(const pugi::xml_node& root, const std::string& file,
-                                            QuizDocument& out) {
+                                            QuizDocument& out, std::vector<LoadFailure>* all) {
   out.questions.clear();
-  if (!root) return LoadFailure{file, "", "no root element"};
+  std::optional<LoadFailure> first;
+  auto add = [&](LoadFailure f) {
+    if (!first) first = f;
+    if (!all) return true;
+    all->push_back(std::move(f));
+    return false;
+  };
+  if (!root) {
+    add(LoadFailure{file, "", "no root element"});
+    return first;
+  }
   int index = 0;
   for (pugi::xml_node question : root.children("quizquestvar")) {
     BlockQuizItem item;
-    if (auto f = readQuestion(question, file, index, item)) return f;
-    out.questions.push_back(std::move(item));
+    if (auto f = readQuestion(question, file, index, item)) {
+      if (add(std::move(*f))) return first;
+    } else {
+      out.questions.push_back(std::move(item));
+    }
     ++index;
   }
-  // Quiz points and the group lists find a question by its number.
-  const int count = static_cast<int>(out.questions.size());
-  for (int i = 0; i < count; ++i) {
+  // Quiz points and the group lists find a question by its number; the numbers run over every
+  // question of the document.
+  const int count = index;
+  for (int i = 0; i < static_cast<int>(out.questions.size()); ++i) {
     int n = out.questions[size_t(i)].quiznumber;
-    if (n < 0 || n >= count)
-      return fault(file, i, "quiznumber",
-                   "number " + std::to_string(n) + " is outside 0.." + std::to_string(count - 1));
+    if ((n < 0 || n >= count) &&
+        add(fault(file, i, "quiznumber",
+                  "number " + std::to_string(n) + " is outside 0.." + std::to_string(count - 1))))
+      return first;
   }
-  return std::nullopt;
+  return first;
 }
 
 void applyQuizDocument(QuizDocument quiz, int groups) {

@@ -17,8 +17,10 @@ struct QuizDocument {
 // Reads every "quizquestvar" child of the root. A question must carry all eight elements,
 // integer numbers, three lists of equal length with at least two answers, a correct answer
 // among them and a number that indexes the list; otherwise the whole document is refused.
+// With `all` every faulty question is gathered there and the sound ones are kept in `out`.
 std::optional<LoadFailure> readQuizDocument(const pugi::xml_node& root, const std::string& file,
-                                            QuizDocument& out);
+                                            QuizDocument& out,
+                                            std::vector<LoadFailure>* all = nullptr);
 
 // Replaces `Balance.quizList` and empties every group list, then files each question's
 // number under its group when the group is between 1 and `groups`.
