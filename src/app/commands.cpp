@@ -10,7 +10,8 @@ namespace velmora {
   X("play", play, window,                                                         \
     "--game ID_OR_FOLDER --seats ai,ai[,ai[,ai]] [--modern] [--strict] [--auto] " \
     "[--dice 3,5,1,...] [--record FILE]")                                         \
-  X("quiz-fix", quizFix, headless, "IN OUT")
+  X("quiz-fix", quizFix, headless, "IN OUT")                                      \
+  X("check", check, headless, "GAME [--json]")
 
 namespace cmd {
 #define VELMORA_DECLARE(name, stem, mode, usage) \

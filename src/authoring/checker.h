@@ -1,0 +1,47 @@
+// The authors' validator: reads a game folder with the game's own readers and reports every
+// fault it finds (documents, files, board, race, layout, quiz), each with its place.
+//
+//   authoring::CheckReport r = authoring::checkGame("path/to/Q73100001");
+//   std::fputs(r.text().c_str(), stdout);   // or r.json()
+//   return r.errors() ? 1 : 0;
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace authoring {
+
+enum class Severity { error, warning };
+
+struct Finding {
+  Severity severity = Severity::error;
+  std::string file;     // relative to the game folder ("game_xml_en.xml", "images/fox.jpg")
+  int line = 0;         // 0 when there is none
+  std::string element;  // document element, empty when none
+  int point = 0;        // board point, 0 when none
+  std::string message;  // one line
+};
+
+struct CheckReport {
+  std::string game;  // the folder's name
+  std::vector<Finding> findings;
+
+  int errors() const;
+  int warnings() const;
+  // One line per finding ("error: game_xml_en.xml:14 <struct> point 4: ..."), then a total.
+  std::string text() const;
+  // {"game": ..., "errors": n, "warnings": n, "findings": [...]}
+  std::string json() const;
+};
+
+// The folder of GAME: GAME itself when it is a folder, otherwise the collection's game of that
+// identifier (letters, digits, "_" and "-"). Nothing, with `error` set, when there is none.
+std::optional<std::filesystem::path> findGame(const std::string& game,
+                                              const std::filesystem::path& collection,
+                                              std::string& error);
+
+CheckReport checkGame(const std::filesystem::path& folder);
+
+}  // namespace authoring

@@ -1,0 +1,81 @@
+#include "authoring/game_package.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "content/xml_text.h"
+
+namespace authoring {
+
+int PackageDocument::lineOf(const std::string& element) const {
+  auto it = lines.find(element);
+  return it == lines.end() ? 0 : it->second;
+}
+
+int lineAt(const std::string& text, std::ptrdiff_t offset) {
+  if (offset < 0) return 0;
+  const size_t end = std::min(text.size(), static_cast<size_t>(offset));
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+board::BoardStrings boardStrings(const GameDocument& doc) {
+  board::BoardStrings s;
+  s.numpoints = doc.numpoints.value_or(0);
+  s.structure = doc.structure.value_or("");
+  s.eventsmove = doc.eventsmove.value_or("");
+  s.typemove = doc.typemove.value_or("");
+  s.eventsmedia = doc.eventsmedia.value_or("");
+  s.pointpos = doc.pointpos.value_or("");
+  s.sizezone = doc.sizezone.value_or("");
+  s.quiztype = doc.quiztype.value_or("");
+  s.quizresult = doc.quizresult.value_or("");
+  s.carousel = doc.carousel;
+  return s;
+}
+
+PackageDocument readPackageDocument(const std::filesystem::path& folder, const std::string& lang) {
+  PackageDocument d;
+  d.file = "game_xml_" + lang + ".xml";
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(folder / d.file, ec);
+  if (ec) return d;
+  d.present = true;
+  if (size > content::kMaxDocumentBytes) {
+    d.failures.push_back(tooLarge(d.file, size));
+    return d;
+  }
+  auto text = readFile(folder / d.file);
+  if (!text) {
+    d.failures.push_back(LoadFailure{d.file, "", "cannot be read"});
+    return d;
+  }
+  pugi::xml_document xml;
+  if (auto f = parseDocument(*text, d.file, xml)) {
+    pugi::xml_document probe;
+    const auto r = probe.load_buffer(text->data(), text->size());
+    if (!r) d.parseLine = lineAt(*text, r.offset);
+    d.failures.push_back(*f);
+    return d;
+  }
+  for (pugi::xml_node section : xml.document_element().children())
+    for (pugi::xml_node element : section.children())
+      if (element.type() == pugi::node_element)
+        d.lines.emplace(element.name(), lineAt(*text, element.offset_debug()));
+  readGameDocument(xml.document_element(), d.file, GameDocumentFormat::shipped(), d.doc,
+                   &d.failures);
+  if (!d.failures.empty()) return d;
+  board::BoardDescription b;
+  if (!board::readBoard(boardStrings(d.doc), b, &d.boardFaults)) d.board = std::move(b);
+  return d;
+}
+
+}  // namespace authoring
