@@ -22,6 +22,7 @@
 #include "media/canvas_media.h"
 #include "media/quiz_canvases.h"
 #include "scenes/scene_names.h"
+#include "scenes/service_panels.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
 
@@ -174,6 +175,7 @@ void buildGameScene(eng::Scene& scene) {
 
   buildMediaCanvases(scene);
   CanvasGame& panels = buildCanvasGame(scene);
+  buildRatingPanel(panels);
   logic.сanvasLoad = panels.canvasLoad;
   if (panels.canvasLoad)
     if (eng::GameObject* label = panels.canvasLoad->child("text"))

@@ -4,7 +4,14 @@
 #pragma once
 
 class Analytics;
+class CanvasGame;
+class RatingGPbutton;
 
 // Finds the kept object "Analytics" or makes it with its consent question; the component
 // starts the analytics service on the next frame.
 Analytics& ensureAnalytics();
+
+// Adds the leaderboard panel to the win panel of "CanvasGame" (sign-in and leaderboard
+// pictures, the score button "SendGPButton", the busy indicator and the message bubble), with
+// the sign-in form and the top-ten panel over it.
+RatingGPbutton& buildRatingPanel(CanvasGame& game);

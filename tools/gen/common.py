@@ -59,7 +59,7 @@ def write_game(out, gid, board, meta, images, sounds, height=None, quiz=None, wi
             "images": ";".join(images),
             "sounds": ";".join(sounds),
             "mapsprite": NEUTRAL,
-            "liderboard": "",
+            "liderboard": f"lb_{gid}",
             "height": height,
             "struct": strings["struct"],
             "eventsmove": strings["eventsmove"],

@@ -132,6 +132,35 @@ def seat(kind, size=256):
     return d
 
 
+def leaderboard(size=256):
+    """The leaderboard button while signed in: a podium of three steps under a star."""
+    d = Drawing(size, size)
+    s = size
+    c = s / 2
+    edge, w = "#2b2b2b", s * 0.02
+    d.circle(c, c, s * 0.46, "#2f6fb8", "#ffffff", s * 0.03)
+    d.rect(c - s * 0.3, c + s * 0.02, c - s * 0.1, c + s * 0.3, "#c9ced6", edge, w)
+    d.rect(c - s * 0.1, c - s * 0.08, c + s * 0.1, c + s * 0.3, "#ffd23f", edge, w)
+    d.rect(c + s * 0.1, c + s * 0.08, c + s * 0.3, c + s * 0.3, "#d9904a", edge, w)
+    d.polygon(star_points(c, c - s * 0.24, s * 0.12, s * 0.055), "#ffd23f", edge, w)
+    return d
+
+
+def sign_in(size=256):
+    """The sign-in button: a person in a ring with a small key."""
+    d = Drawing(size, size)
+    s = size
+    c = s / 2
+    edge, w = "#2b2b2b", s * 0.02
+    d.circle(c, c, s * 0.46, "#3a9d5d", "#ffffff", s * 0.03)
+    d.circle(c, c - s * 0.12, s * 0.13, "#ffffff", edge, w)
+    d.path(f"M {c - s * 0.26},{c + s * 0.3} C {c - s * 0.26},{c + s * 0.02} {c + s * 0.26},{c + s * 0.02} "
+           f"{c + s * 0.26},{c + s * 0.3} Z", "#ffffff", edge, w)
+    d.circle(c + s * 0.2, c + s * 0.2, s * 0.07, "#ffd23f", edge, w)
+    d.line(c + s * 0.2, c + s * 0.27, c + s * 0.2, c + s * 0.38, edge, w * 1.5)
+    return d
+
+
 def background(w=1920, h=1080):
     rng = new_rng(31)
     d = Drawing(w, h)
@@ -206,6 +235,8 @@ def build(out):
     for kind in ("person", "computer", "off"):
         out.job(f"ui/seat_{kind}.png", "256x256", "xc:none", [(seat(kind), 0)])
     out.job("ui/token.png", "128x128", "xc:none", [(token(), 0)])
+    out.job("ui/leaderboard.png", "128x128", "xc:none", [(leaderboard(128), 0)])
+    out.job("ui/sign_in.png", "128x128", "xc:none", [(sign_in(128), 0)])
     out.job("ui/trail_point.png", "32x32", "xc:none", [(trail_point(), 0)])
     out.job("ui/trail_arrow.png", "48x48", "xc:none", [(trail_arrow(), 0)])
     out.job("ui/button_frame.png", "256x96", "xc:none", [(button_frame(), 0)])
