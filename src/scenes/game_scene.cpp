@@ -176,6 +176,7 @@ void buildGameScene(eng::Scene& scene) {
   buildMediaCanvases(scene);
   CanvasGame& panels = buildCanvasGame(scene);
   buildRatingPanel(panels);
+  buildSendBugs(panels);
   logic.сanvasLoad = panels.canvasLoad;
   if (panels.canvasLoad)
     if (eng::GameObject* label = panels.canvasLoad->child("text"))

@@ -1,10 +1,13 @@
 #include "scenes/service_panels.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/back_action.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/canvas_game.h"
 #include "services/analytics.h"
+#include "services/canvas_send_bugs.h"
+#include "services/report_poster.h"
 #include "services/rating_gp_button.h"
 #include "services/service_texts.h"
 #include "services/top_ten_panel.h"
@@ -41,6 +44,19 @@ constexpr Column kPlayer{-560, 430, eng::ui::TextAnchor::MiddleLeft};
 constexpr Column kTurns{-110, 180, eng::ui::TextAnchor::MiddleCenter};
 constexpr Column kRules{90, 300, eng::ui::TextAnchor::MiddleCenter};
 constexpr Column kDate{410, 280, eng::ui::TextAnchor::MiddleCenter};
+
+constexpr eng::Vec2 kPauseSize{900, 700};
+constexpr eng::Vec2 kPauseButton{520, 110};
+constexpr eng::Vec2 kBugsSize{1300, 880};
+constexpr eng::Vec2 kReportSize{1160, 360};
+constexpr eng::Vec2 kContactSize{1160, 100};
+constexpr eng::Vec2 kBugsButton{360, 110};
+constexpr float kBugsButtonGap = 390;
+
+void place(eng::GameObject* o, const ui::Place& p) {
+  if (!o) return;
+  if (auto* rect = o->getComponent<eng::ui::RectTransform>()) p.apply(*rect);
+}
 
 std::string text(const char* key) {
   auto it = Balance::textGame.find(key);
@@ -90,6 +106,7 @@ TopTenPanel& buildTopTen(eng::GameObject& root) {
   top.empty = &ui::makeLabel(o, "empty", serviceText("S06_topEmpty"), 44, ui::Place::center({1000, 100}));
   ui::makeButton(o, "close", text("056_setClose"),
                  ui::Place::at(ui::anchor::Bottom, {0, 40}, kWinButtonSize), [&top] { top.close(); });
+  ui::setBackAction(o, [&top] { top.close(); });
   o.setActive(false);
   return top;
 }
@@ -162,8 +179,52 @@ RatingGPbutton& buildRatingPanel(CanvasGame& game) {
                  ui::Place::at(ui::anchor::Bottom, {-230, 40}, {400, 110}), [&rating] { rating.confirmSignIn(); });
   ui::makeButton(form, "cancel", text("056_setClose"),
                  ui::Place::at(ui::anchor::Bottom, {230, 40}, {400, 110}), [&rating] { rating.cancelSignIn(); });
+  ui::setBackAction(form, [&rating] { rating.cancelSignIn(); });
   form.setActive(false);
   rating.signInPanel = &form;
   rating.topPanel = &buildTopTen(root);
   return rating;
+}
+
+CanvasSendBugs& buildSendBugs(CanvasGame& game) {
+  eng::GameObject& root = game.gameObject();
+  // The pause panel grows by one row for the way to the form.
+  eng::GameObject& pause = *game.canvasPause;
+  place(&pause, ui::Place::center(kPauseSize));
+  place(pause.child("continue"), ui::Place::at(ui::anchor::Center, {0, 70}, kPauseButton));
+  ui::makeButton(pause, "toSendBugs", text("062_tosendbugs"),
+                 ui::Place::at(ui::anchor::Center, {0, -70}, kPauseButton),
+                 [&game] { game.setcanvasBugs(); });
+
+  eng::GameObject& form =
+      ui::makePanel(root, "canvasBugs", ui::Place::center(kBugsSize), ui::theme().panel).gameObject();
+  auto& bugs = form.addComponent<CanvasSendBugs>();
+  ui::makeLabel(form, "title", text("062_tosendbugs"), 56, ui::Place::top(110, 25));
+  bugs.report = &ui::makeInput(form, "report", ui::Place::at(ui::anchor::Top, {0, -150}, kReportSize),
+                               text("051_PlaceholderBubs"));
+  bugs.report->multiLine = true;
+  bugs.report->characterLimit = int(services::reportTextLimit);
+  bugs.contact = &ui::makeInput(form, "contact", ui::Place::at(ui::anchor::Top, {0, -540}, kContactSize),
+                                text("052_PlaceholderContact"));
+  bugs.contact->characterLimit = int(services::reportContactLimit);
+  bugs.buttonSend = &ui::makeButton(form, "buttonSend", text("053_sendbugbutton"),
+                                    ui::Place::at(ui::anchor::Bottom, {-kBugsButtonGap, 50}, kBugsButton),
+                                    [&bugs] { bugs.setSend(); });
+  ui::makeButton(form, "clear", text("047_clearform"),
+                 ui::Place::at(ui::anchor::Bottom, {0, 50}, kBugsButton), [&bugs] { bugs.setClear(); });
+  ui::makeButton(form, "close", text("056_setClose"),
+                 ui::Place::at(ui::anchor::Bottom, {kBugsButtonGap, 50}, kBugsButton),
+                 [&game] { game.setPause(); });
+  eng::GameObject& bubble =
+      ui::makePanel(form, "messageObject", ui::Place::center({760, 140}, {0, -60}), {40, 120, 60, 245})
+          .gameObject();
+  bugs.messageText = &ui::makeLabel(bubble, "text", "", 44, ui::Place::fill(10));
+  bugs.messageObject = &bubble;
+  bubble.setActive(false);
+
+  ui::setBackAction(form, [&game] { game.setPause(); });
+  game.canvasBugs = &form;
+  game.fillSlots();
+  form.setActive(false);
+  return bugs;
 }

@@ -6,6 +6,7 @@
 class Analytics;
 class CanvasGame;
 class RatingGPbutton;
+class CanvasSendBugs;
 
 // Finds the kept object "Analytics" or makes it with its consent question; the component
 // starts the analytics service on the next frame.
@@ -15,3 +16,7 @@ Analytics& ensureAnalytics();
 // pictures, the score button "SendGPButton", the busy indicator and the message bubble), with
 // the sign-in form and the top-ten panel over it.
 RatingGPbutton& buildRatingPanel(CanvasGame& game);
+
+// Makes the bug-report form in the pause panel's `canvasBugs` slot of "CanvasGame", and the
+// pause panel's button that opens it.
+CanvasSendBugs& buildSendBugs(CanvasGame& game);

@@ -1,0 +1,51 @@
+// php-fpm beside the local nginx, for the bug-report receiver of a server tree
+// (Velmora/Scripts/sendreport.php). It runs as the current user in the foreground as a child
+// of this process, with its configuration, socket, pid file and logs in a private folder; no
+// system configuration or service is used.
+//
+//   authoring::PhpFpm php;
+//   if (auto err = php.start(privateDir)) { print(*err); return 1; }
+//   serverOptions.extraLocations = authoring::reportReceiverLocation(php.socket(), reportsDb);
+//   ... nginx passes POSTs of the receiver to it ...
+//   php.stop();
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace authoring {
+
+// The php-fpm configuration text for a private folder (socket, pid file and logs in it).
+std::string phpFpmConfig(const std::filesystem::path& dir, const std::string& user);
+
+// The nginx location that runs the receiver script through php-fpm at `socket`, storing the
+// reports in `reportsDb`; bodies above 32 KiB are refused by nginx itself (413).
+std::string reportReceiverLocation(const std::filesystem::path& socket,
+                                   const std::filesystem::path& reportsDb);
+
+// The php-fpm program of this machine ("php-fpm8.2" or the like), empty when none is found.
+std::string findPhpFpm();
+
+class PhpFpm {
+ public:
+  PhpFpm() = default;
+  PhpFpm(const PhpFpm&) = delete;
+  PhpFpm& operator=(const PhpFpm&) = delete;
+  ~PhpFpm() { stop(); }
+
+  // Starts php-fpm and waits until its socket is there. An error text on failure.
+  std::optional<std::string> start(const std::filesystem::path& dir);
+  // Stops it (graceful quit, then kill after 5 s) and waits for it.
+  void stop();
+  bool running() const { return pid_ > 0; }
+  std::filesystem::path socket() const { return dir_ / "php-fpm.sock"; }
+
+ private:
+  pid_t pid_ = -1;
+  std::filesystem::path dir_;
+};
+
+}  // namespace authoring

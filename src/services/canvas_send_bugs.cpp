@@ -1,0 +1,77 @@
+#include "services/canvas_send_bugs.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/selectable.h"
+#include "frontend/canvas_game.h"
+#include "services/report_poster.h"
+#include "state/balance.h"
+
+namespace {
+
+std::string text(const char* key) {
+  auto it = Balance::textGame.find(key);
+  return it == Balance::textGame.end() ? std::string() : it->second;
+}
+
+}  // namespace
+
+void CanvasSendBugs::start() {
+  outMessage();
+}
+
+void CanvasSendBugs::setSend() {
+  if (!report || report->text().empty()) return;
+  // The button and the message first: a post may complete at once.
+  if (buttonSend) buttonSend->interactable = false;
+  setMessage(text("066_messagebugbegin"));
+  Upload();
+}
+
+void CanvasSendBugs::Upload() {
+  const services::FormFields form =
+      services::bugReportForm(report->text(), contact ? contact->text() : std::string());
+  std::weak_ptr<int> alive = alive_;
+  services::reportPoster().post(form, [this, alive](const services::PostOutcome& o) {
+    if (!alive.expired()) uploadDone(o.ok, o.error);
+  });
+}
+
+void CanvasSendBugs::uploadDone(bool ok, const std::string& error) {
+  if (!ok) {
+    eng::log(error);
+    setMessage(text("067_messagebugsfalse"));
+    setActivate();
+    return;
+  }
+  eng::log("Form upload complete!");
+  setMessage(text("058_send_message"));
+  onSend = true;
+  invoke("setActivate", sendPause, [this] { setActivate(); });
+}
+
+void CanvasSendBugs::setClear() {
+  if (report) report->setText("");
+  if (contact) contact->setText("");
+}
+
+void CanvasSendBugs::setMessage(const std::string& msg) {
+  cancelInvoke("outMessage");
+  if (messageObject) messageObject->setActive(true);
+  if (messageText) messageText->setText(msg);
+  invoke("outMessage", 2.0f, [this] { outMessage(); });
+}
+
+void CanvasSendBugs::outMessage() {
+  if (messageObject) messageObject->setActive(false);
+  if (!onSend) return;
+  onSend = false;
+  if (eng::GameObject* o = eng::find("CanvasGame"))
+    if (auto* game = o->getComponent<CanvasGame>()) game->setPause();
+}
+
+void CanvasSendBugs::setActivate() {
+  if (buttonSend) buttonSend->interactable = true;
+}

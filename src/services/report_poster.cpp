@@ -1,0 +1,65 @@
+#include "services/report_poster.h"
+
+#include "board/fishka.h"
+#include "engine/core/engine.h"
+#include "engine/text/text.h"
+#include "state/balance.h"
+
+namespace services {
+
+namespace {
+
+class NoReportHost : public ReportPoster {
+ public:
+  void post(const FormFields&, std::function<void(const PostOutcome&)> done) override {
+    if (done) done({false, "no bug-report host is configured"});
+  }
+};
+
+std::unique_ptr<ReportPoster>& current() {
+  static std::unique_ptr<ReportPoster> poster = std::make_unique<NoReportHost>();
+  return poster;
+}
+
+std::string cut(const std::string& s, size_t limit) {
+  if (eng::text::codePointCount(s) <= limit) return s;
+  return s.substr(0, eng::text::byteOffset(s, limit));
+}
+
+const char* trueFalse(bool b) {
+  return b ? "True" : "False";
+}
+
+// The point the current token stands on, 0 when there is no current token.
+int currentPoint() {
+  if (!Balance::currentPg) return 0;
+  const Fishka* f = Balance::currentPg->getComponent<Fishka>();
+  if (!f || f->myNumber < 1 || f->myNumber >= int(Balance::currentPos.size())) return 0;
+  return Balance::currentPos[size_t(f->myNumber)];
+}
+
+}  // namespace
+
+ReportPoster& reportPoster() {
+  return *current();
+}
+
+void setReportPoster(std::unique_ptr<ReportPoster> poster) {
+  current() = poster ? std::move(poster) : std::make_unique<NoReportHost>();
+}
+
+FormFields bugReportForm(const std::string& report, const std::string& contact) {
+  return {
+      {"id", "IDgame: " + Balance::gameID},
+      {"type", std::string("Modern: ") + trueFalse(Balance::optOnTwoPg)},
+      {"blt", std::string("Bluetooth: ") + trueFalse(Balance::onBluetooth)},
+      {"devices", "Device: " + eng::platform().deviceModel()},
+      {"numpoint", "NumPoints: " + std::to_string(currentPoint())},
+      {"numplayers", "Numplayers: " + std::to_string(Balance::numPlayers)},
+      {"version", "Version: " + Balance::nVer},
+      {"report", cut(report, reportTextLimit)},
+      {"username", "Contat: " + cut(contact, reportContactLimit)},
+  };
+}
+
+}  // namespace services
