@@ -33,6 +33,7 @@ constexpr eng::Vec2 kSendSize{420, 110};
 constexpr eng::Vec2 kBubbleSize{560, 90};
 constexpr eng::Vec2 kSignInSize{1000, 480};
 constexpr eng::Vec2 kTopSize{1500, 1020};
+constexpr eng::Color kOpaquePanel{16, 22, 34, 252};
 constexpr float kTopHeadY = 320, kTopFirstRow = 250, kTopRowHeight = 58;
 // Columns of the top-ten panel: left edge offset from the panel's centre and width.
 struct Column {
@@ -81,9 +82,9 @@ eng::ui::Button& iconButton(eng::GameObject& parent, const char* name, const cha
   return b;
 }
 
-TopTenPanel& buildTopTen(eng::GameObject& root) {
+TopTenPanel& buildTopTen(eng::GameObject& win) {
   eng::GameObject& o =
-      ui::makePanel(root, "topTenPanel", ui::Place::center(kTopSize), ui::theme().panel).gameObject();
+      ui::makePanel(win, "topTenPanel", ui::Place::center(kTopSize), kOpaquePanel).gameObject();
   auto& top = o.addComponent<TopTenPanel>();
   top.title = &ui::makeLabel(o, "title", serviceText("S05_topTitle"), 54, ui::Place::top(110, 20),
                              {255, 234, 0, 255});
@@ -139,7 +140,6 @@ Analytics& ensureAnalytics() {
 
 RatingGPbutton& buildRatingPanel(CanvasGame& game) {
   eng::GameObject& win = *game.canvasWin;
-  eng::GameObject& root = game.gameObject();
   // The way back to the menu moves to the left; the leaderboard panel takes the right.
   if (eng::GameObject* toMenu = win.child("toMenu"))
     if (auto* rect = toMenu->getComponent<eng::ui::RectTransform>())
@@ -170,9 +170,9 @@ RatingGPbutton& buildRatingPanel(CanvasGame& game) {
   rating.messageText = &ui::makeLabel(bubble, "text", "", 38, ui::Place::fill(8));
   rating.messageObject = &bubble;
 
-  // The sign-in form, over the win panel.
+  // The sign-in form and the top ten lie over the win panel and close with it.
   eng::GameObject& form =
-      ui::makePanel(root, "signInPanel", ui::Place::center(kSignInSize), ui::theme().panel).gameObject();
+      ui::makePanel(win, "signInPanel", ui::Place::center(kSignInSize), kOpaquePanel).gameObject();
   ui::makeLabel(form, "title", serviceText("S07_signInTitle"), 48, ui::Place::top(110, 30));
   rating.nameInput = &ui::makeInput(form, "name", ui::Place::center({760, 100}, {0, 10}), "");
   ui::makeButton(form, "confirm", serviceText("S08_signIn"),
@@ -182,7 +182,7 @@ RatingGPbutton& buildRatingPanel(CanvasGame& game) {
   ui::setBackAction(form, [&rating] { rating.cancelSignIn(); });
   form.setActive(false);
   rating.signInPanel = &form;
-  rating.topPanel = &buildTopTen(root);
+  rating.topPanel = &buildTopTen(win);
   return rating;
 }
 

@@ -5,9 +5,6 @@
 
 #include <fstream>
 
-#include "app/play.h"
-#include "board/game_logic.h"
-#include "board/my_kubic.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
@@ -16,62 +13,12 @@
 #include "services/rating_gp_button.h"
 #include "services/top_ten_panel.h"
 #include "state/balance.h"
+#include "game_to_the_end.h"
 #include "support/fixture.h"
 
 namespace {
 
-class RatingPanelTest : public testing_support::HeadlessTest {
- protected:
-  void TearDown() override {
-    velmora::endPlay();
-    services::stopServices();
-    HeadlessTest::TearDown();
-  }
-  // Plays Q73100001 to its winner; person seats throw without the swipe.
-  void playToTheEnd(std::vector<int> seats, const std::function<void()>& onLoaded = {}) {
-    velmora::PlayOptions o;
-    o.game = "Q73100001";
-    o.seats = std::move(seats);
-    o.autoMove = true;
-    o.headless = true;
-    o.haveSeed = true;
-    o.seed = 5;
-    o.quiet = true;
-    std::string error;
-    ASSERT_TRUE(velmora::startPlay(o, error)) << error;
-    bool seen = false;
-    ASSERT_TRUE(runUntil(
-        [&] {
-          const auto& st = velmora::playState();
-          if (st.failed || st.winner != 0) return true;
-          if (st.loaded && !seen && eng::find("GameLogic")) {
-            seen = true;
-            if (onLoaded) onLoaded();
-          }
-          auto* logicObj = eng::find("GameLogic");
-          auto* logic = logicObj ? logicObj->getComponent<GameLogic>() : nullptr;
-          if (logic && Balance::numStep == 1 &&
-              Balance::onAI[size_t(Balance::currentPlayer)] == 0 && logic->myKubic)
-            logic->myKubic->setTochAI();
-          return false;
-        },
-        4 * 3600));
-    ASSERT_FALSE(velmora::playState().failed) << velmora::playState().error;
-    step(2);  // the win panel's components start
-  }
-  RatingGPbutton* panel() {
-    eng::GameObject* o = eng::find("RatingGP");
-    return o ? o->getComponent<RatingGPbutton>() : nullptr;
-  }
-  static void press(eng::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    o->getComponent<eng::ui::Button>()->press();
-  }
-  static bool shown(const char* name) {
-    eng::GameObject* o = eng::find(name);
-    return o && o->activeInHierarchy();
-  }
-};
+using RatingPanelTest = services_test::GameToTheEnd;
 
 TEST_F(RatingPanelTest, APersonsWinSignsInOnceAndStoresItsScore) {
   services::startDesktopServices(dataDir);
