@@ -27,24 +27,20 @@ void CanvasSendBugs::setSend() {
   // The button and the message first: a post may complete at once.
   if (buttonSend) buttonSend->interactable = false;
   setMessage(text("066_messagebugbegin"));
-  Upload();
+  const std::string contactText = contact ? contact->text() : std::string();
+  eng::GameObject* holder = eng::find("CanvasGame");
+  eng::Component* owner = holder ? holder->getComponent<CanvasGame>() : nullptr;
+  (owner ? owner : this)->startRoutine(Upload(report->text(), contactText));
 }
 
-void CanvasSendBugs::Upload() {
-  const services::FormFields form =
-      services::bugReportForm(report->text(), contact ? contact->text() : std::string());
-  std::weak_ptr<int> alive = alive_;
-  services::reportPoster().post(form, [this, alive](const services::PostOutcome& o) {
-    if (!alive.expired()) uploadDone(o.ok, o.error);
-  });
-}
-
-void CanvasSendBugs::uploadDone(bool ok, const std::string& error) {
-  if (!ok) {
-    eng::log(error);
+eng::Routine CanvasSendBugs::Upload(std::string reportText, std::string contactText) {
+  auto post = services::reportPoster().post(services::bugReportForm(reportText, contactText));
+  co_await *post;
+  if (!post->ok()) {
+    eng::log(post->error());
     setMessage(text("067_messagebugsfalse"));
     setActivate();
-    return;
+    co_return;
   }
   eng::log("Form upload complete!");
   setMessage(text("058_send_message"));

@@ -4,10 +4,10 @@
 // at once.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 
 namespace eng::ui {
 class Text;
@@ -35,9 +35,8 @@ class CanvasSendBugs : public eng::Component {
   static constexpr float sendPause = 60.0f;
 
  private:
-  // Posts the form; the outcome is applied when the post completes, even when the form was
-  // closed meanwhile (so the send button never stays disabled by a lost answer).
-  void Upload();
-  void uploadDone(bool ok, const std::string& error);
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Posts the form and applies the answer. It runs on "CanvasGame", which stays up for the
+  // whole game, so closing the form meanwhile loses no answer (and never leaves the send
+  // button disabled); leaving the game drops the post.
+  eng::Routine Upload(std::string report, std::string contact);
 };

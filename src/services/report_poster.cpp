@@ -9,10 +9,17 @@ namespace services {
 
 namespace {
 
+class Refused : public PostOperation {
+ public:
+  bool isDone() const override { return true; }
+  bool ok() const override { return false; }
+  std::string error() const override { return "no bug-report host is configured"; }
+};
+
 class NoReportHost : public ReportPoster {
  public:
-  void post(const FormFields&, std::function<void(const PostOutcome&)> done) override {
-    if (done) done({false, "no bug-report host is configured"});
+  std::unique_ptr<PostOperation> post(const FormFields&) override {
+    return std::make_unique<Refused>();
   }
 };
 

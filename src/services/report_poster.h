@@ -1,27 +1,33 @@
-// Where the bug-report form goes: a poster sends a URL-encoded form to the configured host
-// and reports back on the main thread. Until a host is configured every post fails with a
-// reason, so the form shows its failure text and nothing leaves the machine.
+// Where the bug-report form goes: a poster sends a URL-encoded form to the configured host;
+// the post is an operation a routine waits for, and dropping it cancels the transfer. Until
+// a host is configured every post fails at once with a reason, so the form shows its failure
+// text and nothing leaves the machine.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/routine.h"
+
 namespace services {
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
-struct PostOutcome {
-  bool ok = false;
-  std::string error;  // network or HTTP error text when not ok
+// One post on its way; done once the answer (or the failure) is in.
+class PostOperation : public eng::AsyncOperation {
+ public:
+  // Done with a status below 400.
+  virtual bool ok() const = 0;
+  // Network or HTTP error text when done and not ok, for the log.
+  virtual std::string error() const = 0;
 };
 
 class ReportPoster {
  public:
   virtual ~ReportPoster() = default;
-  virtual void post(const FormFields& form, std::function<void(const PostOutcome&)> done) = 0;
+  virtual std::unique_ptr<PostOperation> post(const FormFields& form) = 0;
 };
 
 ReportPoster& reportPoster();
