@@ -2,7 +2,7 @@
 // moves to the target, digits and Enter answer quizzes, T switches tokens, P and Escape pause.
 #include <gtest/gtest.h>
 
-#include "app/play.h"
+#include "session/session.h"
 #include "board/game_logic.h"
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
@@ -18,12 +18,11 @@ using eng::Key;
 class KeyboardGame : public testing_support::HeadlessTest {
  protected:
   void TearDown() override {
-    velmora::endPlay();
+    session::endPlay();
     HeadlessTest::TearDown();
   }
   void start(const std::string& game, bool modern, std::vector<int> seats) {
-    velmora::PlayOptions o;
-    o.headless = true;
+    session::PlayOptions o;
     o.game = game;
     o.lang = "en";
     o.modern = modern;
@@ -31,7 +30,7 @@ class KeyboardGame : public testing_support::HeadlessTest {
     o.haveSeed = true;
     o.seed = 11;
     std::string error;
-    ASSERT_TRUE(velmora::startPlay(o, error)) << error;
+    ASSERT_TRUE(session::startPlay(o, error)) << error;
     ASSERT_TRUE(runUntil([] { return Balance::currentPg != nullptr; }, 30));
     // The player's own observer keeps the winner: count the person's turns beside it.
     GameLogic::turnObserver = [this, before = GameLogic::turnObserver](const GameLogic::TurnRecord& r) {
@@ -88,9 +87,9 @@ TEST_F(KeyboardGame, APersonPlaysTheQuizGameToTheWinPanel) {
   EXPECT_FALSE(Balance::onPause);
   EXPECT_FALSE(shownCanvas("canvasPause"));
 
-  for (int i = 0; i < 40000 && velmora::playState().winner == 0; ++i) personKeys();
-  ASSERT_NE(velmora::playState().winner, 0)
-      << velmora::playState().error << " step " << Balance::numStep << " seat "
+  for (int i = 0; i < 40000 && session::playState().winner == 0; ++i) personKeys();
+  ASSERT_NE(session::playState().winner, 0)
+      << session::playState().error << " step " << Balance::numStep << " seat "
       << Balance::currentPlayer << " pause " << Balance::onPause << " turns " << personTurns;
   EXPECT_GT(personTurns, 5);
   EXPECT_GT(answered, 0) << "the person never answered a quiz";
@@ -101,7 +100,7 @@ TEST_F(KeyboardGame, APersonPlaysTheQuizGameToTheWinPanel) {
 TEST_F(KeyboardGame, TSwitchesThePersonsTokenInModernPlay) {
   start("Q73100001", true, {0, 1});
   bool switched = false;
-  for (int i = 0; i < 20000 && velmora::playState().winner == 0 && !switched; ++i) {
+  for (int i = 0; i < 20000 && session::playState().winner == 0 && !switched; ++i) {
     const bool apart = Balance::currentPos[1] != Balance::currentPos[5];
     if (personsTurn() && Balance::numStep == 2 && !Balance::onZoom && apart) {
       eng::GameObject* before = Balance::currentPg;
