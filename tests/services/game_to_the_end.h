@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/play.h"
+#include "session/session.h"
 #include "board/game_logic.h"
 #include "board/my_kubic.h"
 #include "engine/ui/selectable.h"
@@ -19,28 +19,27 @@ namespace services_test {
 class GameToTheEnd : public testing_support::HeadlessTest {
  protected:
   void TearDown() override {
-    velmora::endPlay();
+    session::endPlay();
     services::stopServices();
     HeadlessTest::TearDown();
   }
   // Plays Q73100001 to its winner; person seats throw without the swipe.
   void playToTheEnd(std::vector<int> seats, const std::function<void()>& onLoaded = {},
                     const std::string& lang = "en") {
-    velmora::PlayOptions o;
+    session::PlayOptions o;
     o.game = "Q73100001";
     o.lang = lang;
     o.seats = std::move(seats);
     o.autoMove = true;
-    o.headless = true;
     o.haveSeed = true;
     o.seed = 5;
     o.quiet = true;
     std::string error;
-    ASSERT_TRUE(velmora::startPlay(o, error)) << error;
+    ASSERT_TRUE(session::startPlay(o, error)) << error;
     bool seen = false;
     ASSERT_TRUE(runUntil(
         [&] {
-          const auto& st = velmora::playState();
+          const auto& st = session::playState();
           if (st.failed || st.winner != 0) return true;
           if (st.loaded && !seen && eng::find("GameLogic")) {
             seen = true;
@@ -54,7 +53,7 @@ class GameToTheEnd : public testing_support::HeadlessTest {
           return false;
         },
         4 * 3600));
-    ASSERT_FALSE(velmora::playState().failed) << velmora::playState().error;
+    ASSERT_FALSE(session::playState().failed) << session::playState().error;
     step(2);  // the win panel's components start
   }
   RatingGPbutton* panel() {

@@ -98,7 +98,7 @@ TEST_F(RatingPanelTest, NoScoreButtonWhenNoScoreCanBeSent) {
     playToTheEnd(c.seats, [&] {
       if (c.dropLeaderboard) Balance::liderboard.clear();
     });
-    EXPECT_NE(velmora::playState().winner, 0);
+    EXPECT_NE(session::playState().winner, 0);
     EXPECT_TRUE(shown("canvasWin"));
     EXPECT_FALSE(shown("SendGPButton"));
   }

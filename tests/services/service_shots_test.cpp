@@ -71,7 +71,7 @@ TEST_F(ServiceShots, ServicePanels) {
     shot("services_bug_report_" + lang + ".png");
 
     // The consent question of the first start-up.
-    velmora::endPlay();
+    session::endPlay();
     eng::loadScene("002_Select");
     runFor(1.0f);
     Analytics& a = ensureAnalytics();
