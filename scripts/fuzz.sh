@@ -72,7 +72,7 @@ for name in "${targets[@]}"; do
   [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
   echo "== fuzz_$name for ${seconds}s"
   # The first folder takes new inputs; the committed seeds stay as they are.
-  if ! "$build/fuzz/fuzz_$name" -max_len=65536 -timeout=5 -rss_limit_mb=2048 \
+  if ! "$build/fuzz/fuzz_$name" -max_len=1048576 -timeout=5 -rss_limit_mb=2048 \
     -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
     "$corpus" "fuzz/corpus/$name" 2>"$build/fuzz_$name.log"; then
     echo "fuzz_$name FAILED: see $build/fuzz_$name.log and $findings/"

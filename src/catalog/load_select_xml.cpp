@@ -26,6 +26,8 @@ std::optional<GameItem> readGame(const std::string& folder) {
   };
   if (!plainIdentifier(folder)) return leftOut("not a plain identifier");
   const std::string docName = folder + "/game_xml_" + Balance::prefix;
+  if (auto size = eng::resources().fileSize(docName); size && *size > content::kMaxDocumentBytes)
+    return leftOut(docName + ": " + content::tooLargeText());
   const std::optional<std::string> doc = eng::resources().text(docName);
   if (!doc) return leftOut("no document " + docName);
   pugi::xml_document xml;
@@ -33,6 +35,8 @@ std::optional<GameItem> readGame(const std::string& folder) {
   if (!parsed)
     return leftOut(docName + ": " + parsed.description() + " at " +
                    content::describeOffset(*doc, parsed.offset));
+  if (content::nestingDepth(xml, content::kMaxNesting) > content::kMaxNesting)
+    return leftOut(docName + ": " + content::tooDeepText());
   GameItem g;
   for (pugi::xml_node child : xml.document_element().children())
     for (pugi::xml_node field : child.children()) {
@@ -54,6 +58,8 @@ std::optional<GameItem> readGame(const std::string& folder) {
 
 std::optional<LoadFailure> LoadSelectXML::readXml(const std::string& text, const std::string& file,
                                                   std::vector<BlockItem>& blocks) {
+  if (text.size() > content::kMaxDocumentBytes)
+    return LoadFailure{file, "", content::tooLargeText()};
   pugi::xml_document xml;
   // Comments directly under the root count as blocks (without games), as elements do.
   const pugi::xml_parse_result parsed =
@@ -63,6 +69,8 @@ std::optional<LoadFailure> LoadSelectXML::readXml(const std::string& text, const
                                      content::describeOffset(text, parsed.offset)};
   const pugi::xml_node root = xml.document_element();
   if (!root) return LoadFailure{file, "", "no root element"};
+  if (content::nestingDepth(xml, content::kMaxNesting) > content::kMaxNesting)
+    return LoadFailure{file, "", content::tooDeepText()};
   for (pugi::xml_node blockNode : root.children()) {
     BlockItem block;
     for (pugi::xml_node field : blockNode.children()) {

@@ -138,16 +138,13 @@ std::optional<LoadFailure> parseDocument(const std::string& text, const std::str
   if (!doc.document_element()) return fault(file, "", "no root element");
   if (content::nestingDepth(doc, content::kMaxNesting) > content::kMaxNesting) {
     doc.reset();
-    return fault(file, "",
-                 "elements nested deeper than " + std::to_string(content::kMaxNesting) + " levels");
+    return fault(file, "", content::tooDeepText());
   }
   return std::nullopt;
 }
 
 LoadFailure tooLarge(const std::string& file, std::uintmax_t bytes) {
-  return fault(file, "",
-               "larger than " + std::to_string(content::kMaxDocumentBytes >> 20) + " MB (" +
-                   std::to_string(bytes) + " bytes)");
+  return fault(file, "", content::tooLargeText() + " (" + std::to_string(bytes) + " bytes)");
 }
 
 void applyGameDocument(const GameDocument& doc) {

@@ -32,7 +32,7 @@ int quizFixCommand(const std::string& in, const std::string& out) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(in, ec);
   if (!ec && size > content::kMaxDocumentBytes) {
-    std::cerr << in << ": larger than " << (content::kMaxDocumentBytes >> 20) << " MB\n";
+    std::cerr << in << ": " << content::tooLargeText() << "\n";
     return 1;
   }
   pugi::xml_document doc;
@@ -51,7 +51,7 @@ int quizFixCommand(const std::string& in, const std::string& out) {
     return 1;
   }
   if (content::nestingDepth(doc, content::kMaxNesting) > content::kMaxNesting) {
-    std::cerr << in << ": elements nested deeper than " << content::kMaxNesting << " levels\n";
+    std::cerr << in << ": " << content::tooDeepText() << "\n";
     return 1;
   }
   // The number carries over from one question to the next when a question has none.

@@ -58,6 +58,14 @@ int nestingDepth(const pugi::xml_node& node, int limit) {
   return deepest;
 }
 
+std::string tooDeepText() {
+  return "elements nested deeper than " + std::to_string(kMaxNesting) + " levels";
+}
+
+std::string tooLargeText() {
+  return "larger than " + std::to_string(kMaxDocumentBytes >> 20) + " MB";
+}
+
 std::optional<int> parseInt(std::string_view text) {
   std::string_view s = trim(text);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);

@@ -22,6 +22,9 @@ inline constexpr int kMaxNesting = 64;
 // How deeply elements nest below `node` (its children are level 1). The walk stops as soon
 // as it passes `limit`, so the answer is exact only up to limit + 1.
 int nestingDepth(const pugi::xml_node& node, int limit);
+// What a reader says of a document past those limits.
+std::string tooDeepText();   // "elements nested deeper than 64 levels"
+std::string tooLargeText();  // "larger than 8 MB"
 
 // A decimal integer with optional surrounding white space and sign ("12", " -3 ", "+7").
 // Empty, fractional or out-of-range text gives nothing.

@@ -110,8 +110,8 @@ void bigPng(const fs::path& to, unsigned w, unsigned h) {
   put32(header, h);
   header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
   spit(to, std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
-                 pngChunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) +
-                 pngChunk("IEND", ""));
+               pngChunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) +
+               pngChunk("IEND", ""));
 }
 
 // A FLAC stream of 8 channels at 192 kHz whose header declares 2^35 frames (about 50 hours).
@@ -164,11 +164,11 @@ struct Case {
 TEST_F(HostilePackages, EachEndsWithItsExitCodeAndMessage) {
   const Case cases[] = {
       {"deepname",
-       [](const fs::path& g) { setElement(g / "game_xml_en.xml", "gamename", nested(140000)); },
-       1, "game_xml_en: elements nested deeper than 64 levels"},
+       [](const fs::path& g) { setElement(g / "game_xml_en.xml", "gamename", nested(140000)); }, 1,
+       "game_xml_en: elements nested deeper than 64 levels"},
       {"deepquiz",
-       [](const fs::path& g) { setElement(g / "quiz_xml_en.xml", "quizquest", nested(140000)); },
-       1, "quiz_xml_en: elements nested deeper than 64 levels"},
+       [](const fs::path& g) { setElement(g / "quiz_xml_en.xml", "quizquest", nested(140000)); }, 1,
+       "quiz_xml_en: elements nested deeper than 64 levels"},
       {"bigboard",
        [](const fs::path& g) {
          bigJpeg(g / "game_sprite.jpg", g / "game_sprite.jpg", 20000, 20000);

@@ -71,8 +71,7 @@ class Reader {
 std::optional<AudioClip::Header> AudioClip::probe(const std::vector<std::uint8_t>& bytes) {
   Reader r(bytes);
   if (!r.file()) return std::nullopt;
-  return Header{static_cast<std::int64_t>(r.info().frames), r.info().channels,
-                r.info().samplerate};
+  return Header{static_cast<std::int64_t>(r.info().frames), r.info().channels, r.info().samplerate};
 }
 
 std::shared_ptr<AudioClip> AudioClip::decode(const std::vector<std::uint8_t>& bytes,
@@ -85,8 +84,8 @@ std::shared_ptr<AudioClip> AudioClip::decode(const std::vector<std::uint8_t>& by
   const SF_INFO& info = r.info();
   if (info.channels <= 0 || info.channels > limits.maxSoundChannels || info.samplerate <= 0 ||
       info.frames < 0) {
-    say(refusal, std::to_string(info.channels) + " channels at " +
-                     std::to_string(info.samplerate) + " Hz is not a sound this plays");
+    say(refusal, std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) +
+                     " Hz is not a sound this plays");
     return nullptr;
   }
   // The decode stops at whichever limit comes first: length or decoded size.
@@ -96,10 +95,9 @@ std::shared_ptr<AudioClip> AudioClip::decode(const std::vector<std::uint8_t>& by
   const std::int64_t frames = info.frames;
   auto tooLong = [&](std::int64_t n) {
     say(refusal, std::to_string(n) + " frames of " + std::to_string(info.channels) +
-                     " channels at " + std::to_string(info.samplerate) +
-                     " Hz is longer than " + std::to_string(int(limits.maxSoundSeconds)) +
-                     " s or larger than " + std::to_string(limits.maxSoundBytes >> 20) +
-                     " MB decoded");
+                     " channels at " + std::to_string(info.samplerate) + " Hz is longer than " +
+                     std::to_string(int(limits.maxSoundSeconds)) + " s or larger than " +
+                     std::to_string(limits.maxSoundBytes >> 20) + " MB decoded");
     return nullptr;
   };
   if (frames > maxFrames) return tooLong(frames);
