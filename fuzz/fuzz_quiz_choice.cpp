@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/board_strings.h"
+#include "content/xml_text.h"
 #include "content/game_document.h"
 #include "content/quiz_document.h"
 #include "engine/core/log.h"
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   applyQuizDocument(std::move(quiz), shipped ? GameDocumentFormat::shipped().quizGroups
                                              : GameDocumentFormat::downloaded().quizGroups);
 
-  for (const std::string& quiztype : board::split(input.substr(0, eol), ';')) {
+  for (const std::string& quiztype : content::split(input.substr(0, eol), ';')) {
     // Three askings walk the shared counters of "p" entries past the end of their lists.
     for (int i = 0; i < 3; ++i) CanvasQuiz::chooseAnswerAI(CanvasQuiz::chooseQuestion(quiztype));
   }

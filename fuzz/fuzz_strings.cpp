@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "board/board_strings.h"
 #include "content/game_document.h"
 #include "content/xml_text.h"
 
@@ -21,16 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Splitting keeps every byte except the separators: the pieces and the separators add up
   // to the text, and there is one piece more than separators.
-  for (const auto& parts : {content::split(text, sep), board::split(text, sep)}) {
-    size_t bytes = 0;
-    for (const auto& p : parts) bytes += p.size();
-    if (parts.empty() || bytes + parts.size() - 1 != text.size()) std::abort();
-  }
+  const auto parts = content::split(text, sep);
+  size_t bytes = 0;
+  for (const auto& p : parts) bytes += p.size();
+  if (parts.empty() || bytes + parts.size() - 1 != text.size()) std::abort();
 
   content::parseInt(text);
   content::parseFloat(text);
-  board::parseInt(text);
-  board::parseFloat(text);
 
   const std::ptrdiff_t offsets[] = {0, static_cast<std::ptrdiff_t>(text.size()),
                                     static_cast<std::ptrdiff_t>(data[0]) - 128,

@@ -1,16 +1,14 @@
-// Splitting and number reading of the board strings: entries at ";", fields at "|".
+// The number and split readers of the board strings are those of every document reader
+// (content/xml_text.h); these names are kept for the board code that reads them so. New code
+// includes content/xml_text.h.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "content/xml_text.h"
 
 namespace board {
 
-std::vector<std::string> split(std::string_view text, char sep);
-// Whole numbers and decimals with a point as separator; surrounding blanks are allowed.
-std::optional<int> parseInt(std::string_view text);
-std::optional<float> parseFloat(std::string_view text);
+using content::parseFloat;
+using content::parseInt;
+using content::split;
 
 }  // namespace board

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/board_strings.h"
+#include "content/xml_text.h"
 #include "board/game_logic.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -73,7 +73,7 @@ CanvasQuizAnswer* CanvasQuiz::resultPanel() const {
 int CanvasQuiz::chooseQuestion(const std::string& quiztype) {
   const char kind = quiztype.empty() ? '\0' : quiztype[0];
   if (kind != 'r' && kind != 'n' && kind != 'p') return 0;
-  const std::optional<int> number = board::parseInt(std::string_view(quiztype).substr(1));
+  const std::optional<int> number = content::parseInt(std::string_view(quiztype).substr(1));
   if (!number) return -1;
   const int n = *number;
   const int listSize = static_cast<int>(Balance::quizList.size());

@@ -1,6 +1,6 @@
 #include "media/canvas_quiz_answer.h"
 
-#include "board/board_strings.h"
+#include "content/xml_text.h"
 #include "board/fishka.h"
 #include "board/game_logic.h"
 #include "board/points_game.h"
@@ -81,7 +81,7 @@ void CanvasQuizAnswer::setAnswer(int numQuiz, int numAnsw) {
 
   // The answer's result, 1-based in the point's list.
   const int* well = answered ? at(item->quizanswerwell) : nullptr;
-  const std::vector<std::string> results = board::split(currentQuizResult(), '|');
+  const std::vector<std::string> results = content::split(currentQuizResult(), '|');
   std::string result;
   if (!well || *well < 1 || *well > static_cast<int>(results.size()))
     eng::log("quiz: answer " + std::to_string(numAnsw) + " of question " + std::to_string(numQuiz) +
@@ -100,8 +100,8 @@ void CanvasQuizAnswer::setAnswer(int numQuiz, int numAnsw) {
       showSymbol(2, "");
       break;
     case '3': {
-      const std::vector<std::string> parts = board::split(result, '^');
-      const std::optional<int> to = parts.size() > 1 ? board::parseInt(parts[1]) : std::nullopt;
+      const std::vector<std::string> parts = content::split(result, '^');
+      const std::optional<int> to = parts.size() > 1 ? content::parseInt(parts[1]) : std::nullopt;
       if (!to || !onBoard(*to)) {
         eng::log("quiz: jump \"" + result + "\" names no point of the board; result 0");
         myType = 0;
