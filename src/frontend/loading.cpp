@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
 #include "scenes/scene_names.h"
+#include "services/analytics_service.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
 #include "state/settings_record.h"
@@ -32,6 +33,7 @@ void Loading::loadVars() {
 
 void Loading::endLoad() {
   eng::log("endLoad_end");
+  services::sendLoadingEvent();
   eng::log("startScene");
   eng::loadScene(scenes::select);
 }

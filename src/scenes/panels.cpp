@@ -5,6 +5,9 @@
 #include "engine/ui/back_action.h"
 #include "frontend/canvas_options.h"
 #include "frontend/custom_outline.h"
+#include "services/analytics.h"
+#include "services/consent.h"
+#include "services/service_texts.h"
 #include "state/balance.h"
 
 namespace scenes {
@@ -50,6 +53,21 @@ ui::Slider& sliderRow(ui::Parent panel, const char* key, int column, int index, 
                         ui::Place::at(ui::anchor::TopLeft, {x, y - kSliderLabelHeight},
                                       {kColumnWidth, kSliderHeight}),
                         lo, hi, lo, whole);
+}
+
+// The answer to the analytics question, changeable here; stored (and applied) at once.
+void consentRow(ui::Toggle& t) {
+  if (eng::GameObject* label = t.gameObject().child("Label"))
+    label->getComponent<ui::Text>()->setText(services::serviceText("S04_consentOption"));
+  t.setIsOnWithoutNotify(services::readConsent(eng::platform().dataPath()) ==
+                         services::Consent::Granted);
+  t.onValueChanged.addListener([](bool agree) {
+    if (Analytics* a = findAnalytics())
+      a->setConsent(agree);
+    else
+      services::writeConsent(eng::platform().dataPath(),
+                             agree ? services::Consent::Granted : services::Consent::Refused);
+  });
 }
 
 }  // namespace
@@ -119,6 +137,7 @@ CanvasOptions& buildOptionsPanel(ui::Parent parent, std::function<void()> close,
   options.optOnMediaPicture = &row(panel, "030_onPicture", 1, 3);
   options.optOnCancelMedia = &row(panel, "026_onCancel", 1, 4);
   options.optOnMedia->onValueChanged.addListener([&options](bool) { options.setDeactivation(); });
+  consentRow(row(panel, "S04_consentOption", 1, 5));
 
   options.pauseHelp = &sliderRow(panel, "036_PauseHelp", 0, 7, CanvasOptions::kPauseMin,
                                  CanvasOptions::kPauseMax, true);

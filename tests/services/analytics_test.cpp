@@ -6,6 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/selectable.h"
+#include "engine/ui/builders.h"
+#include "scenes/loading_scene.h"
+#include "scenes/panels.h"
+#include "scenes/scene_names.h"
 #include "scenes/service_panels.h"
 #include "services/analytics.h"
 #include "services/analytics_journal.h"
@@ -44,6 +48,10 @@ class AnalyticsTest : public testing_support::HeadlessTest {
     eng::GameObject* b = a.consentPanel->child("box")->child(button);
     ASSERT_NE(b, nullptr);
     b->getComponent<eng::ui::Button>()->press();
+  }
+  void ui_options() {
+    eng::ui::Canvas& c = eng::ui::makeCanvas(scene(), "Options", 10);
+    scenes::buildOptionsPanel(c, [] {}, [] {});
   }
   void sendBoth() {
     Balance::gameID = "Q73100002";
@@ -106,11 +114,22 @@ TEST_F(AnalyticsTest, TheQuestionIsAskedOnceAndTheAnswerCanBeChangedLater) {
   Analytics& a = startUp();
   EXPECT_FALSE(a.consentPanel->activeSelf());
   EXPECT_TRUE(services::analytics().collecting());
+  // The start-up scene sends "E000_Loading" at its end.
+  registerLoadingScene();
+  eng::loadScene(scenes::loading);
+  runFor(1.5f);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_EQ(lines()[0]["event"], "E000_Loading");
   // Changed in the options: collection stops and the new answer is kept.
-  a.setConsent(false);
+  ui_options();
+  eng::GameObject* row = eng::find("canvasOptions")->child("S04_consentOption");
+  ASSERT_NE(row, nullptr);
+  auto* toggle = row->getComponent<eng::ui::Toggle>();
+  EXPECT_TRUE(toggle->isOn());
+  toggle->setIsOn(false);
   EXPECT_FALSE(services::analytics().collecting());
   sendBoth();
-  EXPECT_FALSE(std::filesystem::exists(journal()));
+  EXPECT_EQ(lines().size(), 1u);
   EXPECT_EQ(services::readConsent(dataDir), services::Consent::Refused);
 }
 
