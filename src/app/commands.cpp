@@ -6,12 +6,15 @@ namespace velmora {
 
 // One line per sub-command: name, stem of the two functions of cmd_<name>.cpp (<stem>Options,
 // <stem>Run), whether it may open a window, and its usage line.
-#define VELMORA_COMMANDS(X)                                                       \
-  X("play", play, window,                                                         \
-    "--game ID_OR_FOLDER --seats ai,ai[,ai[,ai]] [--modern] [--strict] [--auto] " \
-    "[--dice 3,5,1,...] [--record FILE]")                                         \
-  X("quiz-fix", quizFix, headless, "IN OUT")                                      \
-  X("check", check, headless, "GAME [--json]")
+#define VELMORA_COMMANDS(X)                                                         \
+  X("play", play, window,                                                           \
+    "--game ID_OR_FOLDER --seats ai,ai[,ai[,ai]] [--modern] [--strict] [--auto] "   \
+    "[--dice 3,5,1,...] [--record FILE]")                                           \
+  X("quiz-fix", quizFix, headless, "IN OUT")                                        \
+  X("check", check, headless, "GAME [--json]")                                      \
+  X("report", report, headless,                                                     \
+    "GAME [--seats N] [--strict] [--modern] [--games G] [--jobs J] [--seed S] "     \
+    "[--json] [--plot DIR]")
 
 namespace cmd {
 #define VELMORA_DECLARE(name, stem, mode, usage) \

@@ -1,0 +1,105 @@
+// velmora report GAME [...]: the exact and the played balance of a game, with pictures
+// (authoring/balance_report.h).
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/commands.h"
+#include "app/scenes.h"
+#include "authoring/checker.h"
+#include "authoring/game_package.h"
+#include "authoring/report_plots.h"
+#include "authoring/session_runner.h"
+#include "engine/core/engine.h"
+#include "state/balance.h"
+
+namespace velmora::cmd {
+
+namespace {
+
+std::string game, plotDir;
+authoring::ReportOptions opt;
+bool json = false, fairDie = false;
+int jobs = 0;
+
+double since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+void reportOptions(CLI::App& sub) {
+  sub.add_option("GAME", game, "a game of the collection by identifier, or a game folder")
+      ->type_name("GAME")
+      ->required();
+  sub.add_option("--seats", opt.seats, "number of computer seats")
+      ->type_name("N")
+      ->check(CLI::Range(2, 4).description(""));
+  sub.add_flag("--strict", opt.strict, "strict end: only an exact throw reaches the final point");
+  sub.add_flag("--modern", opt.modern, "two tokens per seat (with strict end)");
+  sub.add_option("--games", opt.games, "games to play (0: the exact answer only)")
+      ->type_name("G")
+      ->check(CLI::Range(0, 1000000).description(""));
+  sub.add_option("--jobs", jobs, "worker processes (default: the cores)")
+      ->type_name("J")
+      ->check(CLI::Range(1, 256).description(""));
+  sub.add_option("--seed", opt.seed, "seed of the played games")->type_name("S");
+  sub.add_flag("--fair-die", fairDie,
+               "play with a fair die instead of the game's own (to compare with the exact answer)");
+  sub.add_flag("--json", json, "print the report as one JSON object");
+  sub.add_option("--plot", plotDir, "write length.png, win.png and stops.png here")
+      ->type_name("DIR");
+}
+
+int reportRun(const StartOptions& start) {
+  std::string error;
+  auto folder = authoring::findGame(game, eng::resources().root(), error);
+  if (!folder) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string lang = Balance::prefix.empty() ? "en" : Balance::prefix;
+  authoring::PackageDocument doc = authoring::readPackageDocument(*folder, lang);
+  if (!doc.board) {
+    std::fprintf(stderr, "velmora: %s cannot be read; velmora check %s says why\n",
+                 doc.file.c_str(), game.c_str());
+    return 1;
+  }
+  opt.jobs = jobs > 0 ? jobs : std::max(1, int(std::thread::hardware_concurrency()));
+  (void)start;
+  registerScenes();
+
+  authoring::BalanceReport r;
+  r.game = folder->filename().string();
+  if (r.game.empty()) r.game = folder->parent_path().filename().string();
+  r.options = opt;
+  auto t0 = std::chrono::steady_clock::now();
+  r.exact = authoring::exactAnswer(*doc.board, opt.seats, opt.strict, opt.modern);
+  r.exactSeconds = since(t0);
+  if (opt.games > 0) {
+    t0 = std::chrono::steady_clock::now();
+    const int points = doc.board->size();
+    r.played = authoring::playedAnswer(opt.games, opt.jobs, opt.seed, opt.seats, points,
+                                       opt.modern ? 2 : 1,
+                                       [&] {
+                                         std::string ignored;  // a game without a winner says it
+                                         return authoring::sessionRunner(game, opt.seats,
+                                                                         opt.strict, opt.modern,
+                                                                         points, ignored, fairDie);
+                                       });
+    r.playedSeconds = since(t0);
+  }
+  std::fputs((json ? r.json() : r.text()).c_str(), stdout);
+  if (!plotDir.empty()) {
+    std::string plotError;
+    authoring::writePlots(plotDir, r, *doc.board, *folder / "game_sprite.jpg", doc.doc.height,
+                          plotError);
+    if (!plotError.empty()) {
+      std::fprintf(stderr, "velmora: %s\n", plotError.c_str());
+      return 1;
+    }
+  }
+  return r.played.error.empty() ? 0 : 1;
+}
+
+}  // namespace velmora::cmd

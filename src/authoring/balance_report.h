@@ -1,0 +1,33 @@
+// The balance report of a game: the exact answer and the answer as played, side by side, as
+// text for a person or as one JSON object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "authoring/exact_answer.h"
+#include "authoring/played_answer.h"
+
+namespace authoring {
+
+struct ReportOptions {
+  int seats = 4;
+  bool strict = false;
+  bool modern = false;
+  int games = 2000;
+  int jobs = 1;
+  std::uint64_t seed = 1;
+};
+
+struct BalanceReport {
+  std::string game;
+  ReportOptions options;
+  ExactAnswer exact;
+  PlayedAnswer played;
+  double exactSeconds = 0, playedSeconds = 0;  // how long each answer took
+
+  std::string text() const;
+  std::string json() const;
+};
+
+}  // namespace authoring
