@@ -8,16 +8,12 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "frontend/sound_manager.h"
+#include "scenes/scene_names.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
 #include "state/settings_record.h"
 
 namespace {
-constexpr const char* kSelectScene = "002_Select";
-constexpr const char* kMenuScene = "003_Menu";
-constexpr const char* kGameScene = "004_Game";
-constexpr const char* kServerScene = "007_SelectServer";
-
 std::string text(const std::string& key) {
   auto it = Balance::textGame.find(key);
   return it == Balance::textGame.end() ? key : it->second;
@@ -40,7 +36,7 @@ void SelectLogic::fillSlots() {
 void SelectLogic::start() {
   pauseSound = true;
   fillSlots();
-  if (serverButton) serverButton->interactable = eng::scenes().hasScene(kServerScene);
+  if (serverButton) serverButton->interactable = eng::scenes().hasScene(scenes::selectServer);
   // The catalogue reader may have started first and failed already.
   if (!catalogueFailed_) setCanvas(1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }
@@ -126,13 +122,7 @@ void SelectLogic::failLoadGame(const std::string& textKey) {
 }
 
 void SelectLogic::loadScene() {
-  if (eng::scenes().hasScene(kMenuScene)) {
-    eng::loadScene(kMenuScene);
-    return;
-  }
-  // Without the menu scene the chosen game starts at once with the seats and options held.
-  Balance::SetReset();
-  eng::loadScene(kGameScene);
+  eng::loadScene(scenes::menu);
 }
 
 void SelectLogic::onSelectServer() {
@@ -145,7 +135,7 @@ void SelectLogic::loadSceneServer() {
   Balance::onServerList = false;
   Balance::blokSelectWWW.clear();
   Balance::blokServerWWW.clear();
-  eng::loadScene(kServerScene);
+  eng::loadScene(scenes::selectServer);
 }
 
 void SelectLogic::onGeneralMenu() {
@@ -198,7 +188,7 @@ void SelectLogic::setLanguage(int lng) {
 }
 
 void SelectLogic::reloadScene() {
-  eng::loadScene(kSelectScene);
+  eng::loadScene(scenes::select);
 }
 
 void SelectLogic::onSelectServerEndLoadFail() {

@@ -12,6 +12,7 @@
 #include "engine/ui/back_action.h"
 #include "engine/ui/builders.h"
 #include "frontend/sound_manager.h"
+#include "scenes/scene_names.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
 #include "state/my_language.h"
@@ -249,5 +250,5 @@ void buildSelectScene(eng::Scene& scene) {
 }
 
 void registerSelectScene() {
-  eng::scenes().registerScene("002_Select", buildSelectScene);
+  eng::scenes().registerScene(scenes::select, buildSelectScene);
 }

@@ -184,7 +184,7 @@ TEST_F(Catalogue, APersonBrowsesPlaysAndSwitchesLanguageByKeyboard) {
   EXPECT_EQ(Balance::gameID, "Q73100002");
   ASSERT_TRUE(runUntil([] { return eng::scenes().activeName() != "002_Select"; }, 10));
   EXPECT_EQ(Balance::GamePath, "Q73100002");
-  EXPECT_TRUE(eng::scenes().activeName() == "003_Menu" || eng::scenes().activeName() == "004_Game");
+  EXPECT_EQ(eng::scenes().activeName(), "003_Menu");
 }
 
 TEST_F(Catalogue, QuitAsksFirstAndTheServersButtonWorksOnceItsSceneExists) {
