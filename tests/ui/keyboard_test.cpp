@@ -52,6 +52,9 @@ TEST_F(UiKeyboard, TabVisitsReachableElementsInReadingOrder) {
   makeButton(root(), "c", "c", at(100, -300));
   makeButton(root(), "hidden", "h", at(900, -100)).gameObject().setActive(false);
   makeButton(root(), "off", "o", at(900, -300)).interactable = false;
+  // A tap zone nothing of which is drawn.
+  Button& zone = makeButton(root(), "zone", "", at(1300, -100));
+  zone.targetGraphic->color.a = 0;
   Toggle& t = makeToggle(root(), "toggle", "t", Place::bottom(100, 40));
   step();
   EXPECT_EQ(orderNames(), (std::vector<std::string>{"a", "b", "c", "d", "toggle"}));

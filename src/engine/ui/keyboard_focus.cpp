@@ -65,6 +65,23 @@ Found describe(Selectable& s) {
   return f;
 }
 
+// Something of the element shows: a picture that is not fully transparent, or a label with
+// text. A press target nothing of which is drawn (a hidden tap zone) gets no frame.
+bool drawsSomething(const GameObject& o) {
+  for (auto& c : o.components()) {
+    const auto* g = dynamic_cast<const Graphic*>(c.get());
+    if (!g || !g->enabled() || g->color.a == 0) continue;
+    if (const auto* t = dynamic_cast<const Text*>(g)) {
+      if (!t->text.empty()) return true;
+    } else {
+      return true;
+    }
+  }
+  for (const Transform* ch : o.transform().children())
+    if (ch->gameObject().activeSelf() && drawsSomething(ch->gameObject())) return true;
+  return false;
+}
+
 bool stillFocusable(Selectable& s) {
   if (!s.acceptsPointer()) return false;
   Canvas* c = canvasOf(s.gameObject());
@@ -77,7 +94,8 @@ std::vector<Found> collect() {
     detail::walk(root->gameObject(), [&](const detail::Visit& v) {
       if (v.rect.w <= 0 || v.rect.h <= 0) return;
       for (auto& c : v.object->components())
-        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->acceptsPointer()) {
+        if (auto* s = dynamic_cast<Selectable*>(c.get());
+            s && s->acceptsPointer() && drawsSomething(*v.object)) {
           out.push_back({s, v.rect, v.clip ? std::optional<Rect>(*v.clip) : std::nullopt,
                          scrollAbove(*v.object)});
           break;

@@ -1,6 +1,6 @@
 // Keyboard use of the interface. Tab and Shift+Tab (Key::BackTab) move a visible focus frame
 // over the elements a press could reach now (interactable, shown, not covered by a panel above
-// them), in reading order: rows from the top, left to right in a row; the items of a scroll
+// them, something of them drawn: a hidden tap zone is left out), in reading order: rows from the top, left to right in a row; the items of a scroll
 // area count as one block at the place of the area. Arrows move within a list (the items of a
 // scroll area) and within a toggle group (turning the toggle on), change a slider, and
 // elsewhere move like Tab. Enter or Space activates the focused element: clicks a button,
