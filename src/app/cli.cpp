@@ -13,6 +13,7 @@
 #include "engine/headless/headless.h"
 #include "engine/render/offscreen.h"
 #include "engine/sdl/window.h"
+#include "engine/ui/selectable.h"
 #include "frontend/window_file.h"
 #include "scenes/scene_names.h"
 #include "state/balance.h"
@@ -26,7 +27,37 @@ struct NoCommand {
   std::string scene, screenshot;
   float after = 1;
   std::string size;
+  std::vector<std::string> clicks;
 };
+
+// The shown object at a path: its first name among the shown objects of the scene, the rest
+// below it ("canvasPlayers/backButton").
+eng::GameObject* shownObject(std::string_view path) {
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const auto& o : eng::engine().scene().objects()) {
+    if (o->name() != first || !o->activeInHierarchy()) continue;
+    eng::GameObject* found =
+        slash == std::string_view::npos ? o.get() : o->child(path.substr(slash + 1));
+    if (found && found->activeInHierarchy()) return found;
+  }
+  return nullptr;
+}
+
+// Presses a shown button or flips a shown toggle, as a tap would. False when there is none.
+bool click(std::string_view path) {
+  eng::GameObject* o = shownObject(path);
+  if (!o) return false;
+  if (auto* b = o->getComponent<eng::ui::Button>(); b && b->interactable) {
+    b->press();
+    return true;
+  }
+  if (auto* t = o->getComponent<eng::ui::Toggle>(); t && t->interactable) {
+    t->setIsOn(!t->isOn());
+    return true;
+  }
+  return false;
+}
 
 bool readSize(std::string_view s, int& w, int& h) {
   const size_t x = s.find('x');
@@ -97,6 +128,11 @@ int runScene(const StartOptions& start, const NoCommand& o) {
   if (!start.headless) return runWindow(start);
   eng::Headless h;
   h.runFor(o.after);
+  for (const std::string& path : o.clicks) {
+    if (!click(path))
+      return usageError("--click: no shown, interactable button or toggle at " + path);
+    h.runFor(o.after);
+  }
   if (o.screenshot.empty()) return 0;
   const int w = start.width ? start.width : 1920, hgt = start.height ? start.height : 1080;
   if (!eng::renderToPng(o.screenshot, w, hgt)) {
@@ -168,6 +204,10 @@ int runCli(int argc, char** argv) {
             return r.ec == std::errc{} && r.ptr == v.data() + v.size() && s >= 0 && s <= 3600;
           },
           "seconds from 0 to 3600"));
+  app.add_option("--click", none.clicks,
+                 "with --screenshot: press the shown button or toggle at a path (NAME or "
+                 "PARENT/NAME) after --after seconds, then wait --after seconds again; repeatable")
+      ->type_name("PATH");
   app.add_option("--size", none.size,
                  "window or screenshot size (default 1280x720, 1920x1080 headless)")
       ->type_name("WxH")
@@ -227,7 +267,7 @@ int runCli(int argc, char** argv) {
   for (size_t i = 0; i < subs.size(); ++i) {
     if (!subs[i]->parsed()) continue;
     const Command& c = commands()[i];
-    for (const char* only : {"--scene", "--screenshot", "--after"})
+    for (const char* only : {"--scene", "--screenshot", "--after", "--click"})
       if (app.count(only))
         return usageError(std::string(only) + " opens a scene without a command, not with " +
                           c.name);
@@ -241,6 +281,8 @@ int runCli(int argc, char** argv) {
     return c.run(start);
   }
 
+  if (!none.clicks.empty() && none.screenshot.empty())
+    return usageError("--click needs --scene NAME --screenshot FILE");
   if (!none.screenshot.empty() && none.scene.empty())
     return usageError("--screenshot needs --scene NAME");
   if (!none.scene.empty()) {

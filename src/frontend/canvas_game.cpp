@@ -127,15 +127,19 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
                                     [&game] { game.setLinkAuthor(); })
                          .gameObject();
 
-  // Pause panel.
+  // Pause panel: continue, options and (from the services) the bug report above the way back to
+  // the menu.
   eng::GameObject& pause =
-      ui::makePanel(root, "canvasPause", ui::Place::center({900, 560}), ui::theme().panel)
+      ui::makePanel(root, "canvasPause", ui::Place::center({900, 840}), ui::theme().panel)
           .gameObject();
   game.canvasPause = &pause;
   ui::makeLabel(pause, "title", text("057_setPause"), 64, ui::Place::top(140, 30));
   ui::makeButton(pause, "continue", text("056_setClose"),
-                 ui::Place::at(ui::anchor::Center, {0, 0}, {520, 110}),
+                 ui::Place::at(ui::anchor::Center, {0, 150}, {520, 110}),
                  [&game] { game.setGame(); });
+  game.setOptions = &ui::makeButton(pause, "setOptions", text("035_optiontitle"),
+                                    ui::Place::at(ui::anchor::Center, {0, 15}, {520, 110}),
+                                    [&game] { game.setOption(); });
   ui::makeButton(pause, "toMenu", text("061_tomenu"),
                  ui::Place::at(ui::anchor::Bottom, {0, 60}, {520, 110}),
                  [&game] { game.setExit(); });

@@ -23,7 +23,11 @@ void PlayerButton::tint(eng::Color c) {
 
 void PlayerButton::start() {
   prepare();
-  if (myNumber >= 1 && myNumber < int(Balance::myColorFishka.size()))
+  // The seat panel may have set the type already (this button starts when its panel is first
+  // shown): an off seat stays grey.
+  if (myType == kOff)
+    tint(kOffTint);
+  else if (myNumber >= 1 && myNumber < int(Balance::myColorFishka.size()))
     tint(Balance::myColorFishka[size_t(myNumber)]);
 }
 

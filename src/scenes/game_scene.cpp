@@ -16,11 +16,14 @@
 #include "engine/render/components.h"
 #include "engine/ui/builders.h"
 #include "frontend/canvas_game.h"
+#include "frontend/canvas_options.h"
+#include "frontend/canvas_two_pg.h"
 #include "frontend/keyboard_play.h"
 #include "frontend/sound_manager.h"
 #include "frontend/zoom_game.h"
 #include "media/canvas_media.h"
 #include "media/quiz_canvases.h"
+#include "scenes/panels.h"
 #include "scenes/scene_names.h"
 #include "scenes/service_panels.h"
 #include "state/balance.h"
@@ -108,14 +111,13 @@ eng::Template tokenTemplate(std::shared_ptr<const Pictures> pics) {
 // of the token that moves shows which one it is.
 eng::GameObject& twoTokenPanel(eng::Scene& scene, GameLogic& logic) {
   ui::Canvas& canvas = ui::makeCanvas(scene, "CanvasTwoPg", 20);
+  auto& two = canvas.gameObject().addComponent<CanvasTwoPg>();
+  two.gamelogic = &logic;
   eng::GameObject& panel = ui::makeRect(canvas.gameObject(), "сanvasTwoPg", ui::Place::fill());
+  two.panel = &panel;
   logic.сanvasTwoPgButton = &ui::makeButton(
       panel, "changePg", "1 \u21C4 2",
-      ui::Place::at(ui::anchor::BottomRight, {-40, 300}, {360, 120}), [&logic, &panel] {
-        if (Balance::onZoom) return;
-        panel.setActive(false);
-        logic.changeFishka();
-      });
+      ui::Place::at(ui::anchor::BottomRight, {-40, 300}, {360, 120}), [&two] { two.changePg(); });
   panel.setActive(false);
   return panel;
 }
@@ -177,6 +179,13 @@ void buildGameScene(eng::Scene& scene) {
   CanvasGame& panels = buildCanvasGame(scene);
   buildRatingPanel(panels);
   buildSendBugs(panels);
+  // The options and their help, opened from the pause panel; closing them goes back there.
+  panels.canvasOption =
+      scenes::buildOptionsPanel(
+          panels, [&panels] { panels.setPause(); }, [&panels] { panels.setOptionHelp(); })
+          .panel;
+  panels.canvasOptionHelp = &scenes::buildOptionsHelp(panels, [&panels] { panels.setOption(); });
+  panels.fillSlots();
   logic.сanvasLoad = panels.canvasLoad;
   if (panels.canvasLoad)
     if (eng::GameObject* label = panels.canvasLoad->child("text"))

@@ -46,18 +46,12 @@ constexpr Column kTurns{-110, 180, eng::ui::TextAnchor::MiddleCenter};
 constexpr Column kRules{90, 300, eng::ui::TextAnchor::MiddleCenter};
 constexpr Column kDate{410, 280, eng::ui::TextAnchor::MiddleCenter};
 
-constexpr eng::Vec2 kPauseSize{900, 700};
 constexpr eng::Vec2 kPauseButton{520, 110};
 constexpr eng::Vec2 kBugsSize{1300, 880};
 constexpr eng::Vec2 kReportSize{1160, 360};
 constexpr eng::Vec2 kContactSize{1160, 100};
 constexpr eng::Vec2 kBugsButton{360, 110};
 constexpr float kBugsButtonGap = 390;
-
-void place(eng::GameObject* o, const ui::Place& p) {
-  if (!o) return;
-  if (auto* rect = o->getComponent<eng::ui::RectTransform>()) p.apply(*rect);
-}
 
 std::string text(const char* key) {
   auto it = Balance::textGame.find(key);
@@ -188,12 +182,10 @@ RatingGPbutton& buildRatingPanel(CanvasGame& game) {
 
 CanvasSendBugs& buildSendBugs(CanvasGame& game) {
   eng::GameObject& root = game.gameObject();
-  // The pause panel grows by one row for the way to the form.
+  // The pause panel has a row for the way to the form, under the options.
   eng::GameObject& pause = *game.canvasPause;
-  place(&pause, ui::Place::center(kPauseSize));
-  place(pause.child("continue"), ui::Place::at(ui::anchor::Center, {0, 70}, kPauseButton));
   ui::makeButton(pause, "toSendBugs", text("062_tosendbugs"),
-                 ui::Place::at(ui::anchor::Center, {0, -70}, kPauseButton),
+                 ui::Place::at(ui::anchor::Center, {0, -120}, kPauseButton),
                  [&game] { game.setcanvasBugs(); });
 
   eng::GameObject& form =

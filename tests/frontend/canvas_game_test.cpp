@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "frontend/canvas_two_pg.h"
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
 #include "state/texts.h"
@@ -114,6 +115,22 @@ TEST_F(CanvasGameTest, NetworkExitOnlyClosesThePanels) {
   step(3);
   EXPECT_NE(engine().scenes.activeName(), "003_Menu");
   EXPECT_FALSE(game->canvasGame->activeSelf());
+}
+
+TEST_F(CanvasGameTest, TokenSwitchWaitsForTheZoomAndHidesItsPanel) {
+  auto& obj = scene().create("CanvasTwoPg");
+  auto& panel = scene().create("сanvasTwoPg", &obj);
+  auto& two = obj.addComponent<CanvasTwoPg>();
+  two.panel = &panel;
+  step();
+  EXPECT_FALSE(panel.activeSelf());  // hidden until the turn controller shows it
+  panel.setActive(true);
+  Balance::onZoom = true;
+  two.changePg();
+  EXPECT_TRUE(panel.activeSelf());
+  Balance::onZoom = false;
+  two.changePg();
+  EXPECT_FALSE(panel.activeSelf());
 }
 
 }  // namespace

@@ -141,6 +141,9 @@ TEST_F(AppMenuTest, AVisitFromStartUpToAGameAndBackIsStoredForTheNextStart) {
   // Seats: one person and two computers (seat 3 goes off, person, computer).
   tap("canvasMenu/041_StartPlayers");
   ASSERT_TRUE(shown("canvasPlayers"));
+  step(2);
+  EXPECT_EQ(at("canvasPlayers/player4")->getComponent<eng::ui::Image>()->color,
+            (eng::Color{150, 150, 150, 255}));  // an off seat is grey
   tap("canvasPlayers/player2");
   tap("canvasPlayers/player3");
   tap("canvasPlayers/player3");
@@ -168,9 +171,20 @@ TEST_F(AppMenuTest, AVisitFromStartUpToAGameAndBackIsStoredForTheNextStart) {
   EXPECT_EQ(Balance::numPlayers, 3);
   runFor(1.0f);
 
+  // The game's pause panel opens the same options: sound off, back to the pause panel.
+  tap("canvasGame/pauseButton");
+  tap("canvasPause/setOptions");
+  ASSERT_TRUE(shown("canvasOptions"));
+  EXPECT_TRUE(Balance::onPause);
+  tap("canvasOptions/031_onSound");
+  headless.key(eng::Key::Escape);
+  step(3);
+  EXPECT_TRUE(shown("canvasPause"));
+  EXPECT_FALSE(Balance::onSound);
+  EXPECT_TRUE(Balance::optEndStrictly);
+
   // Leaving the game returns to the menu, from which the back arrow and "yes" return to the
   // catalogue.
-  tap("canvasGame/pauseButton");
   tap("canvasPause/toMenu");
   ASSERT_TRUE(reach("003_Menu"));
   runFor(0.2f);
