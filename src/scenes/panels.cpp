@@ -28,6 +28,7 @@ constexpr float kSliderHeight = 60;
 constexpr int kToggleFont = 32;
 constexpr eng::Vec2 kHelpSize{1720, 1010};
 constexpr int kHelpFont = 29;
+constexpr float kHelpTitleHeight = 80;
 constexpr eng::Vec2 kCornerButton{100, 100};
 constexpr eng::Color kTitleOutline{60, 30, 10, 255};
 
@@ -151,7 +152,7 @@ CanvasOptions& buildOptionsPanel(ui::Parent parent, std::function<void()> close,
 }
 
 eng::GameObject& buildHelpPanel(ui::Parent parent, std::string name, std::string body,
-                                std::function<void()> close) {
+                                std::function<void()> close, std::string title) {
   eng::GameObject& panel =
       ui::makePanel(parent, std::move(name), ui::Place::center(kHelpSize), ui::theme().panel)
           .gameObject();
@@ -159,9 +160,12 @@ eng::GameObject& buildHelpPanel(ui::Parent parent, std::string name, std::string
                                   {0, 0, 0, 0}, ui::TextAnchor::UpperLeft);
   // Inset on every side, leaving the top-left corner to the close button.
   ui::Place inner = ui::Place::fill();
-  inner.position = {0, -20};
-  inner.size = {-2 * 150, -2 * 50};
+  const float titleHeight = title.empty() ? 0 : kHelpTitleHeight;
+  inner.position = {0, -20 - titleHeight / 2};
+  inner.size = {-2 * 150, -2 * 50 - titleHeight};
   inner.apply(label.rect());
+  if (!title.empty())
+    ui::makeLabel(panel, "title", std::move(title), 50, ui::Place::top(titleHeight, 30));
   ui::setBackAction(panel, close);
   backButton(panel, std::move(close));
   panel.setActive(false);
@@ -169,7 +173,8 @@ eng::GameObject& buildHelpPanel(ui::Parent parent, std::string name, std::string
 }
 
 eng::GameObject& buildOptionsHelp(ui::Parent parent, std::function<void()> close) {
-  return buildHelpPanel(parent, "canvasOptionHelp", text("022_helpText"), std::move(close));
+  return buildHelpPanel(parent, "canvasOptionHelp", text("022_helpText"), std::move(close),
+                        text("034_optionHelpTitle"));
 }
 
 }  // namespace scenes

@@ -35,8 +35,8 @@ CanvasOptions& buildOptionsPanel(eng::ui::Parent parent, std::function<void()> c
                                  std::function<void()> openHelp);
 // The help on the options, "canvasOptionHelp" (hidden); `close` is bound to its button.
 eng::GameObject& buildOptionsHelp(eng::ui::Parent parent, std::function<void()> close);
-// A hidden help panel showing one long text, with a close button.
+// A hidden help panel showing one long text under an optional title, with a close button.
 eng::GameObject& buildHelpPanel(eng::ui::Parent parent, std::string name, std::string body,
-                                std::function<void()> close);
+                                std::function<void()> close, std::string title = {});
 
 }  // namespace scenes
