@@ -14,7 +14,8 @@ namespace velmora {
   X("check", check, headless, "GAME [--json]")                                      \
   X("report", report, headless,                                                     \
     "GAME [--seats N] [--strict] [--modern] [--games G] [--jobs J] [--seed S] "     \
-    "[--json] [--plot DIR]")
+    "[--json] [--plot DIR]")                                                        \
+  X("publish", publish, headless, "GAME_DIR... --tree DIR --server ID [--name TEXT]")
 
 namespace cmd {
 #define VELMORA_DECLARE(name, stem, mode, usage) \

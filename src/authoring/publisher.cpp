@@ -1,0 +1,293 @@
+#include "authoring/publisher.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <pugixml.hpp>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "authoring/game_package.h"
+
+namespace fs = std::filesystem;
+
+namespace authoring {
+
+namespace {
+
+const char* const kLangs[] = {"ru", "en"};
+
+bool validId(const std::string& id) {
+  if (id.empty() || id.size() > 64) return false;
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-';
+  });
+}
+
+std::string today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  gmtime_r(&now, &t);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%d.%m.%Y", &t);
+  return buf;
+}
+
+std::string folderName(const fs::path& p) {
+  const fs::path full = fs::absolute(p).lexically_normal();
+  return full.has_filename() ? full.filename().string() : full.parent_path().filename().string();
+}
+
+std::string toText(const pugi::xml_document& doc) {
+  std::ostringstream s;
+  s << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+  doc.save(s, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+  return s.str();
+}
+
+// The text of a game document's first element of that name, or "".
+std::string gameField(const fs::path& gameDir, const std::string& lang, const char* name) {
+  pugi::xml_document doc;
+  if (!doc.load_file((gameDir / ("game_xml_" + lang + ".xml")).c_str())) return "";
+  for (pugi::xml_node section : doc.document_element().children())
+    if (pugi::xml_node e = section.child(name)) return e.text().get();
+  return "";
+}
+
+// What the publish will put in place: new files and folders staged beside their targets.
+class Staging {
+ public:
+  explicit Staging(fs::path servers) : servers_(std::move(servers)) {
+    std::random_device rd;
+    tag_ = ".publish-" + std::to_string(::getpid()) + "-" + std::to_string(rd() % 1000000);
+  }
+  ~Staging() { rollback(); }
+
+  fs::path stagedPath(const fs::path& target) const {
+    return target.parent_path() / (target.filename().string() + tag_);
+  }
+  // Writes `text` beside `target`, to be renamed into place by commit.
+  bool stageFile(const fs::path& target, const std::string& text, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    const fs::path tmp = stagedPath(target);
+    {
+      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+      out << text;
+      out.flush();
+      if (!out) {
+        error = "cannot write " + tmp.string();
+        fs::remove(tmp, ec);
+        return false;
+      }
+    }
+    items_.push_back({target, tmp, {}, false});
+    return true;
+  }
+  // Copies the regular files of `from` (links are not followed) beside `target`.
+  bool stageFolder(const fs::path& from, const fs::path& target, std::string& error) {
+    std::error_code ec;
+    const fs::path tmp = stagedPath(target);
+    fs::remove_all(tmp, ec);
+    fs::create_directories(tmp, ec);
+    items_.push_back({target, tmp, {}, false});
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      const fs::path rel = fs::relative(it->path(), from, ec);
+      if (it->is_symlink()) {
+        if (it->is_directory()) it.disable_recursion_pending();
+        continue;
+      }
+      if (it->is_directory()) {
+        fs::create_directories(tmp / rel, ec);
+      } else if (it->is_regular_file()) {
+        fs::copy_file(it->path(), tmp / rel, fs::copy_options::overwrite_existing, ec);
+      }
+      if (ec) break;
+    }
+    if (ec) error = "cannot copy " + from.string() + ": " + ec.message();
+    return !ec;
+  }
+  // Renames every staged item into place; the old ones are kept aside until all are in.
+  bool commit(std::string& error) {
+    for (Item& i : items_) {
+      std::error_code ec;
+      const fs::file_status st = fs::symlink_status(i.target, ec);
+      if (fs::is_regular_file(st)) {
+        // A file is replaced by one rename, so it is never missing; a link to the old one is
+        // kept for putting it back.
+        i.backup = i.target.parent_path() / (i.target.filename().string() + tag_ + ".old");
+        fs::remove_all(i.backup, ec);
+        fs::create_hard_link(i.target, i.backup, ec);
+        if (ec) fs::copy_file(i.target, i.backup, ec);
+        if (ec) {
+          error = "cannot keep a copy of " + i.target.string() + ": " + ec.message();
+          i.backup.clear();
+          return false;
+        }
+      } else if (fs::exists(st)) {
+        i.backup = i.target.parent_path() / (i.target.filename().string() + tag_ + ".old");
+        fs::remove_all(i.backup, ec);
+        fs::rename(i.target, i.backup, ec);
+        if (ec) {
+          error = "cannot move aside " + i.target.string() + ": " + ec.message();
+          i.backup.clear();
+          return false;
+        }
+      }
+      fs::rename(i.staged, i.target, ec);
+      if (ec) {
+        error = "cannot put " + i.target.string() + " in place: " + ec.message();
+        return false;
+      }
+      i.done = true;
+    }
+    for (Item& i : items_) {
+      std::error_code ec;
+      if (!i.backup.empty()) fs::remove_all(i.backup, ec);
+    }
+    items_.clear();
+    return true;
+  }
+
+ private:
+  // Puts back whatever commit had replaced and removes what was staged.
+  void rollback() {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+      std::error_code ec;
+      if (it->done && fs::is_directory(fs::symlink_status(it->target, ec)))
+        fs::remove_all(it->target, ec);
+      if (!it->backup.empty()) fs::rename(it->backup, it->target, ec);
+      else if (it->done) fs::remove_all(it->target, ec);
+      fs::remove_all(it->staged, ec);
+    }
+    items_.clear();
+  }
+
+  struct Item {
+    fs::path target, staged, backup;
+    bool done = false;
+  };
+  fs::path servers_;
+  std::string tag_;
+  std::vector<Item> items_;
+};
+
+}  // namespace
+
+PublishResult publish(const PublishOptions& o) {
+  PublishResult r;
+  if (!validId(o.server)) {
+    r.error = "--server: a server identifier is made of letters, digits, \"_\" and \"-\": " + o.server;
+    return r;
+  }
+  std::vector<std::string> ids;
+  for (const fs::path& g : o.games) {
+    const std::string id = folderName(g);
+    if (!validId(id)) {
+      r.error = "a game folder is named by its identifier (letters, digits, \"_\" and \"-\"): " + id;
+      return r;
+    }
+    if (std::count(ids.begin(), ids.end(), id)) {
+      r.error = "the game " + id + " is given twice";
+      return r;
+    }
+    ids.push_back(id);
+    CheckReport c = checkGame(g);
+    if (c.errors()) r.refused.push_back(std::move(c));
+  }
+  if (!r.refused.empty()) {
+    r.error = std::to_string(r.refused.size()) + " of the games have errors; nothing was published";
+    return r;
+  }
+
+  const fs::path servers = o.tree / "Velmora" / "Servers";
+  const fs::path server = servers / o.server;
+  Staging stage(servers);
+  for (size_t i = 0; i < ids.size(); ++i)
+    if (!stage.stageFolder(o.games[i], server / ids[i], r.error)) return r;
+
+  // Catalogues: the blocks already there stay as they are; a game not yet listed gets a block
+  // of its own, named by its author (or its name) in that language.
+  std::set<std::string> listed;
+  for (const char* lang : kLangs) {
+    const fs::path file = server / ("myList_xml_" + std::string(lang) + ".xml");
+    pugi::xml_document doc;
+    if (fs::exists(file)) {
+      if (!doc.load_file(file.c_str())) {
+        r.error = file.string() + " is not a catalogue that can be read";
+        return r;
+      }
+    } else {
+      doc.append_child("mylist");
+    }
+    pugi::xml_node root = doc.document_element();
+    std::set<std::string> here;
+    for (pugi::xml_node block : root.children())
+      for (pugi::xml_node game : block.child("blockgames").children("game"))
+        here.insert(game.text().get());
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (here.count(ids[i])) continue;
+      const fs::path staged = stage.stagedPath(server / ids[i]);
+      std::string name = gameField(staged, lang, "author");
+      if (name.empty()) name = gameField(staged, lang, "gamename");
+      pugi::xml_node block = root.append_child("block");
+      block.append_child("blockid").text() = ("block_" + ids[i]).c_str();
+      block.append_child("blockname").text() = name.c_str();
+      block.append_child("blockgames").append_child("game").text() = ids[i].c_str();
+      here.insert(ids[i]);
+    }
+    listed.insert(here.begin(), here.end());
+    if (!stage.stageFile(file, toText(doc), r.error)) return r;
+  }
+  if (!fs::exists(server / "server_preview.jpg")) {
+    auto preview = readFile(o.games.front() / "game_preview.jpg");
+    if (preview && !stage.stageFile(server / "server_preview.jpg", *preview, r.error)) return r;
+  }
+
+  // The server list: this server's entry with its number of games and the update date.
+  const std::string date = o.date.empty() ? today() : o.date;
+  for (const char* lang : kLangs) {
+    const fs::path file = servers / ("wserverlist_" + std::string(lang) + ".xml");
+    pugi::xml_document doc;
+    if (fs::exists(file)) {
+      if (!doc.load_file(file.c_str())) {
+        r.error = file.string() + " is not a server list that can be read";
+        return r;
+      }
+    } else {
+      doc.append_child("serverlist");
+    }
+    pugi::xml_node root = doc.document_element();
+    pugi::xml_node entry;
+    for (pugi::xml_node s : root.children())
+      if (std::string(s.child("serverid").text().get()) == o.server) entry = s;
+    if (!entry) {
+      entry = root.append_child("server");
+      entry.append_child("serverid").text() = o.server.c_str();
+    }
+    auto set = [&entry](const char* name, const std::string& value) {
+      pugi::xml_node e = entry.child(name);
+      if (!e) e = entry.append_child(name);
+      e.text() = value.c_str();
+    };
+    if (!o.name.empty())
+      set("servername", o.name);
+    else if (!entry.child("servername"))
+      set("servername", o.server);
+    set("servernumgames", std::to_string(listed.size()));
+    set("serverupdate", date);
+    if (!stage.stageFile(file, toText(doc), r.error)) return r;
+  }
+
+  if (!stage.commit(r.error)) return r;
+  r.ok = true;
+  r.published = ids;
+  return r;
+}
+
+}  // namespace authoring
