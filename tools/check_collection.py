@@ -4,11 +4,19 @@
 Usage: check_collection.py [RESOURCES_DIR]   (default: assets/Resources)
 Prints every problem found and exits 1 when there is one, 0 otherwise.
 Only the Python standard library is used.
+
+Every game is also run through `velmora check GAME_FOLDER --json` (the program's own readers,
+the race over the move graph and the layout), found as $VELMORA or build/velmora; its errors
+count as problems here. What stays in this script are the collection's own conventions
+(identifiers, catalogue layout, move symbols matching their jumps, carousel shape, interface
+pictures and sound effects, the size of the collection), which the program does not require.
 """
 
+import json
 import os
 import re
 import struct
+import subprocess
 import sys
 import wave
 import xml.etree.ElementTree as ET
@@ -451,10 +459,38 @@ def check_catalogue(rep, res):
     return games[0] if games else []
 
 
+def velmora_binary():
+    here = os.path.dirname(os.path.abspath(__file__))
+    for candidate in (os.environ.get("VELMORA"), os.path.join(here, "..", "build", "velmora")):
+        if candidate and os.access(candidate, os.X_OK):
+            return candidate
+    return None
+
+
+def check_with_velmora(rep, res, gid, binary):
+    """The program's own validator on one game; its errors are problems of the collection."""
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", ALSOFT_DRIVERS="null")
+    out = subprocess.run([binary, "check", os.path.join(res, gid), "--json"], capture_output=True,
+                         text=True, env=env)
+    try:
+        report = json.loads(out.stdout)
+    except ValueError:
+        rep.fail(gid, f"velmora check did not answer: {out.stderr.strip()}")
+        return
+    for f in report["findings"]:
+        if f["severity"] == "error":
+            where = f"{gid}/{f['file']}" + (f":{f['line']}" if "line" in f else "")
+            point = f" point {f['point']}" if "point" in f else ""
+            rep.fail(where, f"{f['element']}{point}: {f['message']}")
+
+
 def main(argv):
     res = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets",
                                                     "Resources")
     rep = Report()
+    binary = velmora_binary()
+    if not binary:
+        print("velmora not built (build/velmora or $VELMORA): its checks are left out")
     listed = check_catalogue(rep, res)
     folders = sorted(d for d in os.listdir(res) if os.path.isfile(os.path.join(res, d, "game_xml_en.xml")))
     for gid in sorted(set(listed) | set(folders)):
@@ -464,6 +500,8 @@ def main(argv):
             rep.fail(gid, "listed game has no folder")
             continue
         check_game(rep, res, gid, set())
+        if binary:
+            check_with_velmora(rep, res, gid, binary)
     for rel in UI_FILES:
         if not os.path.isfile(os.path.join(res, rel)):
             rep.fail("ui", f"{rel} is missing")

@@ -90,7 +90,8 @@ std::string fixed(double v, int digits) {
 struct Frame {
   int left = 90, top = 70, right, bottom;
   double xMax, yMax;
-  double px(double x) const { return left + (right - left) * x / xMax; }
+  double xMin = 0;
+  double px(double x) const { return left + (right - left) * (x - xMin) / (xMax - xMin); }
   double py(double y) const { return bottom - (bottom - top) * y / yMax; }
 };
 
@@ -121,32 +122,37 @@ bool lengthPlot(const fs::path& file, const BalanceReport& r) {
   const auto& lengths = r.played.lengths;
   const auto& exact = r.exact.available ? r.exact.turns : std::vector<double>{};
   const int games = std::max(r.played.games, 1);
-  // Up to where 99.9 % of either distribution lies.
-  size_t last = 1;
+  // From where either distribution starts to where 99.9 % of both lie.
+  size_t first = SIZE_MAX, last = 1;
   double cum = 0;
-  for (size_t k = 0; k < exact.size(); ++k)
+  for (size_t k = 0; k < exact.size(); ++k) {
     if ((cum += exact[k]) < 0.999) last = std::max(last, k + 1);
+    if (cum > 0.0005) first = std::min(first, k);
+  }
   cum = 0;
-  for (size_t k = 0; k < lengths.size(); ++k)
+  for (size_t k = 0; k < lengths.size(); ++k) {
     if ((cum += double(lengths[k]) / games) < 0.999) last = std::max(last, k + 1);
+    if (lengths[k]) first = std::min(first, k);
+  }
+  if (first == SIZE_MAX || first >= last) first = 0;
   double yMax = 0;
   for (size_t k = 0; k <= last; ++k) {
     if (k < exact.size()) yMax = std::max(yMax, exact[k]);
     if (k < lengths.size()) yMax = std::max(yMax, double(lengths[k]) / games);
   }
   Canvas c(1000, 560);
-  Frame f{90, 70, 960, 490, double(last + 1), std::max(yMax * 1.1, 1e-6)};
+  Frame f{90, 70, 960, 490, double(last + 1), std::max(yMax * 1.1, 1e-6), double(first)};
   axes(c, f, r.game + ": length of the game", "finished turns of all seats (numHod)", "chance", 4,
        false);
-  for (size_t k = 0; k < lengths.size() && k <= last; ++k) {
-    const double w = std::max((f.px(1) - f.px(0)) * 0.8, 1.0);
+  for (size_t k = first; k < lengths.size() && k <= last; ++k) {
+    const double w = std::max((f.px(f.xMin + 1) - f.px(f.xMin)) * 0.8, 1.0);
     c.rect(int(f.px(double(k) + 0.5) - w / 2), int(f.py(double(lengths[k]) / games)),
            int(f.px(double(k) + 0.5) + w / 2), f.bottom, {kPlayed.r, kPlayed.g, kPlayed.b, 170});
   }
-  for (size_t k = 1; k < exact.size() && k <= last; ++k)
+  for (size_t k = std::max<size_t>(first, 1); k < exact.size() && k <= last; ++k)
     c.line(f.px(double(k) - 0.5), f.py(exact[k - 1]), f.px(double(k) + 0.5), f.py(exact[k]), kExact, 3);
   for (int i = 0; i <= 5; ++i) {
-    const int k = int(std::lround(double(last + 1) * i / 5));
+    const int k = int(std::lround(double(first) + double(last + 1 - first) * i / 5));
     c.label(std::to_string(k), int(f.px(k)), f.bottom + 6, 16, kInk, true);
   }
   std::vector<std::pair<std::string, Rgba>> items;
@@ -164,7 +170,7 @@ bool winPlot(const fs::path& file, const BalanceReport& r) {
   for (const auto& ci : r.played.winCi95) yMax = std::max(yMax, ci.second);
   Frame f{90, 70, 760, 410, double(seats), std::max(std::ceil(yMax * 10 + 0.5) / 10, 0.1)};
   axes(c, f, r.game + ": chance to win", "seat (in the order of play)", "", 4, true);
-  const double slot = f.px(1) - f.px(0);
+  const double slot = f.px(1) - f.px(0);  // xMin is 0 here
   for (int s = 0; s < seats; ++s) {
     const double x = f.px(s);
     if (r.exact.available && size_t(s) < r.exact.win.size())
