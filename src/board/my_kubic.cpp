@@ -1,23 +1,19 @@
 #include "board/my_kubic.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "board/game_logic.h"
 #include "board/kubic_position.h"
-#include "board/kubic_tracks.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/physics.h"
 #include "engine/render/components.h"
-#include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
-#include "state/build_cache.h"
 
 namespace {
 
@@ -240,122 +236,4 @@ void MyKubic::endAnimation() {
 
 void MyKubic::endHod() {
   if (gameLogic) gameLogic->endKubicHod();
-}
-
-namespace {
-
-std::shared_ptr<const eng::AnimationClip> arrowClip(const char* name, bool moving, eng::Vec3 at) {
-  auto clip = std::make_shared<eng::AnimationClip>();
-  clip->name = name;
-  if (moving) {
-    // The arrow bobs towards the die.
-    clip->length = 1;
-    clip->loop = true;
-    clip->position.keys = {{0, at}, {0.5f, at + eng::Vec3{0, -0.35f, 0}}, {1, at}};
-    clip->scale.keys = {{0, {1, 1, 1}}};
-  } else {
-    clip->length = 0;
-    clip->position.keys = {{0, at}};
-    clip->scale.keys = {{0, {0, 0, 0}}};
-  }
-  return clip;
-}
-
-// The die's states depend only on its resting place and the fixed tables: made once, shared
-// by every game scene.
-using KubicClips = std::vector<std::shared_ptr<const eng::AnimationClip>>;
-std::shared_ptr<const KubicClips> kubicClips(eng::Vec3 rest) {
-  std::string madeFrom;
-  for (float c : {rest.x, rest.y, rest.z}) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, c);
-    madeFrom.append(buf, r.ptr).push_back(' ');
-  }
-  return state::BuildCache::get<KubicClips>("die tracks", madeFrom, [rest] {
-    return kubic_tracks::makeClips(
-        rest,
-        [](int d, int v) {
-          return Balance::arrWinAnim[static_cast<size_t>(d)][static_cast<size_t>(v)];
-        },
-        [](int d, int v) {
-          return Balance::arrNameAnim[static_cast<size_t>(d)][static_cast<size_t>(v)];
-        });
-  });
-}
-
-}  // namespace
-
-eng::GameObject& buildKubic(eng::Scene& scene) {
-  // Screen anchor of the die: the lower right corner, clear of the panels' buttons.
-  auto& canvas = eng::ui::makeCanvas(scene, "CanvasKubic", -10);
-  auto& anchor =
-      eng::ui::makeRect(canvas.gameObject(), "kubicAnchor",
-                        eng::ui::Place::at(eng::ui::anchor::BottomRight, {-190, 190}, {2, 2}));
-
-  // The root sits at the resting height in front of the board; everything of the die is laid
-  // out around it. KubicPosition moves it under the anchor when the scene starts.
-  auto& root = scene.create("KubicRoot");
-  root.transform().setPosition({6.5f, -3, -0.5f});
-  root.addComponent<KubicPosition>().anchorPoint = &anchor;
-
-  auto& pointStart = scene.create("pointStart", &root);
-  auto& pointTouch = scene.create("pointTouch", &root);
-
-  auto& shadow = scene.create("kubicShadow", &root);
-  shadow.transform().setLocalPosition({0.12f, -0.12f, 0.45f});
-  shadow.transform().setLocalScale({0.55f, 0.55f, 1});
-  auto& shadowSprite = shadow.addComponent<eng::SpriteRenderer>();
-  shadowSprite.sprite = eng::resources().texture("ui/shadow");
-  shadowSprite.color = {0, 0, 0, 150};
-  shadowSprite.sortingOrder = 90;
-
-  auto& die = scene.create("kubic", &root);
-  auto& model = scene.create("transfKubik", &die);
-  auto& mesh = model.addComponent<eng::DieMesh>();
-  for (int f = 0; f < 6; ++f)
-    mesh.faces[static_cast<size_t>(f)] =
-        eng::resources().texture("ui/kubic_" + std::to_string(f + 1));
-  mesh.size = 0.9f;
-
-  auto& anim = die.addComponent<eng::Animator>();
-  const auto clips = kubicClips(pointStart.transform().localPosition());
-  for (auto& clip : *clips) anim.addClip(clip);
-
-  auto& kubic = die.addComponent<MyKubic>();
-  kubic.pointStart = &pointStart;
-  kubic.pointTouch = &pointTouch;
-  kubic.transfKubik = &model;
-  kubic.kubicShadow = &shadow;
-  kubic.animator = &anim;
-  if (auto* logic = scene.findLocal("GameLogic"))
-    kubic.gameLogic = logic->getComponent<GameLogic>();
-
-  // Where a throw starts.
-  auto& zone = scene.create("zoneKubic", &root);
-  zone.setTag("zonekubic");
-  zone.transform().setLocalPosition({0, 0, -0.2f});
-  zone.addComponent<eng::BoxCollider>().size = {2.2f, 2.2f, 0.2f};
-
-  // Behind everything: catches the release of a swipe wherever it ends.
-  auto& table = scene.create("kubicTable");
-  table.setTag("stol");
-  table.transform().setPosition({0, 0, 5});
-  table.addComponent<eng::BoxCollider>().size = {1000, 1000, 0.1f};
-
-  // The help arrow above the die, shown until the first throw by a person.
-  auto& help = scene.create("helpKubic", &root);
-  auto& arrow = scene.create("strelka", &help);
-  arrow.transform().setLocalEulerAngles({0, 0, 180});
-  auto& arrowSprite = arrow.addComponent<eng::SpriteRenderer>();
-  arrowSprite.sprite = eng::resources().texture("ui/trail_arrow");
-  arrowSprite.color = {255, 220, 0, 255};
-  arrowSprite.sortingOrder = 110;
-  auto& helpAnim = help.addComponent<eng::Animator>();
-  const eng::Vec3 above{0, 1.35f, -0.3f};
-  helpAnim.addClip(arrowClip("startStrelka", true, above));
-  helpAnim.addClip(arrowClip("stopStrelka", false, above));
-  helpAnim.addTransition({"*", "stopStrelka", "onStart", true});
-  helpAnim.play("startStrelka");
-
-  return die;
 }

@@ -95,9 +95,3 @@ class MyKubic : public eng::Component {
   int lastClass_ = -1;
   int lastVariant_ = -1;
 };
-
-// Builds the die of the game scene under the scene root: the die root placed at a screen
-// corner ("KubicRoot" with `KubicPosition`), its resting place and swipe end, the die with its
-// inner model, animator and tracks, the shadow "kubicShadow", the die zone (tag "zonekubic")
-// and the help arrow "helpKubic". Returns the die object (the one holding `MyKubic`).
-eng::GameObject& buildKubic(eng::Scene& scene);

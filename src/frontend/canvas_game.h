@@ -59,6 +59,3 @@ class CanvasGame : public eng::Component {
  private:
   int winner_ = 0;
 };
-
-// Makes "CanvasGame" with its panels, labels and buttons.
-CanvasGame& buildCanvasGame(eng::Scene& scene);

@@ -58,7 +58,3 @@ class ZoomGame : public eng::Component {
   eng::Vec3 pointLocal(int number) const;
   float wheelZoomCont_ = 0;
 };
-
-// Adds ZoomGame to the board root ("GameGeneral") with its board picture, and makes the
-// reset-zoom panel with its button.
-ZoomGame& attachZoomGame(eng::GameObject& boardRoot, eng::GameObject* mapSprite);

@@ -57,7 +57,3 @@ class CanvasMedia : public eng::Component {
   int lastVariant_ = -1;
   float lastDuration_ = 0;
 };
-
-// Makes "CanvasMedia" (with the zoom camera and its picture layers), "CanvasInfo" and the
-// title layer.
-void buildMediaCanvases(eng::Scene& scene);

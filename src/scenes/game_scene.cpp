@@ -22,7 +22,7 @@
 #include "frontend/sound_manager.h"
 #include "frontend/zoom_game.h"
 #include "media/canvas_media.h"
-#include "media/quiz_canvases.h"
+#include "scenes/game/parts.h"
 #include "scenes/panels.h"
 #include "scenes/scene_names.h"
 #include "scenes/service_panels.h"

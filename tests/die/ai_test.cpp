@@ -9,6 +9,7 @@
 #include "board/my_kubic.h"
 #include "board/points_game.h"
 #include "engine/core/engine.h"
+#include "scenes/game/parts.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/physics.h"
 #include "engine/render/components.h"
+#include "scenes/game/parts.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "frontend/sound_manager.h"
+#include "scenes/game/parts.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 

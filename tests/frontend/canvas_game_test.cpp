@@ -9,6 +9,7 @@
 #include "engine/ui/selectable.h"
 #include "frontend/canvas_two_pg.h"
 #include "frontend/sound_manager.h"
+#include "scenes/game/parts.h"
 #include "state/balance.h"
 #include "state/texts.h"
 #include "support/fixture.h"

@@ -7,6 +7,7 @@
 
 #include "engine/core/tween.h"
 #include "engine/render/components.h"
+#include "scenes/game/parts.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 

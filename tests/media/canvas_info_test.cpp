@@ -5,6 +5,7 @@
 
 #include "engine/ui/graphic.h"
 #include "media/canvas_media.h"
+#include "scenes/game/parts.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 

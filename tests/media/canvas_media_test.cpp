@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "scenes/game/parts.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 

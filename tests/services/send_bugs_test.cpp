@@ -6,6 +6,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "frontend/canvas_game.h"
+#include "scenes/game/parts.h"
 #include "scenes/service_panels.h"
 #include "services/canvas_send_bugs.h"
 #include "services/report_poster.h"

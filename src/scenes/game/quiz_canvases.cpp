@@ -1,5 +1,3 @@
-#include "media/quiz_canvases.h"
-
 #include <string>
 
 #include "engine/core/engine.h"
@@ -9,6 +7,7 @@
 #include "media/canvas_quiz.h"
 #include "media/canvas_quiz_answer.h"
 #include "media/canvas_quiz_pic.h"
+#include "scenes/game/parts.h"
 #include "state/balance.h"
 
 namespace {

@@ -1,0 +1,104 @@
+#include <string>
+
+#include "board/game_logic.h"
+#include "engine/core/engine.h"
+#include "engine/ui/builders.h"
+#include "engine/ui/graphic.h"
+#include "frontend/canvas_game.h"
+#include "frontend/sound_manager.h"
+#include "scenes/game/parts.h"
+#include "state/balance.h"
+
+namespace {
+
+std::string text(const std::string& key) {
+  auto it = Balance::textGame.find(key);
+  return it == Balance::textGame.end() ? std::string() : it->second;
+}
+
+}  // namespace
+
+CanvasGame& buildCanvasGame(eng::Scene& scene) {
+  namespace ui = eng::ui;
+  ui::Canvas& canvas = ui::makeCanvas(scene, "CanvasGame", 40);
+  eng::GameObject& root = canvas.gameObject();
+  auto& game = root.addComponent<CanvasGame>();
+  const eng::Color highlight{255, 234, 0, 255};
+
+  // Dimmed background behind the pause panel and the win panel; blocks board presses.
+  game.canvaFon = &ui::makePanel(root, "canvaFon", ui::Place::fill(), {0, 0, 0, 150}).gameObject();
+
+  // Controls while the game runs.
+  eng::GameObject& controls = ui::makeRect(root, "canvasGame");
+  game.canvasGame = &controls;
+  ui::makeButton(controls, "pauseButton", text("057_setPause"),
+                 ui::Place::at(ui::anchor::TopRight, {-24, -24}, {260, 96}),
+                 [&game] { game.setPause(); });
+  game.linkButton = &ui::makeButton(controls, "linkButton", text("044_authorlink"),
+                                    ui::Place::at(ui::anchor::TopRight, {-300, -24}, {260, 96}),
+                                    [&game] { game.setLinkAuthor(); })
+                         .gameObject();
+
+  // Pause panel: continue, options and (from the services) the bug report above the way back to
+  // the menu.
+  eng::GameObject& pause =
+      ui::makePanel(root, "canvasPause", ui::Place::center({900, 840}), ui::theme().panel)
+          .gameObject();
+  game.canvasPause = &pause;
+  ui::makeLabel(pause, "title", text("057_setPause"), 64, ui::Place::top(140, 30));
+  ui::makeButton(pause, "continue", text("056_setClose"),
+                 ui::Place::at(ui::anchor::Center, {0, 150}, {520, 110}),
+                 [&game] { game.setGame(); });
+  game.setOptions = &ui::makeButton(pause, "setOptions", text("035_optiontitle"),
+                                    ui::Place::at(ui::anchor::Center, {0, 15}, {520, 110}),
+                                    [&game] { game.setOption(); });
+  ui::makeButton(pause, "toMenu", text("061_tomenu"),
+                 ui::Place::at(ui::anchor::Bottom, {0, 60}, {520, 110}),
+                 [&game] { game.setExit(); });
+  ui::makeButton(pause, "helpButton", "?",
+                 ui::Place::at(ui::anchor::TopRight, {-30, -30}, {110, 110}),
+                 [&game] { game.setcanvasHelp(); });
+
+  // How-to-play help, opened from the pause panel; closing it goes back there.
+  eng::GameObject& help =
+      ui::makePanel(root, "canvasHelp", ui::Place::center({1500, 940}), ui::theme().panel)
+          .gameObject();
+  game.canvasHelp = &help;
+  ui::Text& helpText = ui::makeLabel(help, "text", text("049_helpTextAll"), 32,
+                                     ui::Place::at(ui::anchor::Top, {0, -40}, {1400, 740}));
+  helpText.alignment = eng::ui::TextAnchor::UpperLeft;
+  ui::makeButton(help, "close", text("056_setClose"),
+                 ui::Place::at(ui::anchor::Bottom, {0, 40}, {420, 100}),
+                 [&game] { game.setPause(); });
+
+  // Win panel.
+  eng::GameObject& win =
+      ui::makePanel(root, "canvasWin", ui::Place::center({1100, 760}), ui::theme().panel)
+          .gameObject();
+  game.canvasWin = &win;
+  ui::makeLabel(win, "title", text("048_endgame"), 70, ui::Place::top(120, 30), highlight);
+  ui::makeLabel(win, "winner", text("064_Winner"), 48, ui::Place::top(80, 150));
+  eng::TexturePtr token = eng::resources().texture("ui/token");
+  game.fishkaWin1 = &ui::makeImage(win, "fishkaWin1", ui::Place::center({150, 150}, {-110, 90}),
+                                   token, {255, 255, 255, 255}, true);
+  game.fishkaWin2 = &ui::makeImage(win, "fishkaWin2", ui::Place::center({150, 150}, {110, 90}),
+                                   token, {255, 255, 255, 255}, true);
+  game.nameGame = &ui::makeLabel(win, "nameGame", "", 48, ui::Place::center({1000, 80}, {0, -40}));
+  game.numHod = &ui::makeLabel(win, "numHod", "", 40, ui::Place::center({1000, 60}, {0, -120}));
+  game.numPlayer =
+      &ui::makeLabel(win, "numPlayer", "", 40, ui::Place::center({1000, 60}, {0, -190}));
+  ui::makeButton(win, "toMenu", text("061_tomenu"),
+                 ui::Place::at(ui::anchor::Bottom, {0, 40}, {520, 110}),
+                 [&game] { game.setExit(); });
+
+  // Loading panel, shown by the turn controller until the board exists.
+  eng::GameObject& load =
+      ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
+  ui::makeLabel(load, "text", text("000_loadingText"), 60, ui::Place::center({1200, 120}));
+  game.canvasLoad = &load;
+
+  game.fillSlots();
+  for (auto* panel : game.arrCanvas)
+    if (panel && panel != game.canvasGame) panel->setActive(false);
+  return game;
+}
