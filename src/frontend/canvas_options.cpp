@@ -1,9 +1,11 @@
 #include "frontend/canvas_options.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "board/game_logic.h"
 #include "engine/core/engine.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "state/balance.h"
 
@@ -52,6 +54,19 @@ void CanvasOptions::getToggle() {
   if (pauseHelp) pauseHelp->setValueWithoutNotify(float(Balance::fullPatchPause));
   if (speedKubic) speedKubic->setValueWithoutNotify(Balance::optSpeedKubic);
   setDeactivation();
+  showValues();
+}
+
+void CanvasOptions::showValues() {
+  char buf[32];
+  if (pauseHelp && pauseHelpValue) {
+    std::snprintf(buf, sizeof buf, "%d", static_cast<int>(pauseHelp->value()));
+    pauseHelpValue->setText(buf);
+  }
+  if (speedKubic && speedKubicValue) {
+    std::snprintf(buf, sizeof buf, "%.1f", double(speedKubic->value()));
+    speedKubicValue->setText(buf);
+  }
 }
 
 void CanvasOptions::setToggle() {
@@ -80,9 +95,11 @@ void CanvasOptions::setDeactivation() {
 
 void CanvasOptions::changePauseHelp() {
   if (pauseHelp) Balance::fullPatchPause = static_cast<int>(pauseHelp->value());
+  showValues();
 }
 
 void CanvasOptions::changeSpeedKubic() {
   // The slider's range already keeps it above 0; a value set from code is held to it too.
   if (speedKubic) Balance::optSpeedKubic = std::max(kSpeedMin, speedKubic->value());
+  showValues();
 }

@@ -8,6 +8,7 @@
 namespace eng::ui {
 class Toggle;
 class Slider;
+class Text;
 }  // namespace eng::ui
 
 class CanvasOptions : public eng::Component {
@@ -29,6 +30,9 @@ class CanvasOptions : public eng::Component {
   // The panel whose visibility is watched (set in the scene); this component sits on an
   // object that stays active.
   eng::GameObject* panel = nullptr;
+  // Labels showing the two sliders' values (set in the scene; may be absent).
+  eng::ui::Text* pauseHelpValue = nullptr;
+  eng::ui::Text* speedKubicValue = nullptr;
 
   // Slider ranges. The die speed is the time scale of a throw: it never reaches 0, which
   // would never end the throw.
@@ -42,4 +46,7 @@ class CanvasOptions : public eng::Component {
   void setDeactivation();
   void changePauseHelp();
   void changeSpeedKubic();
+
+ private:
+  void showValues();
 };

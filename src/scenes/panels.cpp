@@ -44,12 +44,17 @@ ui::Toggle& row(ui::Parent panel, const char* key, int column, int index) {
 }
 
 ui::Slider& sliderRow(ui::Parent panel, const char* key, int column, int index, float lo, float hi,
-                      bool whole) {
+                      bool whole, ui::Text*& value) {
   const float x = column == 0 ? 50 : 50 + kColumnWidth + 40;
   const float y = kFirstRowY - index * (kRowHeight + kRowGap);
   ui::makeLabel(panel, key, text(key), kToggleFont,
                 ui::Place::at(ui::anchor::TopLeft, {x, y}, {kColumnWidth, kSliderLabelHeight}),
                 {0, 0, 0, 0}, ui::TextAnchor::MiddleLeft);
+  // The value, at the right end of the title row.
+  value =
+      &ui::makeLabel(panel, std::string(key) + "_value", "", kToggleFont,
+                     ui::Place::at(ui::anchor::TopLeft, {x, y}, {kColumnWidth, kSliderLabelHeight}),
+                     {255, 222, 89, 255}, ui::TextAnchor::MiddleRight);
   return ui::makeSlider(panel, std::string(key) + "_slider",
                         ui::Place::at(ui::anchor::TopLeft, {x, y - kSliderLabelHeight},
                                       {kColumnWidth, kSliderHeight}),
@@ -141,10 +146,10 @@ CanvasOptions& buildOptionsPanel(ui::Parent parent, std::function<void()> close,
   consentRow(row(panel, "S04_consentOption", 1, 5));
 
   options.pauseHelp = &sliderRow(panel, "036_PauseHelp", 0, 7, CanvasOptions::kPauseMin,
-                                 CanvasOptions::kPauseMax, true);
+                                 CanvasOptions::kPauseMax, true, options.pauseHelpValue);
   options.pauseHelp->onValueChanged.addListener([&options](float) { options.changePauseHelp(); });
   options.speedKubic = &sliderRow(panel, "038_Speed", 1, 7, CanvasOptions::kSpeedMin,
-                                  CanvasOptions::kSpeedMax, false);
+                                  CanvasOptions::kSpeedMax, false, options.speedKubicValue);
   options.speedKubic->onValueChanged.addListener([&options](float) { options.changeSpeedKubic(); });
 
   panel.setActive(false);
