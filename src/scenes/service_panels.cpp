@@ -117,7 +117,7 @@ Analytics& ensureAnalytics() {
   eng::GameObject& panel = ui::makeRect(root, "consentPanel");
   ui::makePanel(panel, "dim", ui::Place::fill(), {0, 0, 0, 160});
   eng::GameObject& box =
-      ui::makePanel(panel, "box", ui::Place::center(kConsentSize), ui::theme().panel).gameObject();
+      ui::makePanel(panel, "box", ui::Place::center(kConsentSize), kOpaquePanel).gameObject();
   ui::makeLabel(box, "question", serviceText("S01_consentQuestion"), 40,
                 ui::Place::at(ui::anchor::Top, {0, -50}, kConsentText));
   ui::makeButton(box, "yes", serviceText("S02_consentYes"),

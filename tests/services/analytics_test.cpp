@@ -134,3 +134,42 @@ TEST_F(AnalyticsTest, TheQuestionIsAskedOnceAndTheAnswerCanBeChangedLater) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, WithAnEndpointTheJournalIsDeliveredInBatchesOnceEach) {
+  services::AnalyticsJournal journal(dataDir / "journal");
+  std::vector<std::string> batches;
+  std::function<void(bool)> pending;
+  journal.setPoster([&](const std::string& batch, std::function<void(bool)> done) {
+    batches.push_back(batch);
+    pending = std::move(done);
+  });
+  journal.batchLines = 2;
+  journal.initialise({});
+  journal.startDataCollection();
+  for (int i = 1; i <= 3; ++i) journal.recordEvent("E" + std::to_string(i), {{"n", "v"}});
+  journal.flush();
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(std::count(batches[0].begin(), batches[0].end(), '\n'), 1);  // two lines
+  journal.flush();  // one post at a time
+  EXPECT_EQ(batches.size(), 1u);
+  // A failed delivery is sent again, never skipped.
+  std::exchange(pending, {})(false);
+  journal.flush();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[1], batches[0]);
+  // Success moves on to the rest, and what was delivered is not sent again by a new run.
+  std::exchange(pending, {})(true);
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_NE(batches[2].find("\"E3\""), std::string::npos);
+  std::exchange(pending, {})(true);
+  services::AnalyticsJournal again(dataDir / "journal");
+  again.setPoster([&](const std::string& batch, std::function<void(bool)>) { batches.push_back(batch); });
+  again.initialise({});
+  again.startDataCollection();
+  again.flush();
+  EXPECT_EQ(batches.size(), 3u);
+}
+
+}  // namespace
