@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/resources.h"
+
 namespace authoring {
 
 namespace fs = std::filesystem;
@@ -52,10 +54,11 @@ std::string phpFpmConfig(const fs::path& dir, const std::string& user) {
   return c;
 }
 
-std::string reportReceiverLocation(const fs::path& socket, const fs::path& reportsDb) {
+std::string reportReceiverLocation(const fs::path& socket, const fs::path& script,
+                                   const fs::path& reportsDb) {
   return "    location = /Velmora/Scripts/sendreport.php {\n"
          "      client_max_body_size 32k;\n"
-         "      fastcgi_param SCRIPT_FILENAME $document_root$fastcgi_script_name;\n"
+         "      fastcgi_param SCRIPT_FILENAME " + script.string() + ";\n"
          "      fastcgi_param SCRIPT_NAME $fastcgi_script_name;\n"
          "      fastcgi_param REQUEST_METHOD $request_method;\n"
          "      fastcgi_param REQUEST_URI $request_uri;\n"
@@ -68,6 +71,10 @@ std::string reportReceiverLocation(const fs::path& socket, const fs::path& repor
          "      fastcgi_param VELMORA_REPORTS_DB " + reportsDb.string() + ";\n"
          "      fastcgi_pass unix:" + socket.string() + ";\n"
          "    }\n";
+}
+
+fs::path packagedReceiver() {
+  return eng::defaultAssetsDir() / "servers/Velmora/Scripts/sendreport.php";
 }
 
 std::string findPhpFpm() {

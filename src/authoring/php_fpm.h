@@ -5,7 +5,8 @@
 //
 //   authoring::PhpFpm php;
 //   if (auto err = php.start(privateDir)) { print(*err); return 1; }
-//   serverOptions.extraLocations = authoring::reportReceiverLocation(php.socket(), reportsDb);
+//   serverOptions.extraLocations = authoring::reportReceiverLocation(
+//       php.socket(), authoring::packagedReceiver(), reportsDb);
 //   ... nginx passes POSTs of the receiver to it ...
 //   php.stop();
 #pragma once
@@ -21,10 +22,15 @@ namespace authoring {
 // The php-fpm configuration text for a private folder (socket, pid file and logs in it).
 std::string phpFpmConfig(const std::filesystem::path& dir, const std::string& user);
 
-// The nginx location that runs the receiver script through php-fpm at `socket`, storing the
-// reports in `reportsDb`; bodies above 32 KiB are refused by nginx itself (413).
+// The nginx location "/Velmora/Scripts/sendreport.php" that runs the receiver `script`
+// through php-fpm at `socket`, storing the reports in `reportsDb`; bodies above 32 KiB are
+// refused by nginx itself (413). The script need not lie in the served tree.
 std::string reportReceiverLocation(const std::filesystem::path& socket,
+                                   const std::filesystem::path& script,
                                    const std::filesystem::path& reportsDb);
+
+// The receiver shipped with the packaged server tree.
+std::filesystem::path packagedReceiver();
 
 // The php-fpm program of this machine ("php-fpm8.2" or the like), empty when none is found.
 std::string findPhpFpm();
