@@ -59,6 +59,7 @@ void Engine::frame(float dt) {
   time.time += time.deltaTime;
   time.unscaledTime += dt;
   ++time.frameCount;
+  for (auto& h : services_) h();
   runStarts();
   for (auto& h : preUpdate_) h();
   runUpdates();

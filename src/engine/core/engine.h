@@ -62,6 +62,9 @@ class Engine {
   // (drawing). They stay across scenes.
   void addPreUpdateHook(std::function<void()> fn) { preUpdate_.push_back(std::move(fn)); }
   void addPostFrameHook(std::function<void()> fn) { postFrame_.push_back(std::move(fn)); }
+  // Process-wide services polled at the start of every frame (network transfers); unlike
+  // the hooks above they survive reset().
+  void addServiceHook(std::function<void()> fn) { services_.push_back(std::move(fn)); }
 
   // Scheduler, used by Component.
   void scheduleInvoke(Component* owner, std::string name, float delay, std::function<void()> fn);
@@ -137,6 +140,7 @@ class Engine {
   std::uint64_t nextTweenId_ = 1;
   std::vector<GameObject*> destroyQueue_;
   std::vector<std::function<void()>> preUpdate_, postFrame_;
+  std::vector<std::function<void()>> services_;
   bool inFrame_ = false;
   friend class GameObject;
   friend class Scene;
