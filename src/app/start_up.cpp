@@ -9,6 +9,7 @@
 #include "scenes/service_panels.h"
 #include "services/desktop_services.h"
 #include "state/balance.h"
+#include "state/config.h"
 
 namespace velmora {
 
@@ -32,6 +33,8 @@ void startUp(const StartOptions& o) {
   }
   Balance::init();
   Balance::setLanguage(o.lang);
+  // Hosts, CA file, cipher key and vector, timeouts: after the store's start, which they set.
+  config::startUp(o.configFile, o.headless);
   // A person's run has the online services: the leaderboard and, once agreed, analytics.
   // Headless runs (tests, tools, simulations) keep nothing of the player's.
   if (!o.headless) {

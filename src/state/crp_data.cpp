@@ -41,7 +41,7 @@ CrpData::Block blockSetting(const char* name, const CrpData::Block& fallback) {
   const char* raw = std::getenv(name);
   if (!raw || !*raw) return fallback;
   if (auto parsed = parseHexBlock(raw)) return *parsed;
-  eng::log(std::string(name) + " is not 16 hexadecimal digits; the built-in value is used");
+  eng::log(std::string(name) + " is not 16 hexadecimal digits; it is ignored");
   return fallback;
 }
 
@@ -103,9 +103,13 @@ void desCbc(bool encrypt, std::vector<std::uint8_t>& data) {
 
 }  // namespace
 
-void CrpData::loadSettings() {
-  key = blockSetting("VELMORA_SETTINGS_KEY", kDefaultKey);
-  iv = blockSetting("VELMORA_SETTINGS_IV", kDefaultIv);
+std::optional<CrpData::Block> CrpData::parseBlock(std::string_view text) {
+  return parseHexBlock(text);
+}
+
+void CrpData::loadSettings(const Block& keyFallback, const Block& ivFallback) {
+  key = blockSetting("VELMORA_SETTINGS_KEY", keyFallback);
+  iv = blockSetting("VELMORA_SETTINGS_IV", ivFallback);
   settingsLoaded_ = true;
 }
 

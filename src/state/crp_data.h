@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,9 @@ class CrpData {
  public:
   using Block = std::array<std::uint8_t, 8>;
 
-  // Key and initialisation vector. Built-in defaults; the environment variables
-  // VELMORA_SETTINGS_KEY and VELMORA_SETTINGS_IV (16 hexadecimal digits each) replace them on
-  // first use. A file written with one pair cannot be read with another. Never logged.
+  // Key and initialisation vector. Built-in defaults, replaced by the configuration file's
+  // [cipher] key and iv; the environment variables VELMORA_SETTINGS_KEY and
+  // VELMORA_SETTINGS_IV (16 hexadecimal digits each) replace both. A file written with one pair cannot be read with another. Never logged.
   static Block key;
   static Block iv;
   static const Block kDefaultKey;
@@ -26,8 +27,13 @@ class CrpData {
   // above 128.
   static std::string decrypt(std::string_view s);
 
-  // Reads the environment settings again (tests; normally done once on first use).
-  static void loadSettings();
+  // Reads the environment settings again (tests; normally done once on first use). The
+  // configuration file's values, when given, stand in for the built-in ones; the
+  // environment still overrides them.
+  static void loadSettings(const Block& keyFallback = kDefaultKey,
+                           const Block& ivFallback = kDefaultIv);
+  // 16 hexadecimal digits as a block; nothing when the text is anything else.
+  static std::optional<Block> parseBlock(std::string_view text);
 
  private:
   static void ensureSettings();

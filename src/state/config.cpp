@@ -1,0 +1,230 @@
+#include "state/config.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <toml++/toml.h>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/net/http.h"
+#include "state/balance.h"
+
+namespace config {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Settings inUse;
+
+// host or host:port: letters, digits, '-', '.', and an optional port of digits. A scheme,
+// a path or anything else could redirect where requests go, so it is refused.
+bool validHost(std::string_view h) {
+  const size_t colon = h.find(':');
+  std::string_view name = h.substr(0, colon);
+  if (name.empty() || name.size() > 253 || name.front() == '.' || name.front() == '-')
+    return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+          c == '-' || c == '.'))
+      return false;
+  if (colon == std::string_view::npos) return true;
+  std::string_view port = h.substr(colon + 1);
+  if (port.empty() || port.size() > 5) return false;
+  for (char c : port)
+    if (c < '0' || c > '9') return false;
+  const int p = std::atoi(std::string(port).c_str());
+  return p > 0 && p < 65536;
+}
+
+class Reader {
+ public:
+  Reader(Settings& s, std::vector<std::string>& problems, std::string file)
+      : s_(s), problems_(problems), file_(std::move(file)) {}
+
+  void problem(const toml::node& at, const std::string& key, const std::string& what) {
+    found_.emplace_back(at.source().begin.line,
+                        file_ + ":" + std::to_string(at.source().begin.line) + ": " + key + ": " +
+                            what);
+  }
+  // Tables keep no order of their own: problems are told in the order of the file.
+  void report() {
+    std::stable_sort(found_.begin(), found_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [line, text] : found_) problems_.push_back(std::move(text));
+  }
+  void host(const toml::node& n, const std::string& key, std::string& out) {
+    auto v = n.value<std::string>();
+    if (!v || !validHost(*v))
+      problem(n, key, "not a host name or host:port (no scheme, no path)");
+    else
+      out = *v;
+  }
+  void text(const toml::node& n, const std::string& key, std::string& out) {
+    if (auto v = n.value<std::string>())
+      out = *v;
+    else
+      problem(n, key, "not a text");
+  }
+  void block(const toml::node& n, const std::string& key, std::optional<CrpData::Block>& out) {
+    auto v = n.value<std::string>();
+    auto b = v ? CrpData::parseBlock(*v) : std::nullopt;
+    if (!b)
+      problem(n, key, "not 16 hexadecimal digits");  // the value itself is a secret
+    else
+      out = b;
+  }
+  void seconds(const toml::node& n, const std::string& key, double& out) {
+    auto v = n.value<double>();
+    if (!v || !(*v > 0 && *v <= 3600))
+      problem(n, key, "not a number of seconds between 0 and 3600");
+    else
+      out = *v;
+  }
+  void megabytes(const toml::node& n, const std::string& key, std::uint64_t& out) {
+    auto v = n.value<std::int64_t>();
+    if (!v || *v < 0 || *v > 1'000'000)
+      problem(n, key, "not a whole number of megabytes between 0 and 1000000");
+    else
+      out = std::uint64_t(*v) << 20;
+  }
+
+  void read(const toml::table& root) {
+    for (const auto& [sectionKey, sectionNode] : root) {
+      const std::string section(sectionKey.str());
+      const toml::table* table = sectionNode.as_table();
+      if (!table) {
+        problem(sectionNode, section, "unknown key");
+        continue;
+      }
+      for (const auto& [k, n] : *table) {
+        const std::string key = section + "." + std::string(k.str());
+        if (key == "hosts.check") host(n, key, s_.checkHost);
+        else if (key == "hosts.servers") host(n, key, s_.serverHost);
+        else if (key == "hosts.bugreport") host(n, key, s_.bugReportHost);
+        else if (key == "hosts.ca_file") text(n, key, s_.caFile);
+        else if (key == "cipher.key") block(n, key, s_.key);
+        else if (key == "cipher.iv") block(n, key, s_.iv);
+        else if (key == "net.connect_timeout") seconds(n, key, s_.connectSeconds);
+        else if (key == "net.stall_timeout") seconds(n, key, s_.stallSeconds);
+        else if (key == "net.total_timeout") seconds(n, key, s_.totalSeconds);
+        else if (key == "cache.size_mb") megabytes(n, key, s_.cacheBytes);
+        else if (key == "analytics.endpoint") text(n, key, s_.analyticsEndpoint);
+        else problem(n, key, "unknown key");
+      }
+    }
+  }
+
+ private:
+  Settings& s_;
+  std::vector<std::string>& problems_;
+  std::string file_;
+  std::vector<std::pair<std::uint32_t, std::string>> found_;
+};
+
+void fromEnvironment(Settings& s, std::vector<std::string>& problems) {
+  auto hostVar = [&](const char* name, std::string& out) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return;
+    if (validHost(v))
+      out = v;
+    else
+      problems.push_back(std::string(name) + ": not a host name or host:port (no scheme, no path)");
+  };
+  hostVar("VELMORA_CHECK_HOST", s.checkHost);
+  hostVar("VELMORA_SERVER_HOST", s.serverHost);
+  hostVar("VELMORA_BUGREPORT_HOST", s.bugReportHost);
+  if (const char* v = std::getenv("VELMORA_CA_FILE"); v && *v) s.caFile = v;
+  // VELMORA_SETTINGS_KEY / _IV are read by CrpData itself, over these values.
+}
+
+}  // namespace
+
+std::string Settings::checkUrl() const {
+  return checkHost.empty() ? std::string()
+                           : "https://" + checkHost + "/Velmora/Scripts/statistic/v3_0/check.php";
+}
+
+std::string Settings::serverBase() const {
+  if (local()) return eng::net::fileUrl((localTree() / "Velmora/Servers").string()) + "/";
+  return "https://" + serverHost + "/Velmora/Servers/";
+}
+
+std::string Settings::bugReportBase() const {
+  return bugReportHost.empty() ? std::string() : "https://" + bugReportHost + "/";
+}
+
+fs::path defaultPath() {
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+    return fs::path(x) / "velmora/velmora.toml";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return fs::path(h) / ".config/velmora/velmora.toml";
+  return ".velmora/velmora.toml";
+}
+
+fs::path localTree() {
+  return eng::defaultAssetsDir() / "servers";
+}
+
+Settings read(const fs::path& file, bool named, std::vector<std::string>& problems) {
+  Settings s;
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    try {
+      toml::table root = toml::parse_file(file.string());
+      Settings parsed;
+      Reader reader(parsed, problems, file.string());
+      reader.read(root);
+      reader.report();
+      s = parsed;
+      s.file = file;
+    } catch (const toml::parse_error& e) {
+      problems.push_back(file.string() + ":" + std::to_string(e.source().begin.line) + ": " +
+                         std::string(e.description()) + "; the defaults are used");
+    }
+  } else if (named) {
+    problems.push_back(file.string() + ": cannot be read; the defaults are used");
+  }
+  fromEnvironment(s, problems);
+  // A check host defaults to the server host: both live on the maker's one web host.
+  if (s.checkHost.empty()) s.checkHost = s.serverHost;
+  return s;
+}
+
+void setCurrent(const Settings& s, bool headless) {
+  inUse = s;
+  eng::net::Settings n;
+  n.connectSeconds = s.connectSeconds;
+  n.stallSeconds = s.stallSeconds;
+  n.totalSeconds = s.totalSeconds;
+  n.caFile = s.caFile;
+  n.allowFileUrls = s.local();
+  n.pollWaitMs = headless ? 16 : 0;
+  eng::net::Client::get().configure(n);
+  CrpData::loadSettings(s.key.value_or(CrpData::kDefaultKey), s.iv.value_or(CrpData::kDefaultIv));
+  Balance::onLocal = s.local();
+  if (s.local()) Balance::myPatch = s.serverBase();
+}
+
+void startUp(const std::string& namedFile, bool headless) {
+  std::vector<std::string> problems;
+  const bool named = !namedFile.empty();
+  Settings s = read(named ? fs::path(namedFile) : defaultPath(), named, problems);
+  for (const auto& p : problems) eng::log("configuration: " + p);
+  setCurrent(s, headless);
+}
+
+const Settings& current() {
+  return inUse;
+}
+
+std::string configText(const std::string& host, const std::string& caFile) {
+  toml::table hosts{{"check", host}, {"servers", host}, {"bugreport", host}, {"ca_file", caFile}};
+  toml::table root{{"hosts", hosts}};
+  std::ostringstream out;
+  out << "# Velmora configuration written by velmora serve\n" << root << "\n";
+  return out.str();
+}
+
+}  // namespace config
