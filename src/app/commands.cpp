@@ -15,7 +15,8 @@ namespace velmora {
   X("report", report, headless,                                                     \
     "GAME [--seats N] [--strict] [--modern] [--games G] [--jobs J] [--seed S] "     \
     "[--json] [--plot DIR]")                                                        \
-  X("publish", publish, headless, "GAME_DIR... --tree DIR --server ID [--name TEXT]")
+  X("publish", publish, headless, "GAME_DIR... --tree DIR --server ID [--name TEXT]") \
+  X("serve", serve, headless, "[--port N] [--tree DIR] [--write-config FILE]")
 
 namespace cmd {
 #define VELMORA_DECLARE(name, stem, mode, usage) \

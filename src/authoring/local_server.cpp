@@ -220,6 +220,13 @@ std::optional<std::string> LocalServer::start(const ServerOptions& o) {
   return "nginx did not start: " + why;
 }
 
+bool LocalServer::alive() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+  return pid_ > 0;
+}
+
 void LocalServer::stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGQUIT);  // graceful: finishes open requests

@@ -57,6 +57,8 @@ class LocalServer {
   // Stops nginx (graceful quit, then kill after 5 s) and waits for it.
   void stop();
   bool running() const { return pid_ > 0; }
+  // False once nginx has ended on its own (it is then reaped).
+  bool alive();
   int port() const { return port_; }
   std::filesystem::path caFile() const { return dir_ / "ca.pem"; }
   std::filesystem::path certificate() const { return dir_ / "server.pem"; }

@@ -99,7 +99,8 @@ TEST_F(CliTest, EveryRefusalIsOneLineNamingTheOptionAndWhatItAccepts) {
       {play + "--fast", "unknown argument --fast (velmora --help lists the commands and options)"},
       {"quiz-fix only-one",
        "OUT is required: FILE, where to write it with every correct answer leading to result 3"},
-      {"help nope", "help: no command named nope; the commands are play, quiz-fix, check, report, publish"},
+      {"help nope",
+       "help: no command named nope; the commands are play, quiz-fix, check, report, publish, serve"},
   };
   for (const auto& c : cases) {
     const Result r = velmora(c.args);

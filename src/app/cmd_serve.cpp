@@ -1,0 +1,84 @@
+// velmora serve: nginx on 127.0.0.1 serving a server tree over HTTPS (authoring/local_server.h)
+// until Ctrl+C or SIGTERM, with a configuration file that points Velmora at it.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/commands.h"
+#include "authoring/local_server.h"
+#include "state/config.h"
+
+namespace velmora::cmd {
+
+namespace {
+
+int port = 0;
+std::string tree, writeConfig;
+volatile sig_atomic_t stopRequested = 0;
+
+void onStop(int) {
+  stopRequested = 1;
+}
+
+std::filesystem::path privateDir() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::filesystem::path base = runtime && *runtime ? runtime : std::filesystem::temp_directory_path();
+  return base / ("velmora-serve-" + std::to_string(::getpid()));
+}
+
+}  // namespace
+
+void serveOptions(CLI::App& sub) {
+  sub.add_option("--port", port, "port on 127.0.0.1 (default: a free one)")
+      ->check(CLI::Range(1, 65535));
+  sub.add_option("--tree", tree, "server tree to serve (default: the packaged demo tree)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory);
+  sub.add_option("--write-config", writeConfig, "write a configuration file pointing at it")
+      ->type_name("FILE");
+}
+
+int serveRun(const StartOptions&) {
+  const std::filesystem::path dir = privateDir();
+  authoring::ServerOptions o;
+  o.tree = tree.empty() ? config::localTree() : std::filesystem::path(tree);
+  o.port = port;
+  o.dir = dir;
+  authoring::LocalServer server;
+  if (auto err = server.start(o)) {
+    std::fprintf(stderr, "velmora: serve: %s\n", err->c_str());
+    return 1;
+  }
+  const std::string host = "localhost:" + std::to_string(server.port());
+  const std::string text = config::configText(host, server.caFile().string());
+  if (!writeConfig.empty()) {
+    std::ofstream out(writeConfig, std::ios::trunc);
+    out << text;
+    if (!out) {
+      std::fprintf(stderr, "velmora: serve: cannot write %s\n", writeConfig.c_str());
+      server.stop();
+      return 1;
+    }
+  }
+  std::printf("Serving %s at https://%s/ (Ctrl+C stops)\n%s", o.tree.string().c_str(),
+              host.c_str(), text.c_str());
+  std::fflush(stdout);
+
+  struct sigaction sa {};
+  sa.sa_handler = onStop;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  while (!stopRequested && server.alive()) usleep(100 * 1000);
+  if (!stopRequested) std::fprintf(stderr, "velmora: serve: nginx ended on its own\n");
+  server.stop();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::printf("Stopped.\n");
+  return 0;
+}
+
+}  // namespace velmora::cmd
