@@ -5,14 +5,18 @@
 
 #include "board/my_kubic.h"
 #include "content/load_game_xml.h"
+#include "content/load_www.h"
+#include "content/url_segment.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/headless/headless.h"
 #include "scenes/scene_names.h"
+#include "session/play_downloader.h"
 #include "session/play_loader.h"
 #include "session/record_writer.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
+#include "state/config.h"
 
 namespace session {
 
@@ -96,8 +100,25 @@ std::optional<GameRef> findGame(const std::string& game, std::string& error) {
 }
 
 bool startPlay(const PlayOptions& o, std::string& error) {
-  const std::optional<GameRef> game = findGame(o.game, error);
-  if (!game) return false;
+  // SERVER/ID (not a folder) is downloaded from the configured host, or from the packaged
+  // server tree in local mode, through the server scene's loader.
+  std::string server, downloadId;
+  std::error_code ec;
+  if (const size_t slash = o.game.find('/');
+      slash != std::string::npos && !std::filesystem::is_directory(o.game, ec)) {
+    server = o.game.substr(0, slash);
+    downloadId = o.game.substr(slash + 1);
+    if (!safeUrlSegment(server) || !safeUrlSegment(downloadId)) {
+      error = "a downloaded game is SERVER/ID, each made of letters, digits, \"_\", \"-\" and "
+              "\".\": " + o.game;
+      return false;
+    }
+  }
+  std::optional<GameRef> game;
+  if (server.empty()) {
+    game = findGame(o.game, error);
+    if (!game) return false;
+  }
   auto& e = eng::Engine::get();
   if (!e.scenes.hasScene(scenes::game)) {
     error = std::string("the game scene \"") + scenes::game + "\" is not registered";
@@ -121,8 +142,8 @@ bool startPlay(const PlayOptions& o, std::string& error) {
   Balance::setLanguage(o.lang);
   if (o.quiet) eng::Log::toStderr(false);
   seat(o);
-  Balance::gameID = game->id;
-  Balance::onServer = false;
+  Balance::gameID = game ? game->id : downloadId;
+  Balance::onServer = !game;
   installHooks();
 
   // A game played without the menus has nowhere to go back to: leaving the game (its "Go to
@@ -130,6 +151,22 @@ bool startPlay(const PlayOptions& o, std::string& error) {
   for (const char* back : {scenes::select, scenes::menu, scenes::selectServer})
     if (!e.scenes.hasScene(back))
       e.scenes.registerScene(back, [](eng::Scene&) { eng::platform().quit(); });
+  if (!game) {
+    Balance::myPatch = config::current().serverBase();
+    e.scenes.registerScene(kLoaderScene, [server, downloadId](eng::Scene& scene) {
+      auto& obj = scene.create("SelectServerLogic");
+      obj.addComponent<LoadWWW>();
+      auto& d = obj.addComponent<PlayDownloader>();
+      d.server = server;
+      d.id = downloadId;
+      d.loaded = [] { current.state.loaded = true; };
+      d.failed = [name = server + "/" + downloadId](const std::string& text) {
+        fail("the game " + name + " cannot be downloaded (" + text + ")");
+      };
+    });
+    eng::loadScene(kLoaderScene);
+    return true;
+  }
   e.scenes.registerScene(kLoaderScene, [game = *game](eng::Scene& scene) {
     auto& obj = scene.create("SelectLogic");
     obj.addComponent<LoadGameXML>().loadPreview = false;  // nothing here shows it

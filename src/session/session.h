@@ -30,7 +30,7 @@
 namespace session {
 
 struct PlayOptions {
-  std::string game;        // identifier under the resources, or a game folder
+  std::string game;  // identifier under the resources, a game folder, or SERVER/ID to download
   std::vector<int> seats;  // per seat 1..n: 1 computer, 0 person
   std::string lang;        // "ru", "en" or empty for the language already set
   bool modern = false;     // two tokens per seat (strict end, no automatic move)

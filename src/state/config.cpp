@@ -147,7 +147,10 @@ std::string Settings::checkUrl() const {
 }
 
 std::string Settings::serverBase() const {
-  if (local()) return eng::net::fileUrl((localTree() / "Velmora/Servers").string()) + "/";
+  if (local()) {
+    const fs::path root = tree.empty() ? localTree() : tree;
+    return eng::net::fileUrl((fs::absolute(root) / "Velmora/Servers").string()) + "/";
+  }
   return "https://" + serverHost + "/Velmora/Servers/";
 }
 

@@ -45,6 +45,7 @@ struct Settings {
   std::uint64_t cacheBytes = 200ull << 20;
   std::string analyticsEndpoint;
   std::filesystem::path file;  // where the settings were read from; empty: none
+  std::filesystem::path tree;  // server tree of local mode; empty: the packaged one
 
   bool local() const { return serverHost.empty(); }
   // "https://HOST/Velmora/Scripts/statistic/v3_0/check.php"

@@ -37,7 +37,7 @@ TEST_F(SessionTest, ABadGameIsRefusedBeforeAnythingChanges) {
   fs::create_directories(dataDir / "bad name");
   const fs::path root = engine().resources.root();
   Balance::gameID = "EARLIER";
-  const std::vector<std::string> games = {"a/b", "", "x;y", (dataDir / "bad name").string()};
+  const std::vector<std::string> games = {"a/b/c", "../b", "", "x;y", (dataDir / "bad name").string()};
   for (const std::string& game : games) {
     std::string error;
     EXPECT_FALSE(session::findGame(game, error)) << game;

@@ -1,0 +1,34 @@
+#include "session/play_downloader.h"
+
+#include "content/load_www.h"
+#include "engine/core/engine.h"
+#include "scenes/scene_names.h"
+#include "state/balance.h"
+
+namespace session {
+
+void PlayDownloader::start() {
+  auto* loader = gameObject().getComponent<LoadWWW>();
+  if (server == "usergames") {
+    loader->startLoadWWWUser(id, "");
+  } else {
+    Balance::serverId = server;
+    loader->startLoadWWW(id);
+  }
+}
+
+void PlayDownloader::endLoadGame() {
+  Balance::SetReset();
+  if (loaded) loaded();
+  eng::loadScene(scenes::game);
+}
+
+void PlayDownloader::failLoadGame(const std::string& textKey) {
+  auto it = Balance::textGame.find(textKey);
+  std::string text = it != Balance::textGame.end() ? it->second : textKey;
+  const auto* loader = gameObject().getComponent<LoadWWW>();
+  if (loader && loader->lastFailure()) text += ": " + loader->lastFailure()->message();
+  if (failed) failed(text);
+}
+
+}  // namespace session

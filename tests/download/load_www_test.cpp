@@ -1,0 +1,251 @@
+// The downloaded-game loader against nginx over TLS: a whole game arrives and is played,
+// every fault ends in the failure message with the previous game intact, names from the
+// server never leave their folder, and leaving the scene drops the transfers.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "session/session.h"
+#include "content/game_load_listener.h"
+#include "content/load_www.h"
+#include "engine/core/engine.h"
+#include "engine/net/http.h"
+#include "engine/ui/graphic.h"
+#include "state/balance.h"
+#include "state/config.h"
+#include "support/fixture.h"
+#include "support/web_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::WebServer;
+
+struct Heard : eng::Component, GameLoadListener {
+  int ended = 0;
+  std::string failed;
+  void endLoadGame() override { ++ended; }
+  void failLoadGame(const std::string& key) override { failed = key; }
+};
+
+class LoadWWWTest : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    web = &WebServer::get();
+    Balance::setLanguage("en");
+    config::Settings s;
+    s.serverHost = "localhost:" + std::to_string(web->server().port());
+    s.caFile = web->caFile().string();
+    s.stallSeconds = 1;
+    s.connectSeconds = 2;
+    config::setCurrent(s, true);
+    Balance::myPatch = s.serverBase();
+    publish("srv", "Q73100002", "Q73100002");
+    publish("srv", "Q73100003", "Q73100003");
+  }
+  void TearDown() override {
+    config::setCurrent(config::Settings{}, false);
+    eng::net::Client::get().configure(eng::net::Settings{});
+    HeadlessTest::TearDown();
+  }
+  // Copies a shipped game into the served tree as game `id` of `server`.
+  fs::path publish(const std::string& server, const std::string& shipped, const std::string& id) {
+    const fs::path to = web->tree() / "Velmora/Servers" / server / id;
+    fs::remove_all(to);
+    fs::create_directories(to.parent_path());
+    fs::copy(eng::defaultAssetsDir() / "Resources" / shipped, to, fs::copy_options::recursive);
+    return to;
+  }
+  // The scene objects the loader works with.
+  void makeScene() {
+    auto& info = eng::createObject("loadingserverInfo");
+    label = &info.addComponent<eng::ui::Text>();
+    auto& obj = eng::createObject("SelectServerLogic");
+    loader = &obj.addComponent<LoadWWW>();
+    heard = &obj.addComponent<Heard>();
+    step();
+  }
+  // Downloads game `id` of `server`; true when it ended one way or the other in time.
+  bool download(const std::string& server, const std::string& id, float limit = 20) {
+    heard->ended = 0;
+    heard->failed.clear();
+    Balance::serverId = server;
+    loader->startLoadWWW(id);
+    return runUntil([&] { return heard->ended > 0 || !heard->failed.empty(); }, limit);
+  }
+  WebServer* web = nullptr;
+  LoadWWW* loader = nullptr;
+  Heard* heard = nullptr;
+  eng::ui::Text* label = nullptr;
+};
+
+TEST_F(LoadWWWTest, AWholeGameArrivesWithProgressInTheStoreOnlyAtTheEnd) {
+  makeScene();
+  std::vector<std::string> shown;
+  Balance::serverId = "srv";
+  loader->startLoadWWW("Q73100002");
+  EXPECT_NE(Balance::GamePath, "Q73100002") << "nothing is stored before the end";
+  ASSERT_TRUE(runUntil(
+      [&] {
+        if (!label->text.empty() && (shown.empty() || shown.back() != label->text))
+          shown.push_back(label->text);
+        return heard->ended > 0 || !heard->failed.empty();
+      },
+      20));
+  ASSERT_EQ(heard->ended, 1) << heard->failed;
+  EXPECT_EQ(Balance::GamePath, "Q73100002");
+  EXPECT_EQ(Balance::serverId, "srv");
+  EXPECT_EQ(Balance::imagesDict.size(), 22u);
+  EXPECT_EQ(Balance::soundDict.size(), 4u);
+  for (auto& [key, clip] : Balance::soundDict) EXPECT_TRUE(clip) << key;
+  EXPECT_TRUE(Balance::mapSprite);
+  EXPECT_FALSE(Balance::quizList.empty());
+  // 22 pictures, 4 sounds and the board: 27 counted files, two-digit percentages up to 100.
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), "Download Data...");
+  EXPECT_EQ(shown.back(), "Download Data: 100%");
+  const std::regex form("Download Data(\\.\\.\\.|: \\d\\d\\d?%)");
+  for (const auto& s : shown) EXPECT_TRUE(std::regex_match(s, form)) << s;
+}
+
+TEST_F(LoadWWWTest, EveryFaultEndsInTheMessageWithThePreviousGameIntact) {
+  const fs::path base = web->tree() / "Velmora/Servers/srv";
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;  // makes game "bad" on the server
+    std::string logged;             // part of a log line
+  } cases[] = {
+      {"missing picture", [&] { fs::remove(publish("srv", "Q73100002", "bad") / "images/apple.jpg"); },
+       "status 404"},
+      {"missing game", [&] { fs::remove_all(base / "bad"); }, "status 404"},
+      {"corrupt picture",
+       [&] { std::ofstream(publish("srv", "Q73100002", "bad") / "images/pear.jpg") << "\xFF\xD8 junk"; },
+       "not a picture"},
+      {"corrupt sound",
+       [&] { std::ofstream(publish("srv", "Q73100002", "bad") / "sounds/horn.wav") << "RIFF junk"; },
+       "not a sound"},
+      {"malformed game document",
+       [&] { std::ofstream(publish("srv", "Q73100002", "bad") / "game_xml_en.xml") << "<gamexml><game>"; },
+       "load fail"},
+      {"malformed quiz document",
+       [&] { std::ofstream(publish("srv", "Q73100002", "bad") / "quiz_xml_en.xml") << "<quiz><q>"; },
+       "load fail"},
+      {"a picture name leaving its folder",
+       [&] {
+         auto dir = publish("srv", "Q73100002", "bad");
+         std::ifstream in(dir / "game_xml_en.xml");
+         std::string doc((std::istreambuf_iterator<char>(in)), {});
+         doc.replace(doc.find("apple.jpg"), 9, "../../../Q73100003/game_sprite.jpg");
+         std::ofstream(dir / "game_xml_en.xml", std::ios::trunc) << doc;
+       },
+       "refused file name \"../../../Q73100003/game_sprite.jpg\""},
+      {"a picture over the size cap",
+       [&] {
+         auto s = eng::net::Client::get().settings();
+         s.pictureBytes = 20000;
+         eng::net::Client::get().configure(s);
+         publish("srv", "Q73100002", "bad");
+       },
+       "larger than 20000 bytes"},
+  };
+  makeScene();
+  ASSERT_TRUE(download("srv", "Q73100003"));
+  ASSERT_EQ(heard->ended, 1) << heard->failed;
+  const auto images = Balance::imagesDict;
+  const auto board = Balance::mapSprite;
+  const auto gamename = Balance::gamename;
+  const auto settings = eng::net::Client::get().settings();
+  for (const auto& c : cases) {
+    eng::Log::clearCapture();
+    eng::net::Client::get().configure(settings);
+    c.prepare();
+    ASSERT_TRUE(download("srv", "bad")) << c.name;
+    EXPECT_EQ(heard->ended, 0) << c.name;
+    EXPECT_EQ(heard->failed, "082_messageServer_5") << c.name;
+    EXPECT_EQ(label->text, "Download Error") << c.name;
+    EXPECT_TRUE(Balance::falseLoadWWW) << c.name;
+    EXPECT_TRUE(logged(c.logged)) << c.name;
+    EXPECT_EQ(Balance::GamePath, "Q73100003") << c.name;
+    EXPECT_EQ(Balance::imagesDict, images) << c.name;
+    EXPECT_EQ(Balance::mapSprite, board) << c.name;
+    EXPECT_EQ(Balance::gamename, gamename) << c.name;
+  }
+}
+
+TEST_F(LoadWWWTest, RefusedConnectionAndRefusedIdentifiersEndInTheMessage) {
+  makeScene();
+  const auto requestsBefore = eng::net::Client::get().started();
+  for (const std::string id : {"../Q73100002", "a/b", "Q7?x=1", ""}) {
+    ASSERT_TRUE(download("srv", id)) << id;
+    EXPECT_EQ(heard->failed, "082_messageServer_5") << id;
+  }
+  ASSERT_TRUE(download("../srv", "Q73100002"));
+  EXPECT_EQ(heard->failed, "082_messageServer_5");
+  EXPECT_EQ(eng::net::Client::get().started(), requestsBefore) << "no request was made";
+
+  Balance::myPatch = "https://127.0.0.1:" + std::to_string(authoring::freePort()) + "/Velmora/Servers/";
+  ASSERT_TRUE(download("srv", "Q73100002"));
+  EXPECT_EQ(heard->failed, "082_messageServer_5");
+  EXPECT_TRUE(logged("onnect"));
+}
+
+TEST_F(LoadWWWTest, AUserGameIsFetchedByIdentifierAndThePasswordIsNotKept) {
+  publish("usergames", "Q73100003", "Q73100099");
+  makeScene();
+  loader->startLoadWWWUser("Q73100099", "c2VjcmV0");
+  EXPECT_EQ(label->text, "Download Data...");
+  ASSERT_TRUE(runUntil([&] { return heard->ended > 0 || !heard->failed.empty(); }, 20));
+  EXPECT_EQ(heard->ended, 1) << heard->failed;
+  EXPECT_TRUE(logged(Balance::myPatch + "usergames/Q73100099/game_xml_en.xml"));
+  EXPECT_EQ(Balance::serverId, "usergames");
+  EXPECT_EQ(Balance::gameID, "Q73100099");
+  EXPECT_TRUE(loader->userPas.empty());
+  EXPECT_FALSE(logged("c2VjcmV0"));
+}
+
+TEST_F(LoadWWWTest, LeavingTheSceneDropsTheDownloads) {
+  makeScene();
+  Balance::serverId = "srv";
+  loader->startLoadWWW("Q73100002");
+  ASSERT_TRUE(runUntil([&] { return loader->onLoad_1; }, 10));
+  const std::string before = Balance::GamePath;
+  eng::scenes().registerScene("elsewhere", [](eng::Scene&) {});
+  eng::loadScene("elsewhere");
+  step(2);
+  EXPECT_EQ(eng::net::Client::get().running(), 0u);
+  runFor(2);
+  EXPECT_EQ(Balance::GamePath, before);
+}
+
+TEST_F(LoadWWWTest, LocalModeReadsThePublishedTreeThroughFileAddresses) {
+  config::Settings local;  // no host
+  local.tree = web->tree();
+  config::setCurrent(local, true);
+  makeScene();
+  ASSERT_TRUE(download("srv", "Q73100003"));
+  EXPECT_EQ(heard->ended, 1) << heard->failed;
+  EXPECT_TRUE(logged("file://"));
+}
+
+// The command line: SERVER/ID is downloaded through the same loader and played to a winner.
+TEST_F(LoadWWWTest, ADownloadedGameIsPlayedToAWinner) {
+  session::PlayOptions o;
+  o.game = "srv/Q73100003";
+  o.seats = {1, 1};
+  o.lang = "en";
+  o.haveSeed = true;
+  o.seed = 1;
+  std::string error;
+  ASSERT_TRUE(session::startPlay(o, error)) << error;
+  const bool over = runUntil([] {
+    return session::playState().failed || session::playState().winner != 0;
+  }, 4 * 3600);
+  session::endPlay();
+  ASSERT_TRUE(over);
+  EXPECT_FALSE(session::playState().failed) << session::playState().error;
+  EXPECT_GT(session::playState().winner, 0);
+  EXPECT_EQ(Balance::GamePath, "Q73100003");
+}
+
+}  // namespace
