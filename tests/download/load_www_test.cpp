@@ -249,3 +249,54 @@ TEST_F(LoadWWWTest, ADownloadedGameIsPlayedToAWinner) {
 }
 
 }  // namespace
+
+// The packaged demo tree: every game of every server (and the user game) downloads in both
+// languages in local mode, and one of them is played to a winner.
+class DemoTreeTest : public LoadWWWTest {
+ protected:
+  void SetUp() override {
+    LoadWWWTest::SetUp();
+    config::setCurrent(config::Settings{}, true);  // no host: the packaged tree
+  }
+};
+
+TEST_F(DemoTreeTest, EveryGameOfThePackagedTreeDownloadsInBothLanguages) {
+  makeScene();
+  const fs::path servers = config::localTree() / "Velmora/Servers";
+  int games = 0;
+  for (const auto& server : fs::directory_iterator(servers)) {
+    if (!server.is_directory()) continue;
+    for (const auto& game : fs::directory_iterator(server.path())) {
+      if (!game.is_directory()) continue;
+      for (const char* lang : {"ru", "en"}) {
+        Balance::setLanguage(lang);
+        const std::string name =
+            server.path().filename().string() + "/" + game.path().filename().string();
+        ASSERT_TRUE(download(server.path().filename().string(), game.path().filename().string()))
+            << name;
+        EXPECT_EQ(heard->ended, 1) << name << " " << lang << ": " << heard->failed;
+        EXPECT_FALSE(Balance::imagesDict.empty()) << name;
+        EXPECT_FALSE(Balance::soundDict.empty()) << name;
+      }
+      ++games;
+    }
+  }
+  EXPECT_GE(games, 7);
+}
+
+TEST_F(DemoTreeTest, AUserGameOfThePackagedTreeIsPlayedToAWinner) {
+  session::PlayOptions o;
+  o.game = "usergames/Q73100099";
+  o.seats = {1, 1, 1};
+  o.lang = "ru";
+  o.haveSeed = true;
+  o.seed = 1;
+  std::string error;
+  ASSERT_TRUE(session::startPlay(o, error)) << error;
+  const bool over = runUntil(
+      [] { return session::playState().failed || session::playState().winner != 0; }, 4 * 3600);
+  session::endPlay();
+  ASSERT_TRUE(over);
+  EXPECT_FALSE(session::playState().failed) << session::playState().error;
+  EXPECT_GT(session::playState().winner, 0);
+}
