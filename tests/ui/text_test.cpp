@@ -330,6 +330,13 @@ TEST_F(TextLayout, CaretPlacesFollowLineBreaksAndWrapping) {
     EXPECT_EQ(at.line, c.line) << c.index;
     EXPECT_NEAR(at.x, c.x, 1) << c.index;
   }
+  // A word wider than the line is broken where render() breaks it, and the caret follows.
+  const std::string longWord = "abcdefghijklmnop";
+  s.wrapWidth = static_cast<int>(eng::text::measure("abcdefgh", s).x) + 1;
+  const int drawn = static_cast<int>(std::lround(eng::text::measure(longWord, s).y /
+                                                 eng::text::caretPlace(longWord, 0, s).lineHeight));
+  EXPECT_EQ(eng::text::caretPlace(longWord, longWord.size(), s).line, drawn - 1);
+  EXPECT_EQ(eng::text::caretPlace(longWord, 1, s).line, 0);
   s.wrapWidth = 0;
   const auto afterBreak = eng::text::caretPlace("ab\nЖ", 3, s);
   EXPECT_EQ(afterBreak.line, 1);

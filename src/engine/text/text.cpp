@@ -277,6 +277,9 @@ struct Line {
   std::vector<Piece> pieces;
   int width = 0;
   int ascent = 0, height = 0;
+  // Where the line's text sits: its logical line (between breaks) and the bytes of that
+  // line's text it shows; spaces dropped at a wrap belong to no line.
+  size_t logical = 0, from = 0, to = 0;
 };
 
 struct Layout {
@@ -302,6 +305,7 @@ struct Token {
   const Run* run;
   bool space;
   int w = 0;
+  size_t at = 0;  // byte offset in the text of its logical line
 };
 
 Layout layout(std::string_view rich, const Style& style) {
@@ -325,18 +329,21 @@ Layout layout(std::string_view rich, const Style& style) {
 
   auto fontOf = [&](const Run& r) { return fc.get(pixels(r.size, style.scale), r.bold, 0); };
 
-  for (auto& lrun : logical) {
+  for (size_t li = 0; li < logical.size(); ++li) {
+    const auto& lrun = logical[li];
     // Tokens: words and spaces, each in its run's style.
     std::vector<Token> tokens;
+    size_t base = 0;
     for (const Run* r : lrun) {
       size_t i = 0;
       while (i < r->text.size()) {
         bool sp = r->text[i] == ' ';
         size_t j = i;
         while (j < r->text.size() && (r->text[j] == ' ') == sp) ++j;
-        tokens.push_back({r->text.substr(i, j - i), r, sp});
+        tokens.push_back({r->text.substr(i, j - i), r, sp, 0, base + i});
         i = j;
       }
+      base += r->text.size();
     }
     for (Token& t : tokens) t.w = textWidth(fontOf(*t.run), t.text);
     // A word may run over several runs ("Vel<b>mora</b>"): wrap decisions take the whole word.
@@ -370,7 +377,8 @@ Layout layout(std::string_view rich, const Style& style) {
               take = next;
               i = next;
             }
-            Token part{std::string(rest.substr(0, take)), t.run, false};
+            Token part{std::string(rest.substr(0, take)), t.run, false, 0,
+                       t.at + (t.text.size() - rest.size())};
             part.w = textWidth(f, part.text);
             rest.remove_prefix(take);
             visual.back().push_back(part);
@@ -390,8 +398,13 @@ Layout layout(std::string_view rich, const Style& style) {
     if (wrap > 0)
       while (!visual.back().empty() && visual.back().back().space) visual.back().pop_back();
 
+    size_t end = 0;  // where the previous visual line stopped
     for (auto& vl : visual) {
       Line line;
+      line.logical = li;
+      line.from = vl.empty() ? end : vl.front().at;
+      line.to = vl.empty() ? end : vl.back().at + vl.back().text.size();
+      end = line.to;
       // Merge neighbours of one style into pieces.
       for (Token& t : vl) {
         int px = pixels(t.run->size, style.scale);
@@ -704,83 +717,43 @@ CaretPlace caretPlace(std::string_view literal, size_t index, const Style& style
   TTF_Font* f = fonts().get(pixels(style.size, style.scale), style.bold, 0);
   if (!f) return out;
   out.lineHeight = float(TTF_FontLineSkip(f));
+  // The lines are those render() draws for the text shown as written.
+  Style shown = style;
+  shown.rich = false;
+  const Layout lay = layout(literal, shown);
   const size_t caret = byteOffset(literal, index);
-  const int wrap = std::min(style.wrapWidth, kMaxPictureWidth);
-  const int outline = style.outline && style.outlineWidth > 0
-                          ? std::max(1, static_cast<int>(std::lround(std::min(
-                                            double(style.outlineWidth) * style.scale, 64.0))))
-                          : 0;
-  auto width = [&](size_t from, size_t to) {
-    return textWidth(f, std::string(literal.substr(from, to - from)));
-  };
-  // Visual lines as byte ranges of the text, wrapped by the rules of layout().
-  struct VLine {
-    size_t from, to;  // shown bytes
-    int w;
-  };
-  std::vector<VLine> lines;
-  size_t lineStart = 0;
-  while (true) {
-    size_t lineEnd = literal.find('\n', lineStart);
-    if (lineEnd == std::string_view::npos) lineEnd = literal.size();
-    size_t from = lineStart;
-    if (wrap > 0) {
-      size_t i = lineStart;
-      size_t lastEnd = lineStart;  // end of the last word on the current visual line
-      bool continuation = false;   // the current visual line follows a wrap
-      while (i < lineEnd) {
-        const bool space = literal[i] == ' ';
-        size_t j = i;
-        while (j < lineEnd && (literal[j] == ' ') == space) ++j;
-        if (!space) {
-          if (lastEnd > from && width(from, j) > wrap) {
-            lines.push_back({from, lastEnd, width(from, lastEnd)});
-            from = i;
-            continuation = true;
-          }
-          while (width(from, j) > wrap && j > from) {
-            // A word wider than the line breaks between code points.
-            size_t cut = from, k = from;
-            while (k < j) {
-              size_t next = k;
-              decode(literal, next);
-              if (cut > from && width(from, next) > wrap) break;
-              cut = next;
-              k = next;
-            }
-            if (cut >= j) break;
-            lines.push_back({from, cut, width(from, cut)});
-            from = cut;
-            continuation = true;
-          }
-          lastEnd = j;
-        } else if (from == i && continuation) {
-          from = j;  // a continuation line drops its leading spaces
-        }
-        i = j;
-      }
-      lines.push_back({from, std::max(from, lineEnd), width(from, std::max(from, lineEnd))});
-    } else {
-      lines.push_back({from, lineEnd, width(from, lineEnd)});
-    }
-    if (lineEnd >= literal.size()) break;
-    lineStart = lineEnd + 1;
+  // The caret's logical line and its place in that line's text.
+  size_t logical = 0, lineStart = 0;
+  for (size_t i = 0; i < caret; ++i)
+    if (literal[i] == '\n') ++logical, lineStart = i + 1;
+  const size_t lineEnd = std::min(literal.find('\n', lineStart), literal.size());
+  const size_t at = caret - lineStart;
+  // The last visual line of that logical line that starts at or before the caret.
+  const Line* line = nullptr;
+  bool last = false;
+  for (size_t k = 0; k < lay.lines.size(); ++k) {
+    const Line& l = lay.lines[k];
+    if (l.logical != logical || (line && l.from > at)) continue;
+    line = &l;
+    out.line = int(k);
+    last = k + 1 == lay.lines.size() || lay.lines[k + 1].logical != logical;
   }
-  // The caret is on the last visual line that starts at or before it.
-  size_t which = 0;
-  for (size_t k = 0; k < lines.size(); ++k)
-    if (lines[k].from <= caret) which = k;
-  const VLine& l = lines[which];
-  int maxW = 0;
-  for (const VLine& v : lines) maxW = std::max(maxW, v.w);
-  const int inner = wrap > 0 ? wrap : maxW;
-  float x0 = float(outline);
+  const int inner = lay.width - 2 * lay.outline;
+  float x0 = float(lay.outline);
+  const int lineW = line ? line->width : 0;
   if (style.align == Align::Center)
-    x0 += float(inner - l.w) / 2;
+    x0 += float(inner - lineW) / 2;
   else if (style.align == Align::Right)
-    x0 += float(inner - l.w);
-  out.x = x0 + float(width(l.from, std::clamp(caret, l.from, l.to)));
-  out.line = int(which);
+    x0 += float(inner - lineW);
+  if (!line) {
+    out.x = x0;
+    return out;
+  }
+  // Spaces typed at the end of a logical line are shown by the caret only.
+  const size_t to = last ? lineEnd - lineStart : line->to;
+  const size_t from = lineStart + line->from;
+  out.x = x0 + float(textWidth(f, std::string(literal.substr(
+                                      from, lineStart + std::clamp(at, line->from, to) - from))));
   return out;
 }
 
