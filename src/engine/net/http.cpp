@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -184,6 +185,7 @@ Client::~Client() = default;
 
 void Client::configure(const Settings& s) {
   settings_ = s;
+  systemCaPath_.clear();
   curl_multi_setopt(multi_, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
   curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, s.maxHostConnections);
   curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, s.maxTotalConnections);
@@ -194,13 +196,20 @@ void Client::configure(const Settings& s) {
     log("net: the CA file " + s.caFile + " cannot be read; only the system's certificates count");
     return;
   }
-  // The extra CA is trusted beside the system's bundle, not instead of it.
+  // The extra CA is trusted beside the system's certificates, not instead of them: through
+  // the system's certificate folder where libcurl knows one, else as one bundle of both.
+  systemCaPath_.clear();
   CURL* probe = curl_easy_init();
+  char* systemPath = nullptr;
   char* systemBundle = nullptr;
-  if (probe && curl_easy_getinfo(probe, CURLINFO_CAINFO, &systemBundle) == CURLE_OK &&
-      systemBundle)
+  if (probe && curl_easy_getinfo(probe, CURLINFO_CAPATH, &systemPath) == CURLE_OK &&
+      systemPath && *systemPath)
+    systemCaPath_ = systemPath;
+  else if (probe && curl_easy_getinfo(probe, CURLINFO_CAINFO, &systemBundle) == CURLE_OK &&
+           systemBundle)
     caBlob_ = readFile(systemBundle);
   if (probe) curl_easy_cleanup(probe);
+  if (!systemCaPath_.empty()) return;
   if (!caBlob_.empty() && caBlob_.back() != '\n') caBlob_ += '\n';
   caBlob_ += extra;
 }
@@ -243,7 +252,13 @@ RequestPtr Client::start(RequestPtr r, const Conditions& when, const std::string
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!caBlob_.empty()) {
+  if (!systemCaPath_.empty()) {
+    // The extra CA as the bundle, the system's certificates from their hashed folder, which
+    // OpenSSL reads certificate by certificate as needed: handing every connection the whole
+    // system bundle costs milliseconds per connection.
+    curl_easy_setopt(e, CURLOPT_CAINFO, settings_.caFile.c_str());
+    curl_easy_setopt(e, CURLOPT_CAPATH, systemCaPath_.c_str());
+  } else if (!caBlob_.empty()) {
     curl_blob blob{caBlob_.data(), caBlob_.size(), CURL_BLOB_NOCOPY};
     curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
   }

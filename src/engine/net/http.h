@@ -135,7 +135,8 @@ class Client {
   friend class Request;
 
   Settings settings_;
-  std::string caBlob_;  // system bundle + extra CA file, handed to every transfer
+  std::string systemCaPath_;  // the system's certificate folder, beside the extra CA file
+  std::string caBlob_;        // else: system bundle + extra CA file, handed to every transfer
   void* multi_ = nullptr;
   std::vector<Request*> active_;    // transfers on the wire
   std::vector<Request*> decoding_;  // bodies being decoded off the main thread
