@@ -11,6 +11,11 @@
 #                      that gives seat 1 the win on the sample game)
 #     --seed N         seed of the remaining random draws (default 3)
 #     --turns N        stop after N turns of the person (default: play to the win)
+#     --visit          walk the whole application by keyboard alone instead: start-up, the
+#                      catalogue switched to Russian, a game's information panel, the menu,
+#                      seats, options (strict end on, a faster die), the game played to the
+#                      win panel (Space throws, Enter moves), back to the menu and the
+#                      catalogue, and quit; the data folder is OUTDIR/data
 #
 # Needs Xvfb, xdotool, python3 and ImageMagick (import/convert). It starts its own X server
 # on a free display and stops only what it started, by process id.
@@ -32,6 +37,7 @@ GAME=Q73100001
 DICE=""
 SEED=3
 TURNS=0
+VISIT=0
 while [[ $# -gt 0 ]]; do
   case $1 in
     --velmora) VELMORA=$2; shift 2 ;;
@@ -39,6 +45,7 @@ while [[ $# -gt 0 ]]; do
     --dice) DICE=$2; shift 2 ;;
     --seed) SEED=$2; shift 2 ;;
     --turns) TURNS=$2; shift 2 ;;
+    --visit) VISIT=1; shift ;;
     *) echo "unknown option $1" >&2; usage; exit 2 ;;
   esac
 done
@@ -93,6 +100,100 @@ done
 [[ -s $OUT/.display ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(tr -d '[:space:]' <"$OUT/.display")
 note "X server $DISPLAY (pid $XPID)"
+
+shot_n=0
+if [[ $VISIT = 1 ]]; then
+  # Plain velmora on a fresh data folder; every step is keys sent to its window.
+  ALSOFT_DRIVERS=null "$VELMORA" --data-dir "$OUT/data" --seed "$SEED" --log "$LOG" \
+    >"$OUT/stdout.txt" 2>&1 &
+  VPID=$!
+  alive() { kill -0 "$VPID" 2>/dev/null; }
+  note "velmora pid $VPID: plain start, data folder $OUT/data"
+  WID=""
+  for _ in $(seq 1 100); do
+    WID=$(xdotool search --name '^Velmora' 2>/dev/null | head -1)
+    [[ -n $WID ]] && break
+    sleep 0.1
+  done
+  [[ -n $WID ]] || { echo "the window did not open; see $LOG" >&2; exit 1; }
+  xdotool windowfocus "$WID" 2>/dev/null
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
+  vshot() {
+    shot_n=$((shot_n + 1))
+    local f
+    f=$(printf '%s/%02d_%s.png' "$OUT" "$shot_n" "$1")
+    "$IMPORT" -window root "$OUT/.full.png" && "$CONVERT" "$OUT/.full.png" -crop "${WW}x$WH+$WX+$WY" +repage "$f"
+    note "screenshot $(basename "$f")"
+  }
+  keys() { # what: key names for xdotool, sent one by one
+    local what=$1
+    shift
+    note "$what: $*"
+    for k in "$@"; do xdotool key --window "$WID" "$k"; sleep 0.25; done
+  }
+  tabs() { local n=$1 i; for ((i = 0; i < n; i++)); do printf 'Tab '; done; }
+  sleep 3
+  vshot catalogue
+  # Main menu: Our Collection, ?, About, News, Select Language, Quit (servers not yet).
+  keys "language panel" $(tabs 5) Return
+  sleep 0.5
+  vshot language
+  keys "Russian" Tab Return
+  sleep 2
+  vshot catalogue_ru
+  keys "game list" Tab Return
+  sleep 0.5
+  vshot list
+  keys "first game" Tab Return
+  sleep 0.5
+  keys "focus on play" $(tabs 3)
+  vshot info
+  keys "play" Return
+  sleep 3
+  vshot menu
+  # Menu: back, quick game, several players, settings, ...
+  keys "seats" $(tabs 3) Return
+  sleep 0.8
+  vshot seats
+  keys "back" Escape
+  keys "options" $(tabs 4) Return
+  sleep 0.5
+  keys "strict end on" $(tabs 3) space
+  keys "die speed up" $(tabs 12) Right Right Right
+  vshot options
+  keys "back" Escape
+  # Seats panel: back, four seats, Classic, Modern, ?, Start.
+  keys "start" $(tabs 3) Return $(tabs 9) Return
+  sleep 3
+  vshot game
+  n=0
+  while alive && ! grep -q 'EndGame Win' "$LOG"; do
+    xdotool key --window "$WID" space
+    sleep 0.4
+    xdotool key --window "$WID" Return
+    sleep 0.4
+    n=$((n + 1))
+    [[ $n = 15 ]] && vshot playing
+    [[ $n -gt 1500 ]] && { note "no winner after $n rounds of keys"; break; }
+  done
+  sleep 2
+  vshot win
+  note "$(grep 'EndGame Win' "$LOG")"
+  keys "to the menu" Escape
+  sleep 3
+  vshot menu_again
+  keys "to the catalogue" Escape Tab Return
+  sleep 3
+  vshot catalogue_again
+  keys "quit" Escape
+  sleep 0.5
+  vshot quit
+  keys "yes" Tab Return
+  for _ in $(seq 1 50); do alive || break; sleep 0.1; done
+  if alive; then note "still running after quit"; else note "velmora ended"; VPID=""; fi
+  exit 0
+fi
 
 cmd=("$VELMORA" play --game "$GAME" --seats person,ai,ai --seed "$SEED" --dice "$DICE"
   --record "$OUT/record.jsonl")
