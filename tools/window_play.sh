@@ -109,14 +109,17 @@ if [[ $VISIT = 1 ]]; then
   VPID=$!
   alive() { kill -0 "$VPID" 2>/dev/null; }
   note "velmora pid $VPID: plain start, data folder $OUT/data"
+  # The window that is shown: the one made first may be replaced once the saved place is
+  # applied.
   WID=""
   for _ in $(seq 1 100); do
-    WID=$(xdotool search --name '^Velmora' 2>/dev/null | head -1)
+    sleep 0.2
+    WID=$(xdotool search --onlyvisible --name '^Velmora' 2>/dev/null | tail -1)
     [[ -n $WID ]] && break
-    sleep 0.1
   done
   [[ -n $WID ]] || { echo "the window did not open; see $LOG" >&2; exit 1; }
-  xdotool windowfocus "$WID" 2>/dev/null
+  sleep 1
+  WID=$(xdotool search --onlyvisible --name '^Velmora' 2>/dev/null | tail -1)
   eval "$(xdotool getwindowgeometry --shell "$WID")"
   WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
   vshot() {
@@ -134,6 +137,10 @@ if [[ $VISIT = 1 ]]; then
   }
   tabs() { local n=$1 i; for ((i = 0; i < n; i++)); do printf 'Tab '; done; }
   sleep 3
+  # A fresh data folder first asks about anonymous usage events: answer no.
+  vshot usage_question
+  keys "usage events: no" Tab Tab Return
+  sleep 0.5
   vshot catalogue
   # Main menu: Our Collection, ?, About, News, Select Language, Quit (servers not yet).
   keys "language panel" $(tabs 5) Return
@@ -160,11 +167,12 @@ if [[ $VISIT = 1 ]]; then
   keys "options" $(tabs 4) Return
   sleep 0.5
   keys "strict end on" $(tabs 3) space
-  keys "die speed up" $(tabs 12) Right Right Right
+  keys "die speed up (the last element)" Escape
+  keys "options again" $(tabs 4) Return shift+Tab Right Right Right
   vshot options
   keys "back" Escape
-  # Seats panel: back, four seats, Classic, Modern, ?, Start.
-  keys "start" $(tabs 3) Return $(tabs 9) Return
+  # Seats panel: Start is its last element.
+  keys "start" $(tabs 3) Return shift+Tab Return
   sleep 3
   vshot game
   n=0

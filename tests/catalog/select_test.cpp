@@ -8,6 +8,7 @@
 #include "catalog/select_logic.h"
 #include "catalog/select_prefab.h"
 #include "engine/core/engine.h"
+#include "frontend/sound_manager.h"
 #include "engine/ui/ui.h"
 #include "state/balance.h"
 #include "state/crp_data.h"
@@ -127,11 +128,16 @@ TEST_F(Catalogue, APersonBrowsesPlaysAndSwitchesLanguageByKeyboard) {
   Balance::setLanguage("en");
   open();
   EXPECT_EQ(label("langinfo"), "ENG");
+  // Showing the loading screen and then the main menu makes no click; what the person opens
+  // from there does.
+  ASSERT_NE(Balance::mySound, nullptr);
+  EXPECT_TRUE(Balance::mySound->requested().empty());
   // The servers button is there and does nothing until the server scene exists.
   EXPECT_FALSE(logic->serverButton->interactable);
 
   choose("Our Collection");
   EXPECT_TRUE(shown("selectGames"));
+  EXPECT_EQ(Balance::mySound->requested().size(), 1u);
   EXPECT_EQ(titles(), (std::vector<std::string>{"Forest Trail", "Space Voyage", "Island of Knowledge"}));
   press(Key::Tab);  // the first entry
   press(Key::Enter);
