@@ -6,17 +6,22 @@ namespace velmora {
 
 // One line per sub-command: name, stem of the two functions of cmd_<name>.cpp (<stem>Options,
 // <stem>Run), whether it may open a window, and its usage line.
-#define VELMORA_COMMANDS(X)                                                         \
-  X("play", play, window,                                                           \
-    "--game ID_OR_FOLDER --seats ai,ai[,ai[,ai]] [--modern] [--strict] [--auto] "   \
-    "[--dice 3,5,1,...] [--record FILE]")                                           \
-  X("quiz-fix", quizFix, headless, "IN OUT")                                        \
-  X("check", check, headless, "GAME [--json]")                                      \
-  X("report", report, headless,                                                     \
-    "GAME [--seats N] [--strict] [--modern] [--games G] [--jobs J] [--seed S] "     \
-    "[--json] [--plot DIR]")                                                        \
-  X("publish", publish, headless, "GAME_DIR... --tree DIR --server ID [--name TEXT]") \
-  X("serve", serve, headless, "[--port N] [--tree DIR] [--write-config FILE]")
+#define VELMORA_COMMANDS(X)                                                               \
+  X("play", play, window,                                                                 \
+    "--game ID_OR_FOLDER --seats ai,ai[,ai[,ai]] [--modern] [--strict] [--auto] "         \
+    "[--dice 3,5,1,...] [--record FILE]")                                                 \
+  X("quiz-fix", quizFix, headless, "IN OUT")                                              \
+  X("check", check, headless, "GAME [--json]")                                            \
+  X("report", report, headless,                                                           \
+    "GAME [--seats N] [--strict] [--modern] [--games G] [--jobs J] [--seed S] "           \
+    "[--json] [--plot DIR]")                                                              \
+  X("publish", publish, headless, "GAME_DIR... --tree DIR --server ID [--name TEXT]")     \
+  X("serve", serve, headless, "[--port N] [--tree DIR] [--write-config FILE]")            \
+  X("host", host, window,                                                                 \
+    "--game ID_OR_FOLDER --seats net,ai[,...] [--port N] [--bind ADDRESS] [--name NAME] " \
+    "[--modern] [--strict] [--auto] [--record FILE]")                                     \
+  X("join", join, window,                                                                 \
+    "ADDRESS[:PORT] --name NAME [--game ID_OR_FOLDER] [--seat ai] [--record FILE]")
 
 namespace cmd {
 #define VELMORA_DECLARE(name, stem, mode, usage) \

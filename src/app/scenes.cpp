@@ -5,6 +5,7 @@
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
+#include "scenes/net_scene.h"
 #include "scenes/select_scene.h"
 
 namespace velmora {
@@ -16,6 +17,7 @@ void registerScenes() {
   registerLoadingScene();
   registerSelectScene();
   registerMenuScene();
+  registerNetScene();
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "board/move_rules.h"
 #include "board/my_ai.h"
 #include "board/my_kubic.h"
+#include "board/net_link.h"
 #include "board/points_game.h"
 #include "board/set_resources.h"
 #include "engine/anim/animator.h"
@@ -140,7 +141,10 @@ void GameLogic::resetFishkaScale() {
 void GameLogic::startHod() {
   if (Balance::onBluetooth && Balance::numHod != 0) {
     // One waiting routine is enough: a second would start the same turn twice.
-    if (!pauseWait_ || pauseWait_.done()) pauseWait_ = startRoutine(chekPausaHod());
+    if (!pauseWait_ || pauseWait_.done()) {
+      pauseWait_ = startRoutine(chekPausaHod());
+      if (NetLink::current && !pauseWait_.done()) NetLink::current->turnBoundary();
+    }
   } else
     startHodSet();
 }
@@ -167,7 +171,11 @@ void GameLogic::startHodSet() {
     }
   }
   if (myKubic) myKubic->startKubic();
-  if (Balance::onAI[static_cast<size_t>(Balance::currentPlayer)] == 1 && myAI) myAI->startHod();
+  if (Balance::onBluetooth && NetLink::current) NetLink::current->turnStarted();
+  // A seat played on another device throws there; its throw arrives through setTochBT.
+  if (Balance::onAI[static_cast<size_t>(Balance::currentPlayer)] == 1 && myAI &&
+      !NetLink::remoteSeat(Balance::currentPlayer))
+    myAI->startHod();
 }
 
 void GameLogic::nextPlayer() {
@@ -242,7 +250,10 @@ void GameLogic::setPatch() {
     if (Balance::numStep == 3) show = false;
     сanvasTwoPg->setActive(show);
   }
-  if (human && !Balance::optAutoHod) {
+  if (NetLink::remoteSeat(Balance::currentPlayer)) {
+    // The seat's own device chooses; its choice arrives through setPointsBT.
+    if (NetLink::current) NetLink::current->moveAwaited();
+  } else if (human && !Balance::optAutoHod) {
     if (Fishka* f = fishkaOf(Balance::currentPg)) f->setPatch();
   } else if (!human) {
     if (myAI) myAI->selectHod();
@@ -281,6 +292,8 @@ void GameLogic::setPoints(int num) {
   }
   moveDie = die;
   moveFrom = pos;
+  if (NetLink* net = NetLink::forLocalSeat(Balance::currentPlayer))
+    net->moveChosen(Balance::currentPlayer, t, num);
   f->setMove();
   Balance::numStep = 3;
   if (сanvasTwoPg) сanvasTwoPg->setActive(false);
@@ -293,6 +306,7 @@ void GameLogic::changeFishka() {
   if (Balance::currentPos[pi] == Balance::currentPos[pi + 4] && Balance::onAI[pi] != 1) return;
   Fishka* current = fishkaOf(Balance::currentPg);
   if (current) current->clearPatch();
+  if (NetLink* net = NetLink::forLocalSeat(p)) net->tokenSwitched(p);
   if (!current || current->myNumber < 5) {
     Balance::currentPg = arrFishkaTwo[pi];
     Balance::currentFishka[pi] = 1;
@@ -388,6 +402,7 @@ void GameLogic::setExitBT() {
 }
 
 void GameLogic::reportTurn(int token, bool won) {
+  if (won) reportWin();
   if (!turnObserver) return;
   TurnRecord r;
   r.turn = Balance::numHod;
@@ -399,4 +414,8 @@ void GameLogic::reportTurn(int token, bool won) {
   for (int i = 0; i < 8; ++i) r.positions[i] = Balance::currentPos[static_cast<size_t>(i + 1)];
   r.winner = won ? Balance::currentPlayer : 0;
   turnObserver(r);
+}
+
+void GameLogic::reportWin() {
+  if (Balance::onBluetooth && NetLink::current) NetLink::current->gameWon(Balance::currentPlayer);
 }

@@ -89,6 +89,7 @@ class GameLogic : public eng::Component {
 
   // Called by the token when its turn is over.
   void reportTurn(int token, bool won);
+  void reportWin();
 
   // Called by the board builder when the board strings cannot make a board: the player is
   // told (loading overlay) and taken back to the menu, unless a handler takes over.

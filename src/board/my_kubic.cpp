@@ -6,6 +6,7 @@
 
 #include "board/game_logic.h"
 #include "board/kubic_position.h"
+#include "board/net_link.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -147,6 +148,12 @@ void MyKubic::beginThrow(int d) {
   setSoundCubic();
   lastClass_ = d;
   lastVariant_ = v;
+  if (NetLink* net = NetLink::forLocalSeat(Balance::currentPlayer))
+    net->throwMade(Balance::currentPlayer, Balance::numKubicPoints, d, v);
+}
+
+bool MyKubic::readyForThrow() const {
+  return prepared_ && !onMove;
 }
 
 void MyKubic::setTochBT(int numPoints, int _myNapr, int _myAnim) {

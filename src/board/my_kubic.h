@@ -56,6 +56,8 @@ class MyKubic : public eng::Component {
   void setToch(float myTime);
   void setTochAI();
   void setTochBT(int numPoints, int _myNapr, int _myAnim);
+  // The die has been given to the seat on turn and not thrown yet.
+  bool readyForThrow() const;
   void endAnimation();
   void endHod();
   void soundKubic();

@@ -4,6 +4,7 @@
 
 #include "content/xml_text.h"
 #include "board/game_logic.h"
+#include "board/net_link.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
@@ -123,7 +124,26 @@ void CanvasQuiz::startQuiz(const std::string& quiztype, const std::string& quizr
   arrAnsw.clear();
   numAnsw = -1;
 
+  if (NetLink::remoteSeat(Balance::currentPlayer)) {
+    // The seat's own device picks the question; it arrives through startQuizBT.
+    awaitingQuestion_ = true;
+    pendingQuiztype_ = quiztype;
+    return;
+  }
   const int q = chooseQuestion(quiztype);
+  if (NetLink* net = NetLink::forLocalSeat(Balance::currentPlayer))
+    net->questionChosen(Balance::currentPlayer, q);
+  askQuestion(q, quiztype);
+}
+
+bool CanvasQuiz::startQuizBT(int q) {
+  if (!awaitingQuestion_) return false;
+  awaitingQuestion_ = false;
+  askQuestion(q, pendingQuiztype_);
+  return true;
+}
+
+void CanvasQuiz::askQuestion(int q, const std::string& quiztype) {
   const BlockQuizItem* item = questionAt(q);
   if (!item) {
     skipQuiz("quiz: \"" + quiztype + "\" names no question of the " +
@@ -179,15 +199,50 @@ void CanvasQuiz::setnumQuiz(int _numQuiz) {
   setButtonsInteractable(true);
   showIndicators(false);
 
-  if (computerSeat()) {
+  if (NetLink::remoteSeat(Balance::currentPlayer)) {
+    // Answered on the seat's own device; the answer arrives through setAnswerBT.
     setButtonsInteractable(false);
-    numAnswAI = chooseAnswerAI(numQuiz);
-    if (CanvasQuizAnswer* result = resultPanel()) result->setAnswer(numQuiz, numAnswAI);
-    showIndicators(true);
-    if (item->quiztype == "txt")
-      invoke("setAIendQuizTxt", 2, [this] { setAIendQuizTxt(); });
-    else
-      invoke("setAIendQuizPic", 2, [this] { setAIendQuizPic(); });
+    awaitingAnswer_ = true;
+  } else if (computerSeat()) {
+    setButtonsInteractable(false);
+    answerFor(chooseAnswerAI(numQuiz));
+  }
+}
+
+void CanvasQuiz::answerFor(int answer) {
+  const BlockQuizItem* item = questionAt(numQuiz);
+  if (!item) return;
+  numAnswAI = answer;
+  if (NetLink* net = NetLink::forLocalSeat(Balance::currentPlayer))
+    net->answerGiven(Balance::currentPlayer, numAnswAI);
+  if (CanvasQuizAnswer* result = resultPanel()) result->setAnswer(numQuiz, numAnswAI);
+  showIndicators(true);
+  if (item->quiztype == "txt")
+    invoke("setAIendQuizTxt", 2, [this] { setAIendQuizTxt(); });
+  else
+    invoke("setAIendQuizPic", 2, [this] { setAIendQuizPic(); });
+}
+
+bool CanvasQuiz::setAnswerBT(int answer) {
+  const BlockQuizItem* item = questionAt(numQuiz);
+  if (!awaitingAnswer_ || !item) return false;
+  if (answer < 0 || answer >= static_cast<int>(item->quizanswers.size())) return false;
+  awaitingAnswer_ = false;
+  // Another device's answer is shown as a computer's is: marked, then applied.
+  answerFor(answer);
+  return true;
+}
+
+void CanvasQuiz::takeOverBT() {
+  if (awaitingQuestion_) {
+    awaitingQuestion_ = false;
+    const int q = chooseQuestion(pendingQuiztype_);
+    if (NetLink* net = NetLink::forLocalSeat(Balance::currentPlayer))
+      net->questionChosen(Balance::currentPlayer, q);
+    askQuestion(q, pendingQuiztype_);
+  } else if (awaitingAnswer_) {
+    awaitingAnswer_ = false;
+    answerFor(chooseAnswerAI(numQuiz));
   }
 }
 
@@ -210,7 +265,7 @@ void CanvasQuiz::fitText(eng::ui::Text& label, const std::string& text, int larg
 }
 
 void CanvasQuiz::selectAnswer(int answer) {
-  if (computerSeat()) return;
+  if (computerSeat() || NetLink::remoteSeat(Balance::currentPlayer)) return;
   clearAnswTxt();
   if (answer < 0 || answer >= static_cast<int>(arrAnsw.size())) return;
   numAnsw = answer;
@@ -223,6 +278,9 @@ void CanvasQuiz::setQuizAnswer() {
     sound(3);
     return;
   }
+  if (NetLink::remoteSeat(Balance::currentPlayer)) return;
+  if (NetLink* net = NetLink::forLocalSeat(Balance::currentPlayer))
+    net->answerGiven(Balance::currentPlayer, numAnsw);
   if (CanvasQuizAnswer* result = resultPanel()) result->setAnswer(numQuiz, numAnsw);
   setCanvas(0, 0, 1);
 }

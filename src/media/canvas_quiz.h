@@ -54,6 +54,15 @@ class CanvasQuiz : public eng::Component {
                  int c7 = 0, int c8 = 0, int c9 = 0);
   void clearAnswTxt();
 
+  // Network play: the question and the answer of a seat played on another device. Each
+  // returns false (and changes nothing) when the panel is not waiting for it.
+  bool startQuizBT(int q);
+  bool setAnswerBT(int answer);
+  bool awaitingQuestionBT() const { return awaitingQuestion_; }
+  bool awaitingAnswerBT() const { return awaitingAnswer_; }
+  // The seat's device has left: this device's computer picks and answers instead.
+  void takeOverBT();
+
   // The question number a quiz entry asks ("r", "n" or "p" and a number), advancing the turn
   // counter of a "p" entry; -1 when the entry names no question (an empty group, a number
   // that is not a question of the list, no number at all).
@@ -75,4 +84,10 @@ class CanvasQuiz : public eng::Component {
   // A list shorter than its view stands in the middle of it.
   void centreList();
   int questionFont_ = 0;  // the question label's size as designed
+  void askQuestion(int q, const std::string& quiztype);
+  // Marks and applies an answer given without the panel's buttons (a computer, another device).
+  void answerFor(int answer);
+  bool awaitingQuestion_ = false;
+  bool awaitingAnswer_ = false;
+  std::string pendingQuiztype_;
 };

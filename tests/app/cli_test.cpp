@@ -100,7 +100,8 @@ TEST_F(CliTest, EveryRefusalIsOneLineNamingTheOptionAndWhatItAccepts) {
       {"quiz-fix only-one",
        "OUT is required: FILE, where to write it with every correct answer leading to result 3"},
       {"help nope",
-       "help: no command named nope; the commands are play, quiz-fix, check, report, publish, serve"},
+       "help: no command named nope; the commands are play, quiz-fix, check, report, publish, "
+       "serve, host, join"},
   };
   for (const auto& c : cases) {
     const Result r = velmora(c.args);

@@ -1,3 +1,4 @@
+#include "netplay/running_game.h"
 #include "services/desktop_services.h"
 #include "session/session.h"
 #include "support/fixture.h"
@@ -8,6 +9,7 @@ namespace testing_support {
 void resetGameState() {
   session::resetForTests();
   services::stopServices();
+  netplay::RunningGame::resetForTests();
 }
 
 }  // namespace testing_support

@@ -1,0 +1,179 @@
+// velmora host: create a network game on this device and play it with the devices that join.
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "app/commands.h"
+#include "app/scenes.h"
+#include "app/net_play.h"
+#include "engine/core/engine.h"
+#include "netplay/document_hash.h"
+#include "netplay/host.h"
+#include "netplay/network.h"
+#include "state/balance.h"
+
+namespace velmora::cmd {
+
+namespace {
+
+session::PlayOptions play;
+netplay::Host::Config host;
+std::string seats;
+unsigned lobbySeconds = 0;
+
+// Seconds the host waits, once the game is over here, for the other devices to finish it.
+constexpr double kFinishWait = 20;
+
+// "net,ai,net": a seat waiting for a joining device, or one the host's computer plays.
+bool readSeats(std::string_view text, std::vector<netplay::SeatKind>& out) {
+  out.clear();
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view seat = text.substr(0, comma);
+    if (seat == "net")
+      out.push_back(netplay::SeatKind::Open);
+    else if (seat == "ai")
+      out.push_back(netplay::SeatKind::Computer);
+    else
+      return false;
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return out.size() >= 2 && out.size() <= 4;
+}
+
+std::string picture;
+bool pictureTaken = false;
+
+}  // namespace
+
+void hostOptions(CLI::App& sub) {
+  host.port = netplay::kDefaultPort;
+  host.name = "Host";
+  sub.add_option("--game", play.game, "the game to play: an identifier or a game folder")
+      ->type_name("ID_OR_FOLDER")
+      ->required();
+  sub.add_option("--seats", seats, "one entry per seat (2 to 4): net (a joining device) or ai")
+      ->type_name("LIST")
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            std::vector<netplay::SeatKind> s;
+            return readSeats(text, s) ? std::string()
+                                      : "2 to 4 seats of net or ai separated by commas, not \"" +
+                                            text + "\"";
+          },
+          ""));
+  sub.add_option("--port", host.port, "port to listen on (default 7650; 0 picks a free one)")
+      ->type_name("N")
+      ->check(CLI::Range(0, 65535));
+  sub.add_option("--bind", host.bind, "address to listen on (default 0.0.0.0, every interface)")
+      ->type_name("ADDRESS");
+  sub.add_option("--name", host.name, "the host's player name")
+      ->type_name("NAME")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return netplay::validName(text) ? std::string()
+                                            : "1 to 48 bytes of text without control characters";
+          },
+          ""));
+  sub.add_option("--lobby-seconds", lobbySeconds,
+                 "keep the lobby open this long after the last seat is taken")
+      ->type_name("S");
+  sub.add_flag("--modern", play.modern, "two tokens per seat (with strict end, without auto move)");
+  sub.add_flag("--strict", play.strict, "strict end: only an exact throw reaches the final point");
+  sub.add_flag("--auto", play.autoMove, "tokens move to their target without a choice");
+  sub.add_option("--record", play.record, "write one JSON line per finished turn")
+      ->type_name("FILE");
+  sub.add_option("--picture", picture,
+                 "headless: draw the game at the start of its fourth turn to this PNG file")
+      ->type_name("FILE");
+}
+
+int hostRun(const StartOptions& start) {
+  readSeats(seats, host.seats);
+  play.lang = start.lang;
+  play.haveSeed = true;
+  play.seed = eng::Engine::get().random.seed();
+  std::string error;
+  const std::optional<session::GameRef> game = session::findGame(play.game, error);
+  if (!game) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    return 1;
+  }
+  registerScenes();
+  if (!start.headless) {
+    // The window opens into the network panel; seat 1 is this device's player, a net seat a
+    // person on another device.
+    Balance::numPlayers = static_cast<int>(host.seats.size());
+    Balance::onAI = std::vector<int>(5, 0);
+    for (size_t i = 1; i < host.seats.size(); ++i)
+      Balance::onAI[i + 1] = host.seats[i] == netplay::SeatKind::Computer ? 1 : 0;
+    Balance::optOnTwoPg = play.modern;
+    Balance::optEndStrictly = play.strict || play.modern;
+    Balance::optAutoHod = play.autoMove && !play.modern;
+    return runNetPanel(play, host.name, "", start.width, start.height);
+  }
+  const std::optional<netplay::Hash> hash = netplay::gameHash(*game->source);
+  if (!hash) {
+    std::fprintf(stderr, "velmora: the game %s has no document\n", game->id.c_str());
+    return 1;
+  }
+  host.game = game->id;
+  host.hash = *hash;
+  host.modern = play.modern;
+  host.strict = play.strict || play.modern;
+  host.autoMove = play.autoMove && !play.modern;
+  host.lobbySeconds = lobbySeconds;
+
+  netplay::Host h(host);
+  if (!h.listen(error)) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("host: listening on %s:%u\n", host.bind.c_str(), static_cast<unsigned>(h.port()));
+  std::fflush(stdout);
+
+  bool failed = false;
+  h.onBegin = [&](const netplay::Begin& b) {
+    std::string why;
+    if (!startNetGame(play, h.seats(), b, true, 0, host.name, why)) {
+      std::fprintf(stderr, "velmora: %s\n", why.c_str());
+      failed = true;
+    }
+  };
+  std::optional<std::chrono::steady_clock::time_point> wonAt;
+  auto done = [&] {
+    if (failed || session::playState().failed) return true;
+    if (!h.bridge().won()) return false;
+    if (!wonAt) wonAt = std::chrono::steady_clock::now();
+    return h.finished() ||
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - *wonAt).count() >
+               kFinishWait;
+  };
+  const bool over = runNetFrames(
+      done,
+      [&] {
+        h.update();
+        pictureOfGame(picture, pictureTaken);
+      }, [&] { return !h.begun() || h.bridge().waitingForPeer(); },
+      play.limitSeconds);
+  int result = 0;
+  if (failed || session::playState().failed) {
+    if (session::playState().failed) std::fprintf(stderr, "velmora: %s\n", session::playState().error.c_str());
+    result = 1;
+  } else if (!over) {
+    std::fputs("velmora: the game did not end within the time limit\n", stderr);
+    result = 1;
+  } else {
+    std::printf("winner: seat %d, turns %d\n", session::playState().winner, session::playState().turns);
+    std::fflush(stdout);
+  }
+  h.end();
+  netplay::poll();
+  session::endPlay();
+  return result;
+}
+
+}  // namespace velmora::cmd

@@ -1,0 +1,216 @@
+#include "netplay/net_menu.h"
+
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/selectable.h"
+#include "frontend/sound_manager.h"
+#include "netplay/document_hash.h"
+#include "netplay/local_addresses.h"
+#include "netplay/network.h"
+#include "netplay/running_game.h"
+#include "state/balance.h"
+
+namespace netplay {
+
+namespace {
+
+std::string text(const std::string& key) {
+  auto it = Balance::textGame.find(key);
+  return it != Balance::textGame.end() ? it->second : key;
+}
+
+std::string hexColor(const eng::Color& c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", c.r, c.g, c.b);
+  return buf;
+}
+
+const std::vector<Seat>* currentSeats() {
+  RunningGame& r = RunningGame::get();
+  if (r.host) return &r.host->seats();
+  if (r.client) return &r.client->seats();
+  return nullptr;
+}
+
+// Reads "ADDRESS[:PORT]" typed by the player.
+bool readAddress(const std::string& typed, std::string& address, std::uint16_t& port) {
+  const size_t colon = typed.find(':');
+  address = typed.substr(0, colon);
+  port = kDefaultPort;
+  if (colon != std::string::npos) {
+    const std::string p = typed.substr(colon + 1);
+    if (p.empty() || p.size() > 5 || p.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    const int v = std::stoi(p);
+    if (v < 1 || v > 65535) return false;
+    port = static_cast<std::uint16_t>(v);
+  }
+  asio::error_code ec;
+  const asio::ip::address a = asio::ip::make_address(address, ec);
+  return !ec && a.is_v4();
+}
+
+}  // namespace
+
+void NetMenu::start() {
+  // The engine's per-frame hooks are installed here, outside the frame's hook loop: the
+  // buttons that create or join a game run inside it, where a new hook cannot be added.
+  pollEveryFrame();
+  // Coming back to the panel ends a game that was left.
+  RunningGame::get().stop();
+  if (nameInput) nameInput->setTextWithoutNotify(Balance::namePlayer.empty() ? "Player" : Balance::namePlayer);
+  if (addressInput) addressInput->setTextWithoutNotify(Balance::ipServer);
+  show(choicePanel);
+  setHelp(false);
+}
+
+void NetMenu::show(eng::GameObject* panel) {
+  for (eng::GameObject* p : {choicePanel, hostPanel, joinPanel})
+    if (p) p->setActive(p == panel);
+}
+
+void NetMenu::setHelp(bool on) {
+  if (helpPanel) helpPanel->setActive(on);
+}
+
+void NetMenu::say(const std::string& textKey) {
+  Balance::messageBT = textKey.empty() ? std::string() : text(textKey);
+  if (message) message->text = Balance::messageBT;
+}
+
+std::string NetMenu::seatLines() {
+  const std::vector<Seat>* seats = currentSeats();
+  if (!seats) return "";
+  std::string out;
+  for (size_t i = 0; i < seats->size(); ++i) {
+    const Seat& s = (*seats)[i];
+    std::string who;
+    switch (s.kind) {
+      case SeatKind::Open:
+        who = "...";
+        break;
+      case SeatKind::Computer:
+        who = "AI";
+        break;
+      case SeatKind::Left:
+        who = s.name + " (AI)";
+        break;
+      default:
+        who = s.name + (s.computer ? " (AI)" : "");
+    }
+    out += "<color=" + hexColor(Balance::myColorFishka[i + 1]) + ">" + std::to_string(i + 1) +
+           "</color>  " + who + "\n";
+  }
+  return out;
+}
+
+void NetMenu::create() {
+  RunningGame& r = RunningGame::get();
+  r.stop();
+  say("");
+  if (nameInput && validName(nameInput->text())) Balance::namePlayer = nameInput->text();
+  if (Balance::namePlayer.empty()) Balance::namePlayer = "Player";
+  const std::optional<Hash> hash = shippedGameHash(Balance::GamePath);
+  if (!hash) return say("068_messageBT_1");
+  Host::Config c;
+  c.game = Balance::GamePath;
+  c.hash = *hash;
+  c.name = Balance::namePlayer;
+  c.modern = Balance::optOnTwoPg;
+  c.strict = Balance::optEndStrictly || Balance::optOnTwoPg;
+  c.autoMove = Balance::optAutoHod && !Balance::optOnTwoPg;
+  c.startWhenFull = false;
+  // Seat 1 is this device's player (or its computer); the other persons' seats wait for
+  // devices, the computer's seats are played here.
+  for (int s = 1; s <= Balance::numPlayers && s <= 4; ++s) {
+    const bool computer = Balance::onAI[static_cast<size_t>(s)] == 1;
+    c.seats.push_back(computer ? SeatKind::Computer : s == 1 ? SeatKind::Host : SeatKind::Open);
+  }
+  while (c.seats.size() < 2) c.seats.push_back(SeatKind::Open);
+  std::string error;
+  auto host = std::make_unique<Host>(c);
+  if (!host->listen(error)) {
+    // The usual port is taken (another game on this device): any free one will do.
+    c.port = 0;
+    host = std::make_unique<Host>(c);
+    if (!host->listen(error)) {
+      eng::log("netplay: " + error);
+      return say("072_messageBT_5");
+    }
+  }
+  host->onBegin = [h = host.get()](const Begin& b) {
+    RunningGame::get().enterGame(h->seats(), b, true, 1, Balance::namePlayer);
+  };
+  std::string where;
+  for (const std::string& a : localAddresses())
+    where += a + ":" + std::to_string(host->port()) + "\n";
+  if (where.empty()) where = "127.0.0.1:" + std::to_string(host->port()) + "\n";
+  if (addresses) addresses->text = where;
+  r.host = std::move(host);
+  Balance::isServer = true;
+  show(hostPanel);
+}
+
+void NetMenu::showConnect() {
+  RunningGame::get().stop();
+  say("");
+  show(joinPanel);
+}
+
+void NetMenu::connect() {
+  RunningGame& r = RunningGame::get();
+  r.stop();
+  say("");
+  if (nameInput && validName(nameInput->text())) Balance::namePlayer = nameInput->text();
+  if (Balance::namePlayer.empty()) Balance::namePlayer = "Player";
+  Client::Config c;
+  const std::string typed = addressInput ? addressInput->text() : Balance::ipServer;
+  if (!readAddress(typed, c.address, c.port)) return say("072_messageBT_5");
+  Balance::ipServer = typed;
+  c.name = Balance::namePlayer;
+  c.game = Balance::GamePath;
+  const std::optional<Hash> hash = shippedGameHash(Balance::GamePath);
+  if (!hash) return say("068_messageBT_1");
+  c.hash = *hash;
+  c.hashOf = [](const std::string& game) { return shippedGameHash(game); };
+  auto client = std::make_unique<Client>(c);
+  Client* raw = client.get();
+  client->onBegin = [raw](const Begin& b) {
+    RunningGame::get().enterGame(raw->seats(), b, false, raw->seat(), Balance::namePlayer);
+  };
+  r.client = std::move(client);
+  Balance::isServer = false;
+  say("074_messageBTStart_2");
+  raw->connect();
+}
+
+void NetMenu::startGame() {
+  RunningGame& r = RunningGame::get();
+  if (r.host && !r.host->begun()) r.host->start();
+}
+
+void NetMenu::back() {
+  RunningGame::get().stop();
+  eng::loadScene("003_Menu");
+}
+
+void NetMenu::update() {
+  RunningGame& r = RunningGame::get();
+  const std::string lines = seatLines();
+  if (hostSeats && r.host) hostSeats->text = lines;
+  if (joinSeats) joinSeats->text = r.client ? lines : "";
+  if (r.client) {
+    using State = Client::State;
+    const State s = r.client->state();
+    if (s == State::Failed && message && message->text != text(r.client->failureText()))
+      say(r.client->failureText());
+    else if (s == State::Seated && message && message->text != text("063_waiting"))
+      say("063_waiting");
+  }
+}
+
+}  // namespace netplay

@@ -1,0 +1,53 @@
+// The network-play panel of "005_MenuBluetooth": the player's name, creating a game (the host
+// shows every address of this device and the port, the seats and who holds them, and starts
+// the game) or connecting to one by address, the messages of a refused or failed connection,
+// and the help. The game it creates or joins outlives the scene: it goes on in the game scene
+// and ends there (see RunningGame).
+#pragma once
+
+#include <string>
+
+#include "engine/core/object.h"
+
+namespace eng::ui {
+class Button;
+class InputField;
+class Text;
+}  // namespace eng::ui
+
+namespace netplay {
+
+class NetMenu : public eng::Component {
+ public:
+  eng::ui::InputField* nameInput = nullptr;
+  eng::ui::InputField* addressInput = nullptr;
+  eng::GameObject* choicePanel = nullptr;   // create or connect
+  eng::GameObject* hostPanel = nullptr;     // the created game
+  eng::GameObject* joinPanel = nullptr;     // connecting to a game
+  eng::GameObject* helpPanel = nullptr;
+  eng::ui::Text* addresses = nullptr;       // where other devices find this host
+  eng::ui::Text* hostSeats = nullptr;
+  eng::ui::Text* joinSeats = nullptr;
+  eng::ui::Text* message = nullptr;
+  eng::ui::Button* startButton = nullptr;
+  eng::ui::Button* connectButton = nullptr;
+
+  void start() override;
+  void update() override;
+
+  void create();         // "086_ButtonCreate"
+  void showConnect();    // "085_ButtonConnect": the address input
+  void connect();        // connects to the typed address
+  void startGame();      // the host's start button
+  void setHelp(bool on);
+  void back();           // "003_Menu"
+
+  // The seats as the lobby lists them, one line each.
+  static std::string seatLines();
+
+ private:
+  void show(eng::GameObject* panel);
+  void say(const std::string& textKey);
+};
+
+}  // namespace netplay

@@ -1,0 +1,101 @@
+#include "netplay/running_game.h"
+
+#include "board/game_logic.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
+#include "netplay/network.h"
+#include "state/balance.h"
+
+namespace netplay {
+
+namespace {
+
+// Seconds the host's departure stays on screen before the menu comes back.
+constexpr double kLeaveSeconds = 3;
+
+GameLogic* gameLogic() {
+  eng::GameObject* o = eng::find("GameLogic");
+  return o ? o->getComponent<GameLogic>() : nullptr;
+}
+
+}  // namespace
+
+namespace {
+bool hooked = false;
+RunningGame running;
+}  // namespace
+
+RunningGame& RunningGame::get() {
+  if (!hooked) {
+    hooked = true;
+    eng::Engine::get().addPreUpdateHook([] { running.update(); });
+  }
+  return running;
+}
+
+void RunningGame::resetForTests() {
+  running.stop();
+  running.enterGame = beginGameScene;
+  hooked = false;
+  forgetFramePoll();
+}
+
+void RunningGame::stop() {
+  if (host) host->end();
+  host.reset();
+  client.reset();
+  leaveAt_ = 0;
+  Balance::onBluetooth = false;
+  Balance::onStartGameBT = false;
+}
+
+void RunningGame::update() {
+  const bool inGame = gameLogic() != nullptr;
+  if (host) {
+    host->update();
+    // Once the game is over and the players have left its scene, the network game ends.
+    if (host->bridge().won() && !inGame) stop();
+    return;
+  }
+  if (!client) return;
+  client->update();
+  if (client->bridge().won() && !inGame) return stop();
+  if (client->state() != Client::State::Failed || !inGame) return;
+  const double now = eng::time().unscaledTime;
+  if (leaveAt_ == 0) {
+    leaveAt_ = now + kLeaveSeconds;
+    GameLogic* logic = gameLogic();
+    logic->setExitBT();
+    auto it = Balance::textGame.find(client->failureText());
+    Balance::messageBTStart = it != Balance::textGame.end() ? it->second : client->failureText();
+    if (logic->loadMessage) logic->loadMessage->text = Balance::messageBTStart;
+  } else if (now >= leaveAt_) {
+    stop();
+    eng::loadScene("003_Menu");
+  }
+}
+
+void beginGameScene(const std::vector<Seat>& seats, const Begin& b, bool isServer, int seat,
+                    const std::string& name) {
+  Balance::numPlayers = static_cast<int>(seats.size());
+  Balance::onAI = std::vector<int>(5, 0);
+  for (size_t i = 0; i < seats.size() && i < 4; ++i) Balance::onAI[i + 1] = seats[i].computer ? 1 : 0;
+  Balance::optOnTwoPg = b.modern;
+  Balance::optEndStrictly = b.strict || b.modern;
+  Balance::optAutoHod = b.autoMove && !b.modern;
+  Balance::SetReset();
+  Balance::onBluetooth = true;
+  Balance::onLocalNet = true;
+  Balance::isServer = isServer;
+  Balance::onPlayerNumber = seat;
+  Balance::namePlayer = name;
+  Balance::onStartGameBT = false;
+  Balance::pauseHod = false;
+  for (size_t i = 0; i < Balance::arrName.size(); ++i)
+    Balance::arrName[i] = i < seats.size() ? seats[i].name : std::string();
+  eng::log("netplay: the game begins on this device");
+  eng::loadScene("004_Game");
+}
+
+}  // namespace netplay

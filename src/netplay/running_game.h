@@ -1,0 +1,43 @@
+// The network game of a window session: the host or the joined device created on the network
+// panel, kept across the scene change into the game scene and updated once a frame there. A
+// joined device whose host leaves shows "075_messageBTStart_3" on the game's loading overlay
+// and goes back to the menu.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "netplay/client.h"
+#include "netplay/host.h"
+
+namespace netplay {
+
+// Enters the game scene of a network game with the host's seats and rules, the current game of
+// the store being the network game's (the panel joins with the game selected on this device).
+void beginGameScene(const std::vector<Seat>& seats, const Begin& b, bool isServer, int seat,
+                    const std::string& name);
+
+struct RunningGame {
+  std::unique_ptr<Host> host;
+  std::unique_ptr<Client> client;
+  // Enters the game scene when the game begins: beginGameScene for a game the catalogue has
+  // read; the command line, which opens the panel without reading the game, reads it first.
+  std::function<void(const std::vector<Seat>&, const Begin&, bool isServer, int seat,
+                     const std::string& name)>
+      enterGame = beginGameScene;
+
+  static RunningGame& get();
+  // Ends whatever runs (the host tells the joined devices first).
+  void stop();
+  // Once a frame, in any scene.
+  void update();
+  // Ends what runs and forgets the engine's hooks (the engine is reset between tests).
+  static void resetForTests();
+
+ private:
+  double leaveAt_ = 0;
+};
+
+}  // namespace netplay

@@ -1,0 +1,177 @@
+// The network-play scene as a person uses it: create a game and see this device's addresses
+// and who has joined, connect by address and see why a connection failed, go back to the menu.
+// With VELMORA_NET_SHOTS set to a folder it also writes the pictures of the panel:
+//   VELMORA_NET_SHOTS=docs/screenshots build/test_netplay --gtest_filter='NetMenu*'
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/render/offscreen.h"
+#include "engine/ui/builders.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "netplay/client.h"
+#include "netplay/document_hash.h"
+#include "netplay/host.h"
+#include "netplay/local_addresses.h"
+#include "netplay/net_menu.h"
+#include "netplay/network.h"
+#include "netplay/running_game.h"
+#include "scenes/net_scene.h"
+#include "state/balance.h"
+#include "support/fixture.h"
+
+using namespace netplay;
+
+namespace {
+
+class NetMenuTest : public testing_support::HeadlessTest {
+ protected:
+  void open(const std::string& lang) {
+    Balance::setLanguage(lang);
+    Balance::numPlayers = 3;
+    Balance::onAI = {0, 0, 0, 1, 1};  // a person here, a person elsewhere, the computer
+    registerNetScene();
+    eng::scenes().registerScene("003_Menu", [](eng::Scene&) {});
+    eng::loadScene("005_MenuBluetooth");
+    step(3);
+    menu = eng::find("MenuBluetooth")->getComponent<NetMenu>();
+  }
+  void tap(eng::GameObject& o) {
+    const eng::Rect r = eng::ui::rectOf(o).screenRect();
+    headless.tap({r.x + r.w / 2, r.y + r.h / 2});
+    step(2);
+  }
+  void tapButton(const std::string& key) {
+    eng::GameObject* b = eng::find("button_" + key);
+    ASSERT_NE(b, nullptr) << key;
+    tap(*b);
+  }
+  // Frames with the network running, until `pred` holds (real time, at most 5 s).
+  bool settle(const std::function<bool()>& pred) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      waitFor(std::chrono::milliseconds(2));
+      step();
+    }
+    return true;
+  }
+  std::unique_ptr<Client> join(const std::string& name) {
+    Client::Config c;
+    c.address = "127.0.0.1";
+    c.port = RunningGame::get().host->port();
+    c.name = name;
+    c.game = "Q73100001";
+    c.hash = *shippedGameHash("Q73100001");
+    c.hashOf = [](const std::string& g) { return shippedGameHash(g); };
+    auto client = std::make_unique<Client>(c);
+    client->connect();
+    return client;
+  }
+  NetMenu* menu = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NetMenuTest, CreatingShowsTheAddressesAndWhoJoins) {
+  open("en");
+  // Only the local network can be chosen among the three modes.
+  EXPECT_FALSE(eng::find("button_019_Bluetooth")->getComponent<eng::ui::Button>()->interactable);
+  EXPECT_FALSE(eng::find("button_102_internet")->getComponent<eng::ui::Button>()->interactable);
+  EXPECT_TRUE(eng::find("button_101_localnet")->getComponent<eng::ui::Button>()->interactable);
+
+  menu->nameInput->setText("Ann");
+  tapButton("086_ButtonCreate");
+  ASSERT_TRUE(RunningGame::get().host);
+  EXPECT_TRUE(menu->hostPanel->activeSelf());
+  const std::string port = ":" + std::to_string(RunningGame::get().host->port());
+  EXPECT_NE(menu->addresses->text.find(port), std::string::npos) << menu->addresses->text;
+  if (!localAddresses().empty()) {
+    EXPECT_EQ(menu->addresses->text.find("127.0.0.1"), std::string::npos) << "loopback is not shown";
+  }
+
+  auto bob = join("Bob");
+  ASSERT_TRUE(settle([&] { return bob->state() == Client::State::Seated; }));
+  ASSERT_TRUE(settle([&] { return menu->hostSeats->text.find("Bob") != std::string::npos; }));
+  EXPECT_NE(menu->hostSeats->text.find("Ann"), std::string::npos);
+  EXPECT_EQ(bob->seat(), 2);
+  // The joined device sees the same seats.
+  ASSERT_TRUE(settle([&] { return bob->seats().size() == 3; }));
+  EXPECT_EQ(bob->seats()[0].name, "Ann");
+}
+
+TEST_F(NetMenuTest, AFailedConnectionSaysWhy) {
+  open("en");
+  tapButton("085_ButtonConnect");
+  EXPECT_TRUE(menu->joinPanel->activeSelf());
+  std::uint16_t port = 0;
+  {
+    asio::ip::tcp::acceptor a(io(), {asio::ip::make_address("127.0.0.1"), 0});
+    port = a.local_endpoint().port();
+  }
+  struct Case {
+    std::string typed;
+  } cases[] = {{"127.0.0.1:" + std::to_string(port)}, {"300.1.2.3"}, {"host.example"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    menu->addressInput->setText(c.typed);
+    tap(menu->connectButton->gameObject());
+    ASSERT_TRUE(settle([&] { return menu->message->text == Balance::textGame.at("072_messageBT_5"); }));
+  }
+}
+
+TEST_F(NetMenuTest, BackLeadsToTheMenuAndEndsTheGame) {
+  open("ru");
+  tapButton("086_ButtonCreate");
+  ASSERT_TRUE(RunningGame::get().host);
+  tapButton("061_tomenu");
+  step(2);
+  EXPECT_EQ(eng::scenes().activeName(), "003_Menu");
+  EXPECT_FALSE(RunningGame::get().host);
+}
+
+TEST_F(NetMenuTest, Pictures) {
+  const char* dir = std::getenv("VELMORA_NET_SHOTS");
+  if (!dir || !*dir) GTEST_SKIP() << "VELMORA_NET_SHOTS is not set";
+  const std::filesystem::path out = dir;
+  for (const std::string lang : {"en", "ru"}) {
+    const bool ru = lang == "ru";
+    // The host: its addresses and a device that has joined.
+    open(lang);
+    menu->nameInput->setText(ru ? "Аня" : "Ann");
+    tapButton("086_ButtonCreate");
+    auto bob = join(ru ? "Борис" : "Bob");
+    ASSERT_TRUE(settle([&] { return bob->state() == Client::State::Seated; }));
+    step(3);
+    EXPECT_TRUE(eng::renderToPng((out / ("net_host_" + lang + ".png")).string(), 1920, 1080));
+    bob.reset();
+
+    // A joining device: the address typed, the seats of the game it joined.
+    Host::Config c;
+    c.game = "Q73100001";
+    c.hash = *shippedGameHash("Q73100001");
+    c.seats = {SeatKind::Host, SeatKind::Open, SeatKind::Computer};
+    c.name = ru ? "Аня" : "Ann";
+    c.bind = "127.0.0.1";
+    c.port = 0;
+    c.startWhenFull = false;
+    Host other(c);
+    std::string error;
+    ASSERT_TRUE(other.listen(error)) << error;
+    open(lang);
+    menu->nameInput->setText(ru ? "Вера" : "Vera");
+    tapButton("085_ButtonConnect");
+    menu->addressInput->setText("127.0.0.1:" + std::to_string(other.port()));
+    tap(menu->connectButton->gameObject());
+    ASSERT_TRUE(settle([&] {
+      other.update();
+      return menu->joinSeats->text.find(ru ? "Вера" : "Vera") != std::string::npos;
+    }));
+    step(3);
+    EXPECT_TRUE(eng::renderToPng((out / ("net_join_" + lang + ".png")).string(), 1920, 1080));
+    RunningGame::get().stop();
+  }
+}

@@ -1,0 +1,146 @@
+// Joining a host: each reason a host turns a device away reaches the device as its text, and
+// a device that cannot connect at all is told so.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "netplay/client.h"
+#include "netplay/host.h"
+#include "netplay/network.h"
+#include "support/fixture.h"
+
+using namespace netplay;
+
+namespace {
+
+Hash hashOf(std::uint8_t b) {
+  Hash h{};
+  h.fill(b);
+  return h;
+}
+
+class RefusalTest : public testing_support::HeadlessTest {
+ protected:
+  std::unique_ptr<Host> host(std::vector<SeatKind> seats, double lobbySeconds) {
+    Host::Config c;
+    c.game = "Q73100001";
+    c.hash = hashOf(1);
+    c.seats = std::move(seats);
+    c.bind = "127.0.0.1";
+    c.port = 0;
+    c.lobbySeconds = lobbySeconds;
+    auto h = std::make_unique<Host>(c);
+    std::string error;
+    EXPECT_TRUE(h->listen(error)) << error;
+    return h;
+  }
+  Client::Config joining(std::uint16_t port) {
+    Client::Config c;
+    c.address = "127.0.0.1";
+    c.port = port;
+    c.name = "Ann";
+    c.hashOf = [](const std::string& game) -> std::optional<Hash> {
+      if (game == "Q73100001") return hashOf(1);
+      return std::nullopt;
+    };
+    return c;
+  }
+  // Runs the network (and the host's frame work) until the client is seated or has failed.
+  void settle(Client& client, Host* h) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end &&
+           (client.state() == Client::State::Connecting ||
+            client.state() == Client::State::Waiting)) {
+      waitFor(std::chrono::milliseconds(5));
+      if (h) h->update();
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(RefusalTest, EachRefusalReachesTheJoiningDeviceAsItsText) {
+  struct Case {
+    const char* what;
+    std::function<void(Client::Config&)> change;
+    const char* text;
+  } cases[] = {
+      {"another game", [](Client::Config& c) { c.game = "Q73100002", c.hash = hashOf(1); },
+       "068_messageBT_1"},
+      {"another document of the same game",
+       [](Client::Config& c) { c.game = "Q73100001", c.hash = hashOf(2); }, "068_messageBT_1"},
+      {"the host's game missing here",
+       [](Client::Config& c) { c.hashOf = [](const std::string&) { return std::nullopt; }; },
+       "068_messageBT_1"},
+      {"another version", [](Client::Config& c) { c.version = kProtocolVersion + 1; },
+       "071_messageBT_4"},
+  };
+  auto h = host({SeatKind::Open, SeatKind::Computer}, 100);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Client::Config c = joining(h->port());
+    k.change(c);
+    Client client(c);
+    client.connect();
+    settle(client, h.get());
+    EXPECT_EQ(client.state(), Client::State::Failed);
+    EXPECT_EQ(client.failureText(), k.text);
+  }
+  // The seat is still free for a device that matches.
+  Client good(joining(h->port()));
+  good.connect();
+  settle(good, h.get());
+  EXPECT_EQ(good.state(), Client::State::Seated);
+  EXPECT_EQ(good.seat(), 1);
+}
+
+TEST_F(RefusalTest, FullSeatsAndAStartedGameAreRefused) {
+  for (const bool started : {false, true}) {
+    SCOPED_TRACE(started ? "started" : "full");
+    // With a long lobby the seats are full but the game has not begun; without, it has.
+    auto h = host({SeatKind::Open, SeatKind::Computer}, started ? 0 : 100);
+    Client first(joining(h->port()));
+    first.connect();
+    settle(first, h.get());
+    ASSERT_EQ(first.state(), Client::State::Seated);
+    h->update();
+    EXPECT_EQ(h->begun(), started);
+    Client second(joining(h->port()));
+    second.connect();
+    settle(second, h.get());
+    EXPECT_EQ(second.failureText(), started ? "070_messageBT_3" : "069_messageBT_2");
+  }
+}
+
+TEST_F(RefusalTest, NothingListeningIsAConnectionError) {
+  std::uint16_t port = 0;
+  {
+    asio::ip::tcp::acceptor a(io(), {asio::ip::make_address("127.0.0.1"), 0});
+    port = a.local_endpoint().port();
+  }
+  Client client(joining(port));
+  client.connect();
+  settle(client, nullptr);
+  EXPECT_EQ(client.state(), Client::State::Failed);
+  EXPECT_EQ(client.failureText(), "072_messageBT_5");
+}
+
+TEST_F(RefusalTest, ADeviceLeavingTheLobbyFreesItsSeat) {
+  auto h = host({SeatKind::Open, SeatKind::Open}, 100);
+  {
+    Client a(joining(h->port()));
+    a.connect();
+    settle(a, h.get());
+    ASSERT_EQ(a.seat(), 1);
+  }
+  for (int i = 0; i < 50 && h->seats()[0].kind != SeatKind::Open; ++i) {
+    waitFor(std::chrono::milliseconds(5));
+    h->update();
+  }
+  EXPECT_EQ(h->seats()[0].kind, SeatKind::Open);
+  Client b(joining(h->port()));
+  b.connect();
+  settle(b, h.get());
+  EXPECT_EQ(b.seat(), 1);
+}
