@@ -229,7 +229,8 @@ bool LocalServer::alive() {
 
 void LocalServer::stop() {
   if (pid_ <= 0) return;
-  kill(pid_, SIGQUIT);  // graceful: finishes open requests
+  // Fast shutdown: a graceful one would wait for every kept-alive client connection to go.
+  kill(pid_, SIGTERM);
   for (int i = 0; i < 500; ++i) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {

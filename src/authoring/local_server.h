@@ -54,7 +54,7 @@ class LocalServer {
 
   // Starts nginx and waits until it accepts connections. An error text on failure.
   std::optional<std::string> start(const ServerOptions& o);
-  // Stops nginx (graceful quit, then kill after 5 s) and waits for it.
+  // Stops nginx (fast shutdown, then kill after 5 s) and waits for it.
   void stop();
   bool running() const { return pid_ > 0; }
   // False once nginx has ended on its own (it is then reaped).
