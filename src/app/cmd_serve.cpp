@@ -1,5 +1,7 @@
 // velmora serve: nginx on 127.0.0.1 serving a server tree over HTTPS (authoring/local_server.h)
-// until Ctrl+C or SIGTERM, with a configuration file that points Velmora at it.
+// until Ctrl+C or SIGTERM, with a configuration file that points Velmora at it. php-fpm runs
+// beside it for the bug-report receiver (authoring/php_fpm.h), which keeps the reports in the
+// data folder.
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 
 #include "app/commands.h"
 #include "authoring/local_server.h"
+#include "authoring/php_fpm.h"
+#include "engine/core/engine.h"
 #include "state/config.h"
 
 namespace velmora::cmd {
@@ -47,6 +51,17 @@ int serveRun(const StartOptions&) {
   o.tree = tree.empty() ? config::localTree() : std::filesystem::path(tree);
   o.port = port;
   o.dir = dir;
+  // Reports outlive the server's private folder.
+  const std::filesystem::path reports = eng::platform().dataPath() / "received-reports.sqlite";
+  authoring::PhpFpm php;
+  if (auto err = php.start(dir / "php")) {
+    std::fprintf(stderr, "velmora: serve: %s; bug reports are not received\n", err->c_str());
+  } else {
+    std::error_code ec;
+    std::filesystem::create_directories(reports.parent_path(), ec);
+    o.extraLocations =
+        authoring::reportReceiverLocation(php.socket(), authoring::packagedReceiver(), reports);
+  }
   authoring::LocalServer server;
   if (auto err = server.start(o)) {
     std::fprintf(stderr, "velmora: serve: %s\n", err->c_str());
@@ -65,6 +80,7 @@ int serveRun(const StartOptions&) {
   }
   std::printf("Serving %s at https://%s/ (Ctrl+C stops)\n%s", o.tree.string().c_str(),
               host.c_str(), text.c_str());
+  if (php.running()) std::printf("Bug reports are stored in %s\n", reports.string().c_str());
   std::fflush(stdout);
 
   struct sigaction sa {};
@@ -75,6 +91,7 @@ int serveRun(const StartOptions&) {
   while (!stopRequested && server.alive()) usleep(100 * 1000);
   if (!stopRequested) std::fprintf(stderr, "velmora: serve: nginx ended on its own\n");
   server.stop();
+  php.stop();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   std::printf("Stopped.\n");

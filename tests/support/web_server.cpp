@@ -23,11 +23,17 @@ WebServer::WebServer() {
   authoring::ServerOptions o;
   o.tree = tree_;
   o.dir = dir_ / "server";
+  if (auto err = php_.start(dir_ / "php"))
+    ADD_FAILURE() << "php-fpm: " << *err;
+  else
+    o.extraLocations = authoring::reportReceiverLocation(php_.socket(),
+                                                         authoring::packagedReceiver(), reportsDb());
   if (auto err = server_.start(o)) ADD_FAILURE() << "web server: " << *err;
 }
 
 WebServer::~WebServer() {
   server_.stop();
+  php_.stop();
   std::error_code ec;
   fs::remove_all(dir_, ec);
 }

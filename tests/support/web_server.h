@@ -1,12 +1,14 @@
 // Real web servers on 127.0.0.1 for download tests: nginx over HTTPS and HTTP/2 serving a
 // tree that tests write into, started once per test program on a free port with a CA made
-// for the run, and stopped when the program ends.
+// for the run, and stopped when the program ends. php-fpm runs beside it for the bug-report
+// receiver at /Velmora/Scripts/sendreport.php, which stores into reportsDb().
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "authoring/local_server.h"
+#include "authoring/php_fpm.h"
 #include "engine/net/http.h"
 
 namespace testing_support {
@@ -20,6 +22,8 @@ class WebServer {
   std::string base() const { return server_.baseUrl(); }
   std::filesystem::path caFile() const { return server_.caFile(); }
   const authoring::LocalServer& server() const { return server_; }
+  // The receiver's database (made by its first report).
+  std::filesystem::path reportsDb() const { return dir_ / "reports.sqlite"; }
   // Writes a file into the served tree (folders made as needed).
   void put(const std::string& relative, const std::string& bytes) const;
   // Network settings that trust this server's CA, with short timeouts for tests and a
@@ -30,6 +34,7 @@ class WebServer {
  private:
   WebServer();
   std::filesystem::path dir_, tree_;
+  authoring::PhpFpm php_;
   authoring::LocalServer server_;
 };
 
