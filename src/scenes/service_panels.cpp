@@ -21,7 +21,7 @@ using services::serviceText;
 // Layout of the service panels in one place (reference units, 1920 x 1080).
 constexpr int kConsentOrder = 90;  // above every scene's panels
 constexpr eng::Vec2 kConsentSize{1200, 560};
-constexpr eng::Vec2 kConsentText{1080, 300};
+constexpr eng::Vec2 kConsentText{1120, 300};
 constexpr eng::Vec2 kAnswerSize{420, 110};
 constexpr float kAnswerGap = 240;
 
@@ -118,7 +118,7 @@ Analytics& ensureAnalytics() {
   ui::makePanel(panel, "dim", ui::Place::fill(), {0, 0, 0, 160});
   eng::GameObject& box =
       ui::makePanel(panel, "box", ui::Place::center(kConsentSize), kOpaquePanel).gameObject();
-  ui::makeLabel(box, "question", serviceText("S01_consentQuestion"), 40,
+  ui::makeLabel(box, "question", serviceText("S01_consentQuestion"), 38,
                 ui::Place::at(ui::anchor::Top, {0, -50}, kConsentText));
   ui::makeButton(box, "yes", serviceText("S02_consentYes"),
                  ui::Place::at(ui::anchor::Bottom, {-kAnswerGap, 60}, kAnswerSize),

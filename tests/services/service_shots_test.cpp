@@ -10,6 +10,8 @@
 #include "engine/ui/input_field.h"
 #include "frontend/canvas_game.h"
 #include "game_to_the_end.h"
+#include "scenes/loading_scene.h"
+#include "scenes/scene_names.h"
 #include "scenes/service_panels.h"
 #include "services/analytics.h"
 #include "services/canvas_send_bugs.h"
@@ -72,10 +74,10 @@ TEST_F(ServiceShots, ServicePanels) {
 
     // The consent question of the first start-up.
     session::endPlay();
-    eng::loadScene("002_Select");
-    runFor(1.0f);
+    registerLoadingScene();
+    eng::loadScene(scenes::loading);
     Analytics& a = ensureAnalytics();
-    runUntil([&] { return a.consentPanel->activeSelf(); }, 5);
+    runUntil([&] { return a.consentPanel->activeSelf(); }, 1);
     shot("services_consent_" + lang + ".png");
   }
 }
