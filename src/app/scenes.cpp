@@ -7,6 +7,7 @@
 #include "scenes/menu_scene.h"
 #include "scenes/net_scene.h"
 #include "scenes/select_scene.h"
+#include "scenes/select_server_scene.h"
 
 namespace velmora {
 
@@ -16,6 +17,7 @@ void registerScenes() {
   registerGameScene();
   registerLoadingScene();
   registerSelectScene();
+  registerSelectServerScene();
   registerMenuScene();
   registerNetScene();
 }

@@ -28,7 +28,10 @@ void InfoGames::setInfoGames(int i, int j) {
   if (i < 0 || size_t(i) >= Balance::blokSelect.size()) return;
   const auto& games = Balance::blokSelect[size_t(i)].listGames;
   if (j < 0 || size_t(j) >= games.size()) return;
-  const GameItem& g = games[size_t(j)];
+  showGame(games[size_t(j)], i, j);
+}
+
+void InfoGames::showGame(const GameItem& g, int i, int j) {
   if (scrollrect) scrollrect->setVerticalNormalizedPosition(1);
   if (nameGame) nameGame->setText(g.gamename);
   if (author) author->setText(text("006_Autor") + g.author);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "state/records.h"
 
 namespace eng::ui {
 class Text;
@@ -36,6 +37,10 @@ class InfoGames : public eng::Component {
   void setExit();
   // Opens linkAuthor in the browser (http and https links only).
   void setLinkAuthor();
+
+ protected:
+  // Fills the panel with game `g`, game j of block i of its catalogue.
+  void showGame(const GameItem& g, int i, int j);
 
  private:
   SelectLogic* logic();

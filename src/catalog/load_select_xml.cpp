@@ -58,6 +58,12 @@ std::optional<GameItem> readGame(const std::string& folder) {
 
 std::optional<LoadFailure> LoadSelectXML::readXml(const std::string& text, const std::string& file,
                                                   std::vector<BlockItem>& blocks) {
+  return readBlocks(text, file, blocks, readGame);
+}
+
+std::optional<LoadFailure> LoadSelectXML::readBlocks(
+    const std::string& text, const std::string& file, std::vector<BlockItem>& blocks,
+    const std::function<std::optional<GameItem>(const std::string& id)>& readGame) {
   if (text.size() > content::kMaxDocumentBytes)
     return LoadFailure{file, "", content::tooLargeText()};
   pugi::xml_document xml;

@@ -3,6 +3,7 @@
 // catalogue scene's logic object beside SelectLogic, which it tells when the list is ready.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,4 +24,9 @@ class LoadSelectXML : public eng::Component {
   // failure. `file` names the resource for log lines.
   static std::optional<LoadFailure> readXml(const std::string& text, const std::string& file,
                                             std::vector<BlockItem>& blocks);
+  // The same walk with another reader of the "game" entries (a server catalogue lists bare
+  // identifiers): `readGame` gives the entry of an identifier, or nothing to leave it out.
+  static std::optional<LoadFailure> readBlocks(
+      const std::string& text, const std::string& file, std::vector<BlockItem>& blocks,
+      const std::function<std::optional<GameItem>(const std::string& id)>& readGame);
 };

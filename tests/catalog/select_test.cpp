@@ -132,8 +132,8 @@ TEST_F(Catalogue, APersonBrowsesPlaysAndSwitchesLanguageByKeyboard) {
   // from there does.
   ASSERT_NE(Balance::mySound, nullptr);
   EXPECT_TRUE(Balance::mySound->requested().empty());
-  // The servers button is there and does nothing until the server scene exists.
-  EXPECT_FALSE(logic->serverButton->interactable);
+  // The servers button leads to the server scene, which is registered.
+  EXPECT_TRUE(logic->serverButton->interactable);
 
   choose("Our Collection");
   EXPECT_TRUE(shown("selectGames"));

@@ -1,0 +1,40 @@
+// A server's game catalogue: downloads the server's catalogue, then the header and preview of
+// every game in it (all at once) while a percentage is shown, and holds it in the store until
+// another server is chosen. Sits on "SelectServerLogic".
+#pragma once
+
+#include <cstdint>
+#include <pugixml.hpp>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+class LoadSelectWWW : public eng::Component {
+ public:
+  pugi::xml_document xmlDoc;
+  pugi::xml_document xmlDocGame;
+  std::int32_t loadElement = 0;    // downloads started and not yet finished well
+  std::int32_t numElementMax = 0;  // the most seen since the component was made
+  bool onStartload = false;        // the percentage is shown
+  std::string myPatch;
+
+  void start() override;
+  void update() override;
+
+  // Shows the held catalogue of server `numServer`, or loads it.
+  void startLoadWWW(int numServer);
+  // The text of the loading line for the current progress.
+  std::string progressText() const;
+  static std::string addSymbol(int res, int num);
+
+ private:
+  eng::Routine loadXMLWWW(int numServer);
+  void readXml(const std::string& text);
+  void loadIDXML();
+  eng::Routine loadXMLWWWid(std::string name, size_t i, size_t j);
+  eng::Routine loadPreview(std::string name, size_t i, size_t j);
+  eng::Routine checkLoad();
+  std::string gameUrl(const std::string& id, const std::string& file) const;
+  void fail(const std::string& why);
+};

@@ -1,0 +1,224 @@
+#include "catalog/load_server_www.h"
+
+#include <charconv>
+
+#include "catalog/date_order.h"
+#include "catalog/seen_dates.h"
+#include "catalog/select_server_logic.h"
+#include "catalog/select_server_prefab.h"
+#include "content/url_segment.h"
+#include "content/xml_text.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/net/http.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/scroll_rect.h"
+#include "state/balance.h"
+#include "state/config.h"
+
+namespace {
+
+std::string text(const std::string& key) {
+  auto it = Balance::textGame.find(key);
+  return it == Balance::textGame.end() ? key : it->second;
+}
+
+// "servernumgames" as a number; anything but a decimal integer counts as no games.
+std::int32_t gameCount(const std::string& s) {
+  std::int32_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < 0) return 0;
+  return v;
+}
+
+}  // namespace
+
+bool LoadServerWWW::readServers(const std::string& doc, std::vector<ServerItem>& servers) {
+  if (doc.size() > content::kMaxDocumentBytes) return false;
+  pugi::xml_document xml;
+  if (!xml.load_buffer(doc.data(), doc.size())) return false;
+  const pugi::xml_node root = xml.document_element();
+  if (!root || content::nestingDepth(xml, content::kMaxNesting) > content::kMaxNesting)
+    return false;
+  servers.clear();
+  for (pugi::xml_node node : root.children()) {
+    if (node.type() != pugi::node_element) continue;
+    ServerItem s;
+    for (pugi::xml_node field : node.children()) {
+      const std::string_view name = field.name();
+      if (name == "serverid") s.serverid = content::innerText(field);
+      else if (name == "servername") s.servername = content::innerText(field);
+      else if (name == "servernumgames") s.servernumgames = content::innerText(field);
+      else if (name == "serverupdate") s.serverupdate = content::innerText(field);
+    }
+    servers.push_back(std::move(s));
+  }
+  return true;
+}
+
+void LoadServerWWW::setInfo(const std::string& key) {
+  if (eng::GameObject* info = eng::find("loadingserverInfo"))
+    if (auto* t = info->getComponent<eng::ui::Text>()) t->setText(text(key));
+}
+
+void LoadServerWWW::startLoadWWW() {
+  loadElement = 0;
+  Balance::falseLoadWWW = false;
+  if (Balance::onLocal) {
+    myPatch = config::current().serverBase();
+    Balance::myPatch = myPatch;
+    startRoutine(loadXMLWWW());
+  } else {
+    startRoutine(checkServerWWW());
+  }
+}
+
+eng::Routine LoadServerWWW::checkServerWWW() {
+  xmlDoc.reset();
+  auto check = eng::net::getText(config::current().checkUrl());
+  co_await *check;
+  if (check->ok()) {
+    eng::log(check->text());
+    if (check->text() == "ok") {
+      myPatch = config::current().serverBase();
+      Balance::myPatch = myPatch;
+      startRoutine(loadXMLWWW());
+      co_return;
+    }
+  } else {
+    eng::log(check->error());
+  }
+  Balance::falseLoadWWW = true;
+  setInfo("082_messageServer_5");
+}
+
+eng::Routine LoadServerWWW::loadXMLWWW() {
+  xmlDoc.reset();
+  const std::string url = myPatch + "wserverlist_" + Balance::prefix + ".xml";
+  ++loadElement;
+  startRoutine(checkLoad());
+  eng::log("старт загрузки списка серверов " + url);
+  auto list = eng::net::getText(url);
+  co_await *list;
+  if (!list->ok()) {
+    eng::log(list->error());
+    Balance::falseLoadWWW = true;
+    co_return;
+  }
+  eng::log("servers loaded");
+  --loadElement;
+  std::vector<ServerItem> servers;
+  // A list that is not a server list ends the load as a failure rather than an empty row.
+  if (!readServers(list->text(), servers)) {
+    eng::log("server list not read: " + url);
+    Balance::falseLoadWWW = true;
+    co_return;
+  }
+  Balance::blokServerWWW = std::move(servers);
+  readXml();
+}
+
+void LoadServerWWW::readXml() {
+  loadServerPreview();
+}
+
+void LoadServerWWW::loadServerPreview() {
+  for (size_t i = 0; i < Balance::blokServerWWW.size(); ++i) {
+    startRoutine(loadPreview(Balance::blokServerWWW[i].serverid, i));
+    ++loadElement;
+  }
+}
+
+eng::Routine LoadServerWWW::loadPreview(std::string name, size_t i) {
+  const auto segment = urlSegment(name);
+  if (!segment) {
+    eng::log("server refused: \"" + name + "\"");
+    Balance::falseLoadWWW = true;
+    co_return;
+  }
+  const std::string url = myPatch + *segment + "/server_preview.jpg";
+  eng::log("старт загрузки " + url);
+  auto pic = eng::net::getPicture(url);
+  co_await *pic;
+  if (!pic->ok()) {
+    eng::log(pic->error());
+    Balance::falseLoadWWW = true;
+    co_return;
+  }
+  if (i < Balance::blokServerWWW.size()) Balance::blokServerWWW[i].serverimage = pic->texture();
+  --loadElement;
+}
+
+eng::Routine LoadServerWWW::checkLoad() {
+  while (loadElement > 0 && !Balance::falseLoadWWW) co_await eng::nextFrame();
+  if (Balance::falseLoadWWW) {
+    eng::log("ошибка загрузки");
+    Balance::onServerList = false;
+    setInfo("080_messageServer_3");
+    co_return;
+  }
+  eng::log("загрузка списка серверов окончена");
+  Balance::onServerList = true;
+  setStartServerList();
+}
+
+void LoadServerWWW::clearBlocks() {
+  for (eng::GameObject* e : listblock)
+    if (e) eng::destroy(*e);
+  listblock.clear();
+}
+
+eng::GameObject* LoadServerWWW::makeEntry(size_t a) {
+  if (!prefabServer || !lineServer || a >= Balance::blokServerWWW.size()) return nullptr;
+  const ServerItem& s = Balance::blokServerWWW[a];
+  eng::GameObject& entry = eng::instantiate(prefabServer, lineServer);
+  entry.setName("server_" + std::to_string(a));
+  if (auto* p = entry.getComponent<selectServerPrefab>()) {
+    if (p->serverName) p->serverName->setText(s.servername);
+    if (p->previewServer) {
+      p->previewServer->texture = s.serverimage;
+      p->previewServer->setEnabled(s.serverimage != nullptr);
+    }
+    if (p->countGame) p->countGame->setText(text("083_numbergames") + s.servernumgames);
+    p->servernumgames = gameCount(s.servernumgames);
+    p->numserver = std::int32_t(a);
+    p->serverdateSort = catalog::parseDate(s.serverupdate);
+    if (p->updatedMark)
+      p->updatedMark->gameObject().setActive(
+          catalog::SeenDates::get().isNewer("server/" + s.serverid, p->serverdateSort));
+  }
+  return &entry;
+}
+
+void LoadServerWWW::setStartServerList() {
+  clearBlocks();
+  for (size_t a = 0; a < Balance::blokServerWWW.size(); ++a) listblock.push_back(makeEntry(a));
+  if (Balance::setUpdateServer) setUpdateSelectDate();
+  // The dates are seen once the row is shown: the next visit marks only what changed after.
+  for (const ServerItem& s : Balance::blokServerWWW)
+    catalog::SeenDates::get().see("server/" + s.serverid, catalog::parseDate(s.serverupdate));
+  catalog::SeenDates::get().save();
+  if (eng::GameObject* o = eng::find("SelectServerLogic"))
+    if (auto* logic = o->getComponent<SelectServerLogic>()) logic->onSelectServerEndLoad();
+}
+
+void LoadServerWWW::setUpdateSelectDate() {
+  if (scrollrect) scrollrect->setHorizontalNormalizedPosition(0);
+  std::vector<std::int32_t> dates;
+  std::vector<std::int32_t> servers;
+  for (eng::GameObject* e : listblock) {
+    auto* p = e ? e->getComponent<selectServerPrefab>() : nullptr;
+    if (!p) continue;
+    dates.push_back(p->serverdateSort);
+    servers.push_back(p->numserver);
+  }
+  clearBlocks();
+  for (size_t k : catalog::newestFirst(dates)) listblock.push_back(makeEntry(size_t(servers[k])));
+  Balance::setUpdateServer = true;
+}
+
+void LoadServerWWW::setUpdateSelectName() {
+  if (scrollrect) scrollrect->setHorizontalNormalizedPosition(0);
+  Balance::setUpdateServer = false;
+  setStartServerList();
+}

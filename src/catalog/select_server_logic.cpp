@@ -1,0 +1,152 @@
+#include "catalog/select_server_logic.h"
+
+#include "catalog/info_games_www.h"
+#include "catalog/load_select_www.h"
+#include "catalog/load_server_www.h"
+#include "catalog/select_www_games.h"
+#include "content/load_www.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "scenes/scene_names.h"
+#include "state/balance.h"
+
+namespace {
+std::string text(const std::string& key) {
+  auto it = Balance::textGame.find(key);
+  return it == Balance::textGame.end() ? key : it->second;
+}
+}  // namespace
+
+void SelectServerLogic::fillSlots() {
+  arrCanvas = {canvasLoad, canvasServerMenu, nullptr, selectGames, canvasLoadInfo,
+               infoGames,  canvasAbout,      canvasDirect};
+}
+
+void SelectServerLogic::start() {
+  fillSlots();
+  setCanvas(1, 0, 0, 0, 0, 0, 0, 0);
+  invoke("startPause", 0.5f, [this] { startPause(); });
+}
+
+void SelectServerLogic::update() {
+  if (exitLoadInfo) exitLoadInfo->interactable = Balance::falseLoadWWW;
+}
+
+void SelectServerLogic::setCanvas(int s0, int s1, int s2, int s3, int s4, int s5, int s6, int s7,
+                                  int, int) {
+  const int flags[8] = {s0, s1, s2, s3, s4, s5, s6, s7};
+  for (eng::GameObject* c : arrCanvas)
+    if (c) c->setActive(false);
+  for (size_t i = 0; i < arrCanvas.size(); ++i)
+    if (flags[i] == 1 && arrCanvas[i]) arrCanvas[i]->setActive(true);
+}
+
+void SelectServerLogic::setInfo(const std::string& line) {
+  if (textInfoload) textInfoload->setText(line);
+}
+
+void SelectServerLogic::startPause() {
+  setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
+  setInfo(text("078_messageServer_1"));
+  if (!Balance::onServerList) {
+    if (auto* l = gameObject().getComponent<LoadServerWWW>()) l->startLoadWWW();
+  } else if (!Balance::blokSelectWWW.empty() && Balance::serverId != "usergames") {
+    onListGames(Balance::serverNum);
+  } else if (auto* l = gameObject().getComponent<LoadServerWWW>()) {
+    l->setStartServerList();
+  }
+}
+
+void SelectServerLogic::onListGames(int numServer) {
+  setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
+  setInfo(text("079_messageServer_2") + " ...");
+  if (auto* l = gameObject().getComponent<LoadSelectWWW>()) l->startLoadWWW(numServer);
+}
+
+void SelectServerLogic::onSelectWWWGamesEndLoad() {
+  setCanvas(0, 0, 0, 1, 0, 0, 0, 0);
+  if (selectGames)
+    if (auto* g = selectGames->getComponent<SelectWWWGames>()) g->setStartGamesList();
+}
+
+void SelectServerLogic::onSelectWWWGamesEndLoadFail() {
+  setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
+  setInfo(text("080_messageServer_3"));
+}
+
+void SelectServerLogic::onInfoGamesWWW(int i, int j) {
+  setCanvas(0, 0, 0, 0, 0, 1, 0, 0);
+  if (infoGames)
+    if (auto* info = infoGames->getComponent<InfoGamesWWW>()) info->setInfoGamesWWW(i, j);
+}
+
+void SelectServerLogic::returnInfogames() {
+  if (!onServer)
+    setCanvas(0, 0, 0, 1, 0, 0, 0, 0);
+  else
+    setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
+}
+
+void SelectServerLogic::onStartLoadGameWWW(const std::string& id) {
+  setCanvas(1, 0, 0, 0, 0, 0, 0, 0);
+  if (auto* l = gameObject().getComponent<LoadWWW>()) {
+    // The loader's progress shows on the loading-information panel.
+    setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
+    l->startLoadWWW(id);
+  }
+  Balance::gameID = id;
+}
+
+void SelectServerLogic::endLoadGame() {
+  invoke("loadScene", eng::time().deltaTime, [this] { loadScene(); });
+}
+
+void SelectServerLogic::failLoadGame(const std::string& textKey) {
+  // The loader has set the failure flag and its message; the exit button leads out.
+  setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
+  setInfo(text(textKey));
+}
+
+void SelectServerLogic::loadScene() {
+  eng::loadScene(scenes::menu);
+}
+
+void SelectServerLogic::onServerMenu() {
+  setCanvas(0, 1, 0, 0, 0, 0, 0, 0);
+  if (auto* l = gameObject().getComponent<LoadServerWWW>()) l->setStartServerList();
+}
+
+void SelectServerLogic::onSelectGames() {
+  setCanvas(0, 0, 0, 1, 0, 0, 0, 0);
+}
+
+void SelectServerLogic::setCanvasAbout() {
+  setCanvas(0, 0, 0, 0, 0, 0, 1, 0);
+}
+
+void SelectServerLogic::setCanvasDirect() {
+  setCanvas(0, 0, 0, 0, 0, 0, 0, 1);
+}
+
+void SelectServerLogic::toGeneralMenu() {
+  setCanvas(1, 0, 0, 0, 0, 0, 0, 0);
+  invoke("quitMenu", eng::time().deltaTime, [this] { quitMenu(); });
+}
+
+void SelectServerLogic::quitMenu() {
+  eng::loadScene(scenes::select);
+}
+
+void SelectServerLogic::setExitLoadInfo() {
+  toGeneralMenu();
+}
+
+void SelectServerLogic::onLoadInfo() {
+  setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
+}
+
+void SelectServerLogic::onSelectServerEndLoad() {
+  setCanvas(0, 1, 0, 0, 0, 0, 0, 0);
+}

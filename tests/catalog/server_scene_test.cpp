@@ -1,0 +1,191 @@
+// The server scene on the packaged demo tree (local mode, file:// addresses through the same
+// HTTP client): the server row in document order and newest first, a server's games, the held
+// catalogue, a game downloaded and on to the menu, a user game by identifier, and a scene left
+// in the middle of a download. Dates and their order as a table.
+#include <gtest/gtest.h>
+
+#include "app/scenes.h"
+#include "catalog/canvas_direct.h"
+#include "catalog/date_order.h"
+#include "catalog/load_server_www.h"
+#include "catalog/select_server_logic.h"
+#include "catalog/select_server_prefab.h"
+#include "catalog/select_www_prefab.h"
+#include "engine/core/engine.h"
+#include "engine/net/http.h"
+#include "engine/ui/ui.h"
+#include "state/balance.h"
+#include "state/config.h"
+#include "support/fixture.h"
+
+namespace {
+
+namespace ui = eng::ui;
+
+TEST(ServerDates, ParseExactlyAndOrderNewestFirst) {
+  struct Case {
+    const char* text;
+    std::int32_t date;
+  } cases[] = {{"25.12.2020", 20201225}, {"29.02.2024", 20240229}, {"29.02.2023", 0},
+               {"25/12/2020", 0},        {"5.12.2020", 0},         {"25.12.20", 0},
+               {"32.01.2020", 0},        {"", 0},                  {"25.13.2020", 0}};
+  for (const Case& c : cases) EXPECT_EQ(catalog::parseDate(c.text), c.date) << c.text;
+  // Dated after the base date latest first, equal dates in row order, then the rest in order.
+  const std::vector<std::int32_t> dates{20200101, 0, 20211231, 19700101, 20211231, 20220505};
+  EXPECT_EQ(catalog::newestFirst(dates), (std::vector<size_t>{5, 2, 4, 0, 1, 3}));
+}
+
+TEST(ServerDates, ListThatIsNoServerListIsRefused) {
+  std::vector<ServerItem> servers;
+  EXPECT_FALSE(LoadServerWWW::readServers("<list><server>", servers));
+  ASSERT_TRUE(LoadServerWWW::readServers(
+      "<l><s><serverid>a</serverid><servernumgames>x</servernumgames></s><s/></l>", servers));
+  ASSERT_EQ(servers.size(), 2u);
+  EXPECT_EQ(servers[0].serverid, "a");
+}
+
+class ServerScene : public testing_support::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    velmora::registerScenes();
+    Balance::setLanguage("en");
+    config::setCurrent(config::Settings{}, true);  // no host: the packaged tree
+  }
+  void TearDown() override {
+    config::setCurrent(config::Settings{}, false);
+    HeadlessTest::TearDown();
+  }
+  void open() {
+    eng::loadScene("007_SelectServer");
+    step();
+    logic = eng::find("SelectServerLogic")->getComponent<SelectServerLogic>();
+  }
+  bool shown(const char* name) {
+    eng::GameObject* o = eng::find(name);
+    return o && o->activeInHierarchy();
+  }
+  template <class Prefab>
+  std::vector<Prefab*> entries(const char* panel) {
+    std::vector<Prefab*> out;
+    eng::find(panel)->getComponentsInChildren(out, true);
+    return out;
+  }
+  std::vector<std::string> serverRow() {
+    std::vector<std::string> ids;
+    for (auto* e : entries<selectServerPrefab>("canvasServerMenu"))
+      ids.push_back(Balance::blokServerWWW[size_t(e->numserver)].serverid);
+    return ids;
+  }
+  std::string info() { return eng::find("loadingserverInfo")->getComponent<ui::Text>()->text; }
+  bool toServers() {
+    return runUntil([&] { return shown("canvasServerMenu"); }, 10);
+  }
+  SelectServerLogic* logic = nullptr;
+};
+
+TEST_F(ServerScene, ServerRowInDocumentOrderAndNewestFirst) {
+  open();
+  ASSERT_TRUE(toServers()) << info();
+  EXPECT_TRUE(Balance::onServerList);
+  EXPECT_EQ(serverRow(), (std::vector<std::string>{"classic", "adventure", "soon"}));
+  // A server without games is listed but cannot be chosen (once its entry has started).
+  step();
+  for (auto* e : entries<selectServerPrefab>("canvasServerMenu"))
+    EXPECT_EQ(e->buttonListServer->interactable, e->servernumgames > 0);
+  auto* servers = logic->gameObject().getComponent<LoadServerWWW>();
+  servers->setUpdateSelectDate();
+  step();
+  EXPECT_EQ(serverRow(), (std::vector<std::string>{"adventure", "classic", "soon"}));
+  EXPECT_TRUE(Balance::setUpdateServer);
+  // Back from the menu scene the held list is shown newest first, without a download.
+  const auto requests = eng::net::Client::get().started();
+  open();
+  ASSERT_TRUE(toServers());
+  EXPECT_EQ(eng::net::Client::get().started(), requests);
+  EXPECT_EQ(serverRow(), (std::vector<std::string>{"adventure", "classic", "soon"}));
+  servers = logic->gameObject().getComponent<LoadServerWWW>();
+  servers->setUpdateSelectName();
+  step();
+  EXPECT_EQ(serverRow(), (std::vector<std::string>{"classic", "adventure", "soon"}));
+}
+
+TEST_F(ServerScene, ServerGamesAreHeldAndAGameDownloadsOnToTheMenu) {
+  open();
+  ASSERT_TRUE(toServers());
+  logic->onListGames(0);
+  ASSERT_TRUE(runUntil([&] { return shown("selectGames"); }, 10)) << info();
+  auto games = entries<SelectWWWPrefab>("selectGames");
+  ASSERT_FALSE(games.empty());
+  EXPECT_EQ(Balance::serverId, "classic");
+  EXPECT_EQ(eng::find("blockName")->getComponent<ui::Text>()->text, "Classics");
+  // The same server again: the held catalogue at once, no request.
+  logic->onServerMenu();
+  step();
+  const auto requests = eng::net::Client::get().started();
+  logic->onListGames(0);
+  step();
+  EXPECT_TRUE(shown("selectGames"));
+  EXPECT_TRUE(logged("загрузка повторная"));
+  EXPECT_EQ(eng::net::Client::get().started(), requests);
+  // The information panel, then play: the game downloads and the menu scene follows.
+  games = entries<SelectWWWPrefab>("selectGames");
+  games.front()->selectGames();
+  step();
+  ASSERT_TRUE(shown("infoGames"));
+  const std::string id = Balance::blokSelectWWW[size_t(games.front()->numblock)].listGames[0].id;
+  logic->onStartLoadGameWWW(id);
+  ASSERT_TRUE(runUntil([&] { return scene().name() == "003_Menu"; }, 30)) << info();
+  EXPECT_EQ(Balance::GamePath, id);
+  EXPECT_EQ(Balance::gameID, id);
+}
+
+TEST_F(ServerScene, UserGameByIdentifier) {
+  open();
+  ASSERT_TRUE(toServers());
+  logic->setCanvasDirect();
+  step();
+  auto* direct = eng::find("canvasDirect")->getComponent<CanvasDirect>();
+  direct->loginId->setText("Q7310009");  // 8 characters
+  EXPECT_FALSE(direct->setLoad->interactable);
+  direct->loginId->setText("Q73100099");
+  EXPECT_TRUE(direct->setLoad->interactable);
+  direct->pswId->setText("secret");
+  EXPECT_FALSE(direct->pswIdtext.empty());
+  EXPECT_NE(direct->pswIdtext, "secret");
+  direct->setLoadUserGame();
+  EXPECT_TRUE(direct->pswId->text().empty());
+  ASSERT_TRUE(runUntil([&] { return scene().name() == "003_Menu"; }, 30)) << info();
+  EXPECT_EQ(Balance::serverId, "usergames");
+  EXPECT_EQ(Balance::userId, "Q73100099");
+  EXPECT_FALSE(logged("secret"));
+}
+
+TEST_F(ServerScene, LeavingDuringADownloadStoresNothing) {
+  open();
+  ASSERT_TRUE(toServers());
+  logic->onListGames(1);
+  ASSERT_TRUE(runUntil([&] { return shown("selectGames"); }, 10));
+  const std::string before = Balance::GamePath;
+  const std::string id = Balance::blokSelectWWW[0].listGames[0].id;
+  logic->onStartLoadGameWWW(id);
+  step();
+  eng::loadScene("002_Select");
+  runFor(3);
+  EXPECT_EQ(Balance::GamePath, before);
+  EXPECT_EQ(scene().name(), "002_Select");
+}
+
+TEST_F(ServerScene, FailedCatalogueLeavesByTheExitOnly) {
+  open();
+  ASSERT_TRUE(toServers());
+  // A server whose folder name is refused ends the load with the exit usable.
+  Balance::blokServerWWW[0].serverid = "../classic";
+  logic->onListGames(0);
+  ASSERT_TRUE(runUntil([&] { return bool(logic->exitLoadInfo->interactable); }, 5));
+  EXPECT_TRUE(shown("canvasLoadInfo"));
+  logic->setExitLoadInfo();
+  ASSERT_TRUE(runUntil([&] { return scene().name() == "002_Select"; }, 5));
+}
+
+}  // namespace
