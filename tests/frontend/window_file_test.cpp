@@ -58,8 +58,10 @@ TEST_F(WindowFileTest, StoredGeometryPlacesTheWindowAndBadValuesAreIgnored) {
     EXPECT_EQ(o.width, c.width);
     EXPECT_EQ(o.height, c.height);
     EXPECT_EQ(o.havePosition, c.havePosition);
-    if (c.havePosition) EXPECT_EQ(o.x, c.x);
-    if (c.havePosition) EXPECT_EQ(o.y, c.y);
+    if (c.havePosition) {
+      EXPECT_EQ(o.x, c.x);
+      EXPECT_EQ(o.y, c.y);
+    }
     EXPECT_EQ(o.fullscreen, c.fullscreen);
     EXPECT_TRUE(o.onClose);
   }
