@@ -189,3 +189,37 @@ TEST_F(CliTest, SceneScreenshotWritesAPicture) {
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
 }
+
+TEST_F(CliTest, AuthorsToolsAnswerWithTheirExitCodes) {
+  const std::filesystem::path sample = std::filesystem::path(VELMORA_ASSETS_DIR) / "Resources";
+  Result r = velmora("check Q73100003");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Q73100003: 0 errors, 0 warnings"), std::string::npos) << r.out;
+
+  // A copy with a point type that is not a number: exit 1, and publishing it changes nothing.
+  const auto bad = dir / "Q73100009";
+  std::filesystem::copy(sample / "Q73100003", bad, std::filesystem::copy_options::recursive);
+  for (const char* lang : {"ru", "en"}) {
+    const auto doc = bad / (std::string("game_xml_") + lang + ".xml");
+    std::string text = slurp(doc);
+    text.replace(text.find("<struct>0;"), 10, "<struct>x;");
+    std::ofstream(doc, std::ios::binary) << text;
+  }
+  r = velmora("check '" + bad.string() + "' --json");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("\"errors\": 2"), std::string::npos) << r.out;
+  const auto tree = dir / "tree";
+  r = velmora("publish '" + bad.string() + "' --tree '" + tree.string() + "' --server demo");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(std::filesystem::exists(tree));
+
+  r = velmora("publish '" + (sample / "Q73100003").string() + "' --tree '" + tree.string() +
+              "' --server demo");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(tree / "Velmora/Servers/demo/Q73100003/game_sprite.jpg"));
+
+  r = velmora("report Q73100003 --games 8 --jobs 2 --json");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"available\": true"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"games\": 8"), std::string::npos) << r.out;
+}

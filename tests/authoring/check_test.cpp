@@ -43,12 +43,21 @@ void quizPoint(MiniGame& g, const char* type, const char* result) {
 
 }  // namespace
 
-TEST(Check, SampleGamesHaveNoErrors) {
+TEST(Check, SampleGamesAndServerGamesHaveNoErrors) {
   const auto root = eng::defaultAssetsDir() / "Resources";
   for (const char* id : {"Q73100001", "Q73100002", "Q73100003"}) {
     const authoring::CheckReport r = authoring::checkGame(root / id);
     EXPECT_EQ(r.errors(), 0) << r.text();
   }
+  // Every game of the packaged server tree, however many servers it has.
+  const auto servers = eng::defaultAssetsDir() / "servers" / "Velmora" / "Servers";
+  std::error_code ec;
+  for (const auto& server : std::filesystem::directory_iterator(servers, ec))
+    for (const auto& game : std::filesystem::directory_iterator(server.path(), ec))
+      if (std::filesystem::exists(game.path() / "game_xml_en.xml")) {
+        const authoring::CheckReport r = authoring::checkGame(game.path());
+        EXPECT_EQ(r.errors(), 0) << r.text();
+      }
 }
 
 TEST(Check, EachFaultGivesItsFinding) {
