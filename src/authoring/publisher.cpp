@@ -42,11 +42,26 @@ std::string folderName(const fs::path& p) {
   return full.has_filename() ? full.filename().string() : full.parent_path().filename().string();
 }
 
+// Written without indentation: readers of catalogues and server lists may take any node
+// under the root, white space between elements included, for an entry.
 std::string toText(const pugi::xml_document& doc) {
   std::ostringstream s;
   s << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-  doc.save(s, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+  doc.save(s, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  s << "\n";
   return s.str();
+}
+
+// The document at `file`, or a new one with an empty root named `root` when there is none.
+bool loadOrCreate(const fs::path& file, const char* root, const char* what,
+                  pugi::xml_document& doc, std::string& error) {
+  if (!fs::exists(file)) {
+    doc.append_child(root);
+    return true;
+  }
+  if (doc.load_file(file.c_str()) && doc.document_element()) return true;
+  error = file.string() + " is not a " + what + " that can be read";
+  return false;
 }
 
 // The text of a game document's first element of that name, or "".
@@ -217,14 +232,7 @@ PublishResult publish(const PublishOptions& o) {
   for (const char* lang : kLangs) {
     const fs::path file = server / ("myList_xml_" + std::string(lang) + ".xml");
     pugi::xml_document doc;
-    if (fs::exists(file)) {
-      if (!doc.load_file(file.c_str())) {
-        r.error = file.string() + " is not a catalogue that can be read";
-        return r;
-      }
-    } else {
-      doc.append_child("mylist");
-    }
+    if (!loadOrCreate(file, "mylist", "catalogue", doc, r.error)) return r;
     pugi::xml_node root = doc.document_element();
     std::set<std::string> here;
     for (pugi::xml_node block : root.children())
@@ -254,14 +262,7 @@ PublishResult publish(const PublishOptions& o) {
   for (const char* lang : kLangs) {
     const fs::path file = servers / ("wserverlist_" + std::string(lang) + ".xml");
     pugi::xml_document doc;
-    if (fs::exists(file)) {
-      if (!doc.load_file(file.c_str())) {
-        r.error = file.string() + " is not a server list that can be read";
-        return r;
-      }
-    } else {
-      doc.append_child("serverlist");
-    }
+    if (!loadOrCreate(file, "serverlist", "server list", doc, r.error)) return r;
     pugi::xml_node root = doc.document_element();
     pugi::xml_node entry;
     for (pugi::xml_node s : root.children())

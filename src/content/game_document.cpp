@@ -97,14 +97,9 @@ std::optional<LoadFailure> readGameDocument(const pugi::xml_node& root, const st
                                             const GameDocumentFormat& format, GameDocument& out,
                                             std::vector<LoadFailure>* all) {
   out = GameDocument{};
-  std::optional<LoadFailure> first;
-  // True when the walk has to stop at this fault.
-  auto add = [&](LoadFailure f) {
-    if (!first) first = f;
-    if (!all) return true;
-    all->push_back(std::move(f));
-    return false;
-  };
+  LoadFailures faults{all, std::nullopt};
+  auto add = [&faults](LoadFailure f) { return faults.add(std::move(f)); };
+  auto& first = faults.first;
   if (!root) {
     add(fault(file, "", "no root element"));
     return first;

@@ -2,7 +2,9 @@
 // the player is shown.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 struct LoadFailure {
   std::string file;     // resource path or address of the document
@@ -15,5 +17,19 @@ struct LoadFailure {
     std::string m = file;
     if (!element.empty()) m += ", <" + element + ">";
     return m + ": " + problem;
+  }
+};
+
+// A reader's faults as it meets them: the first one always, and every one when `all` is given
+// (the authors' validator). add() says whether the reader has to stop there.
+struct LoadFailures {
+  std::vector<LoadFailure>* all = nullptr;
+  std::optional<LoadFailure> first;
+
+  bool add(LoadFailure f) {
+    if (!first) first = f;
+    if (!all) return true;
+    all->push_back(std::move(f));
+    return false;
   }
 };

@@ -88,13 +88,9 @@ std::optional<LoadFailure> readQuestion(const pugi::xml_node& question, const st
 std::optional<LoadFailure> readQuizDocument(const pugi::xml_node& root, const std::string& file,
                                             QuizDocument& out, std::vector<LoadFailure>* all) {
   out.questions.clear();
-  std::optional<LoadFailure> first;
-  auto add = [&](LoadFailure f) {
-    if (!first) first = f;
-    if (!all) return true;
-    all->push_back(std::move(f));
-    return false;
-  };
+  LoadFailures faults{all, std::nullopt};
+  auto add = [&faults](LoadFailure f) { return faults.add(std::move(f)); };
+  auto& first = faults.first;
   if (!root) {
     add(LoadFailure{file, "", "no root element"});
     return first;
