@@ -106,9 +106,28 @@ void MiniGame::write(const std::filesystem::path& folder) {
   for (const std::string& f : extraFiles) writeText(folder / f, "x");
 }
 
+namespace {
+
+// The folder of this test run; removed when the program ends (worker processes end with
+// _exit and leave it alone).
+struct RunFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("velmora_authoring_" + std::to_string(::getpid()));
+  ~RunFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::filesystem::path& runFolder() {
+  static RunFolder folder;
+  return folder.path;
+}
+
+}  // namespace
+
 std::filesystem::path freshFolder(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("velmora_authoring_" + std::to_string(::getpid())) / name;
+  const auto dir = runFolder() / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
