@@ -54,6 +54,12 @@ std::optional<BoardFault> readBoard(const BoardStrings& s, BoardDescription& out
     faults.add(0, "numpoints", "the game declares no points");
     return faults.first;
   }
+  if (n > kMaxPoints) {
+    faults.add(0, "numpoints",
+               "the game declares " + std::to_string(n) + " points; a board has at most " +
+                   std::to_string(kMaxPoints));
+    return faults.first;
+  }
 
   struct Split {
     const char* element;

@@ -15,6 +15,10 @@
 
 namespace board {
 
+// A board has at most this many points; the sample boards have 30 to 60. More would only
+// slow the game's start and every turn.
+inline constexpr int kMaxPoints = 5000;
+
 // The board strings as the game document gives them, one entry per point.
 struct BoardStrings {
   int numpoints = 0;

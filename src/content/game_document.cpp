@@ -1,5 +1,7 @@
 #include "content/game_document.h"
 
+#include <algorithm>
+
 #include "content/xml_text.h"
 #include "state/balance.h"
 
@@ -51,12 +53,14 @@ std::optional<LoadFailure> readField(const pugi::xml_node& element, const std::s
     out.numpoints = *value;
     return std::nullopt;
   }
-  if (name == "images") {
-    out.images = content::innerText(element);
-    return std::nullopt;
-  }
-  if (name == "sounds") {
-    out.sounds = content::innerText(element);
+  if (name == "images" || name == "sounds") {
+    std::string list = content::innerText(element);
+    const size_t names = size_t(std::count(list.begin(), list.end(), ';')) + 1;
+    if (names > kMaxListNames)
+      return fault(file, std::string(name),
+                   std::to_string(names) + " names; a list has at most " +
+                       std::to_string(kMaxListNames));
+    (name == "images" ? out.images : out.sounds) = std::move(list);
     return std::nullopt;
   }
   if (name == "mapsprite") {

@@ -48,6 +48,10 @@ struct GameDocument {
   std::string carousel;                 // "" when the document has none
 };
 
+// The most names an "images" or "sounds" list may hold (a game loads one file per frame;
+// the sample games list up to 30).
+inline constexpr size_t kMaxListNames = 1000;
+
 // Walks the children of the root's children. `file` names the document in failures.
 // Returns the first fault met, or nothing when `out` holds a complete document. With `all`
 // the walk reads on past a fault and gathers every one there (the authors' validator).

@@ -76,6 +76,10 @@ std::optional<LoadFailure> readQuestion(const pugi::xml_node& question, const st
                      std::to_string(item.quizanswerwell.size()) + " wells, " +
                      std::to_string(item.quizanswertext.size()) + " comments");
   if (answers < 2) return fault(file, index, "quizanswers", "fewer than two answers");
+  if (answers > kMaxAnswers)
+    return fault(file, index, "quizanswers",
+                 std::to_string(answers) + " answers; a question has at most " +
+                     std::to_string(kMaxAnswers));
   if (item.quizanswertrue < 1 || size_t(item.quizanswertrue) > answers)
     return fault(
         file, index, "quizanswertrue",

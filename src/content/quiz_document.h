@@ -10,6 +10,9 @@
 #include "content/load_failure.h"
 #include "state/records.h"
 
+// The most answers a question may offer; the quiz panel shows them all at once.
+inline constexpr size_t kMaxAnswers = 20;
+
 struct QuizDocument {
   std::vector<BlockQuizItem> questions;  // in document order
 };

@@ -21,6 +21,10 @@ std::string dataFile(const std::string& fileName) {
 std::string LoadSaveLine::loadData(const std::string& fileName) {
   fileRecord = dataFile(fileName);
   if (setPausa) return "";
+  // A write killed before its rename leaves its temporary file behind; the next start
+  // clears it.
+  if (const int stale = eng::removeStaleTemporaries(fileRecord))
+    eng::log("removed " + std::to_string(stale) + " unfinished write(s) of " + fileName);
   std::string last;
   std::error_code ec;
   if (fs::is_regular_file(fileRecord, ec)) {

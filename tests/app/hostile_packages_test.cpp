@@ -198,6 +198,22 @@ TEST_F(HostilePackages, EachEndsWithItsExitCodeAndMessage) {
          setElement(g / "game_xml_en.xml", "description", std::string(9 << 20, 'x'));
        },
        1, "game_xml_en: larger than 8 MB (94"},
+      {"manyanswers",
+       [](const fs::path& g) {
+         const size_t n = 100000;
+         setElement(g / "quiz_xml_en.xml", "quizanswers", repeat("<answer>a</answer>", n));
+         setElement(g / "quiz_xml_en.xml", "quizanswerwell", repeat("<well>1</well>", n));
+         setElement(g / "quiz_xml_en.xml", "quizanswertext", repeat("<meida></meida>", n));
+       },
+       1, "quizanswers>: 100000 answers; a question has at most 20"},
+      {"manypoints",
+       [](const fs::path& g) { setElement(g / "game_xml_en.xml", "numpoints", "300000"); }, 1,
+       "the game declares 300000 points; a board has at most 5000"},
+      {"manynames",
+       [](const fs::path& g) {
+         setElement(g / "game_xml_en.xml", "images", repeat("apple.jpg;", 99999) + "apple.jpg");
+       },
+       1, "<images>: 100000 names; a list has at most 1000"},
       // Nesting within the limit is read as the text it holds.
       {"deepok",
        [](const fs::path& g) { setElement(g / "game_xml_en.xml", "gamename", nested(60)); }, 0,
@@ -207,7 +223,9 @@ TEST_F(HostilePackages, EachEndsWithItsExitCodeAndMessage) {
     const Outcome r = play(package(c.id, c.damage));
     EXPECT_EQ(r.code, c.code) << c.id << "\n" << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.id << "\n" << r.output;
-    if (c.code == 0) EXPECT_NE(r.output.find("winner: seat "), std::string::npos) << c.id;
+    if (c.code == 0) {
+      EXPECT_NE(r.output.find("winner: seat "), std::string::npos) << c.id;
+    }
     EXPECT_EQ(r.output.find("game_preview"), std::string::npos) << c.id;
   }
 }

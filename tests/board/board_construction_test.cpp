@@ -125,7 +125,7 @@ TEST_F(BoardConstruction, FaultyBoardStringsAreRefusedWithoutAHalfBuiltBoard) {
 
 TEST_F(BoardConstruction, APointCountFarAboveTheEntriesIsRefusedBeforeAnythingIsMade) {
   plainBoard(3);
-  Balance::numpoints = 30330300;  // a document's count; the board strings hold 3 entries
+  Balance::numpoints = 4000;  // within the limit on points; the board strings hold 3 entries
   SetResources& b = builder();
   EXPECT_FALSE(b.createPoints());
   EXPECT_NE(b.loadError.find("fewer entries"), std::string::npos) << b.loadError;

@@ -1,5 +1,7 @@
 // The settings file: the record, its cipher, the one-line file and the start-up read.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -224,6 +226,26 @@ TEST_F(SettingsTest, FailedWriteKeepsTheSettingsWrittenBefore) {
   std::filesystem::remove(temp);
   settings::saveVar(*line);
   EXPECT_NE(contents(), before);
+}
+
+TEST_F(SettingsTest, StartAfterAKilledWriteRemovesItsTemporaryFile) {
+  line->loadData("vars.tb");
+  // A child that has ended: its pid names no running process, as a killed writer's does.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const auto stale = dataDir / ("vars.tb.tmp" + std::to_string(gone));
+  const auto own = dataDir / ("vars.tb.tmp" + std::to_string(::getpid()));
+  const auto running = dataDir / ("vars.tb.tmp" + std::to_string(::getppid()));
+  const auto unrelated = dataDir / "vars.tb.tmpfile";
+  for (const auto& f : {stale, own, running, unrelated}) std::ofstream(f) << "part of a recor";
+  line->loadData("vars.tb");
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_FALSE(std::filesystem::exists(own));
+  EXPECT_TRUE(std::filesystem::exists(running));  // another process may be writing it now
+  EXPECT_TRUE(std::filesystem::exists(unrelated));
+  EXPECT_TRUE(logged("removed 2 unfinished write(s) of vars.tb"));
 }
 
 TEST_F(SettingsTest, LineFileReadsTheLastLineAndRespectsTheWriteGuard) {

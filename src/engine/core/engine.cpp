@@ -78,13 +78,16 @@ void Engine::runStarts() {
   if (!startsDirty_ || pendingStart_.empty()) return;
   startsDirty_ = false;
   std::vector<Component*> ready;
+  // Forgotten components left an empty place; they go with the ready ones.
   auto waiting = std::remove_if(pendingStart_.begin(), pendingStart_.end(), [&](Component* c) {
+    if (!c) return true;
     if (!c->owner_->activeInHierarchy() || !c->enabled_) return false;
     ready.push_back(c);
+    c->startSlot_ = Component::kNoSlot;
     return true;
   });
-  if (ready.empty()) return;
   pendingStart_.erase(waiting, pendingStart_.end());
+  for (size_t i = 0; i < pendingStart_.size(); ++i) pendingStart_[i]->startSlot_ = i;
   for (Component* c : ready) {
     // An earlier start may have destroyed this component's object.
     if (c->owner_->destroyed_) continue;
@@ -103,6 +106,7 @@ void Engine::runUpdates() {
 
 void Engine::scheduleInvoke(Component* owner, std::string name, float delay,
                             std::function<void()> fn) {
+  if (owner) owner->hadInvokes_ = true;
   invokes_.push_back(
       {time.time + std::max(0.f, delay), seq_++, owner, std::move(name), std::move(fn)});
   std::push_heap(invokes_.begin(), invokes_.end(), laterFirst<InvokeEntry>);
@@ -151,6 +155,7 @@ RoutineHandle Engine::startRoutine(Component* owner, Routine r) {
   slot->id = nextRoutineId_++;
   slot->handle = h;
   slot->owner = owner;
+  if (owner) owner->hadRoutines_ = true;
   h.promise().slot = slot.get();
   RoutineSlot* raw = slot.get();
   const std::uint64_t id = raw->id;
@@ -274,23 +279,36 @@ void suspendRoutine(RoutineSlot* slot, WaitKind kind, double seconds, std::funct
 }  // namespace detail
 
 void Engine::registerComponent(Component* c, bool hasUpdate) {
+  c->startSlot_ = pendingStart_.size();
   pendingStart_.push_back(c);
   startsDirty_ = true;
-  if (hasUpdate) updating_.push_back(c);
+  if (hasUpdate) {
+    c->updateSlot_ = updating_.size();
+    updating_.push_back(c);
+  }
 }
 
 void Engine::forgetComponent(Component* c) {
-  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c),
-                      pendingStart_.end());
-  if (c->hasUpdate_) {
-    for (auto& u : updating_)
-      if (u == c) {
-        u = nullptr;
-        updatingDirty_ = true;
-      }
+  // Places are emptied here and closed up once per frame (runStarts, compactUpdating).
+  if (c->startSlot_ != Component::kNoSlot) {
+    pendingStart_[c->startSlot_] = nullptr;
+    c->startSlot_ = Component::kNoSlot;
+    startsDirty_ = true;
   }
-  cancelInvokes(c, {}, true);
-  stopRoutines(c);
+  if (c->updateSlot_ != Component::kNoSlot) {
+    updating_[c->updateSlot_] = nullptr;
+    c->updateSlot_ = Component::kNoSlot;
+    updatingDirty_ = true;
+  }
+  if (c->hadInvokes_) cancelInvokes(c, {}, true);
+  if (c->hadRoutines_) stopRoutines(c);
+}
+
+void Engine::compactUpdating() {
+  if (!updatingDirty_) return;
+  updating_.erase(std::remove(updating_.begin(), updating_.end(), nullptr), updating_.end());
+  for (size_t i = 0; i < updating_.size(); ++i) updating_[i]->updateSlot_ = i;
+  updatingDirty_ = false;
 }
 
 void Engine::requestDestroy(GameObject& o) {
@@ -322,10 +340,7 @@ void Engine::endOfFrame() {
   }
   active_->removeDestroyed();
   kept_.removeDestroyed();
-  if (updatingDirty_) {
-    updating_.erase(std::remove(updating_.begin(), updating_.end(), nullptr), updating_.end());
-    updatingDirty_ = false;
-  }
+  compactUpdating();
   if (!scenes.pending_.empty()) switchScene();
 }
 
@@ -335,10 +350,7 @@ void Engine::switchScene() {
   for (auto& o : active_->objects_)
     if (!o->destroyed_ && !o->parent()) destroyNow(*o);
   active_->removeDestroyed();
-  if (updatingDirty_) {
-    updating_.erase(std::remove(updating_.begin(), updating_.end(), nullptr), updating_.end());
-    updatingDirty_ = false;
-  }
+  compactUpdating();
   active_ = std::make_unique<Scene>(name);
   auto it = scenes.builders_.find(name);
   if (it != scenes.builders_.end()) it->second(*active_);

@@ -121,6 +121,7 @@ class Engine {
   void resume(RoutineSlot* slot);
   void destroyNow(GameObject& o);
   void forgetComponent(Component* c);
+  void compactUpdating();
   void switchScene();
 
   std::unique_ptr<Scene> active_;

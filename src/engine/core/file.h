@@ -16,5 +16,10 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& f
 // disk and renamed over it, so the file holds its old or its new contents, never a part.
 // Returns "" on success, else what failed (the old contents are then kept).
 std::string replaceFile(const std::filesystem::path& file, std::string_view bytes);
+// Removes what a replacement killed mid-write leaves beside `file`: the temporary files
+// "<name>.tmp<pid>" of processes that no longer run (and of this one, which is not writing
+// when it calls this). Another process's write in progress is left alone. Returns how many
+// files were removed.
+int removeStaleTemporaries(const std::filesystem::path& file);
 
 }  // namespace eng

@@ -114,6 +114,14 @@ class Component {
   bool enabled_ = true;
   bool started_ = false;
   bool hasUpdate_ = false;
+  // The engine's bookkeeping, so that forgetting a component costs the same however many
+  // others there are: its places in the start and update lists, and whether it ever had a
+  // delayed call or a routine to look for.
+  static constexpr std::size_t kNoSlot = std::size_t(-1);
+  std::size_t startSlot_ = kNoSlot;
+  std::size_t updateSlot_ = kNoSlot;
+  bool hadInvokes_ = false;
+  bool hadRoutines_ = false;
 };
 
 class GameObject {

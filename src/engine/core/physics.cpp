@@ -44,17 +44,19 @@ float BoxCollider::intersect(Vec3 origin, Vec3 dir, float maxDistance) const {
 }
 
 void Physics::add(BoxCollider* c) {
-  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
-    colliders_.push_back(c);
+  if (numbers_.emplace(c, next_).second) colliders_.emplace(next_++, c);
 }
 void Physics::remove(BoxCollider* c) {
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  auto it = numbers_.find(c);
+  if (it == numbers_.end()) return;
+  colliders_.erase(it->second);
+  numbers_.erase(it);
 }
 
 std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance) const {
   std::vector<RaycastHit> hits;
   const Vec3 dir = direction.normalized();
-  for (BoxCollider* c : colliders_) {
+  for (const auto& [number, c] : colliders_) {
     if (!c->enabled() || !c->gameObject().activeInHierarchy() || c->gameObject().isDestroyed())
       continue;
     const float t = c->intersect(origin, dir, maxDistance);

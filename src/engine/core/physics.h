@@ -1,6 +1,9 @@
 // Box colliders and ray casts.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -34,7 +37,11 @@ class Physics {
   void remove(BoxCollider* c);
 
  private:
-  std::vector<BoxCollider*> colliders_;
+  // Colliders in the order they were added (the order of hits at equal distance), found by
+  // their number: adding and removing cost a logarithm of the count, not a scan.
+  std::map<std::uint64_t, BoxCollider*> colliders_;
+  std::unordered_map<const BoxCollider*, std::uint64_t> numbers_;
+  std::uint64_t next_ = 0;
 };
 
 }  // namespace eng
