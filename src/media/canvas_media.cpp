@@ -39,6 +39,9 @@ const std::string& item(const std::vector<std::string>& list, size_t i) {
   return i < list.size() ? list[i] : empty;
 }
 
+// The longest a media event lasts, whatever its duration or its sound's length says.
+constexpr float kMaxMediaSeconds = 60;
+
 // A duration in seconds with a point as separator; nullopt-like false when it is not one.
 bool parseSeconds(const std::string& text, float& out) {
   float v = 0;
@@ -197,6 +200,13 @@ void CanvasMedia::setMedia(eng::GameObject* moveObject, Fishka* _pgObject, bool 
 
   if (!fixedHalfSecond && d == 0) d = Balance::minTimeMedia;
   if (!Balance::optOnMediaPicture && !Balance::optOnTitres) d = 0.5f;
+  // A media event holds up the turn: a duration of hours (or 1e30) would stop the game.
+  if (d > kMaxMediaSeconds) {
+    eng::log("media: point " + std::to_string(myPoint->myNumber) + " variant " +
+             std::to_string(i) + " lasts " + std::to_string(d) + " s; cut to " +
+             std::to_string(int(kMaxMediaSeconds)) + " s");
+    d = kMaxMediaSeconds;
+  }
   scheduleEnd(d);
 }
 

@@ -131,6 +131,12 @@ TEST_F(CanvasMediaTest, DurationsOfTheKindsAndOptions) {
   Balance::optOnMediaPicture = true;
   point->currentMedia = 1;
   EXPECT_FLOAT_EQ(visit(), 2);
+  // However long a duration says, an event ends within a minute.
+  setVariants("3", "1e30", "wide");
+  point->currentMedia = 0;
+  media->setMedia(pointObj, nullptr, false);
+  EXPECT_FLOAT_EQ(media->lastDuration(), 60);
+  EXPECT_TRUE(logged("cut to 60 s"));
 }
 
 TEST_F(CanvasMediaTest, KindOneSoundPlaysOnAfterTheEvent) {

@@ -11,6 +11,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/world.h"
 #include "engine/sdl/input_mapper.h"
+#include "engine/sdl/x11_watch.h"
 
 namespace eng::sdl {
 
@@ -104,6 +105,7 @@ int runWindow(const WindowOptions& o) {
   }
   SDL_StartTextInput();
   int code = 0;
+  const X11Watch x11(window);
   {
     SdlRenderer renderer(sdlRenderer);
     SDL_RendererInfo info;
@@ -111,7 +113,22 @@ int runWindow(const WindowOptions& o) {
       renderer.setPrescaleMinPixels(1);
     InputMapper mapper;
     Engine& engine = Engine::get();
+
     bool fullscreen = o.fullscreen;
+    // Without a window manager a full-screen request leaves the window as it was: it is then
+    // made a borderless window over the whole display, which the display server does itself.
+    bool byHand = false;
+    int checkFrames = fullscreen ? 60 : 0;
+    auto fullScreenByHand = [&] {
+      SDL_Rect b{0, 0, 0, 0};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &b) != 0) return;
+      log("full screen: no window manager answered; the window covers the display instead");
+      SDL_SetWindowFullscreen(window, 0);
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, b.x, b.y);
+      SDL_SetWindowSize(window, b.w, b.h);
+      byHand = true;
+    };
     int windowedW = std::max(1, o.width), windowedH = std::max(1, o.height);
     int windowedX = 0, windowedY = 0;
     SDL_GetWindowPosition(window, &windowedX, &windowedY);
@@ -132,6 +149,10 @@ int runWindow(const WindowOptions& o) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) running = false;
+        if (running && x11.windowGone(e)) {
+          log("the window was closed by the display server");
+          running = false;
+        }
         if (e.type == SDL_WINDOWEVENT) {
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -146,7 +167,13 @@ int runWindow(const WindowOptions& o) {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
           noteWindowed();
           fullscreen = !fullscreen;
-          SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          checkFrames = fullscreen ? 60 : 0;
+          if (byHand) {
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            byHand = false;
+          } else {
+            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          }
           // Without a window manager the old size is not given back by itself.
           if (!fullscreen) {
             SDL_SetWindowSize(window, windowedW, windowedH);
@@ -156,7 +183,17 @@ int runWindow(const WindowOptions& o) {
         }
         mapper.handle(e, engine.input);
       }
-      if (!running) break;
+      if (!running || x11.windowGone()) break;
+      // For a second after going full screen, the window's real size must follow SDL's.
+      if (checkFrames > 0 && --checkFrames < 30) {
+        int sw = 0, sh = 0;
+        SDL_GetWindowSize(window, &sw, &sh);
+        const auto real = x11.realSize();
+        if (!real || (real->w == sw && real->h == sh))
+          checkFrames = 0;
+        else if (checkFrames == 0)
+          fullScreenByHand();
+      }
       // Sizes can change without an event reaching us (leaving fullscreen without a window
       // manager): read them every frame, it costs nothing.
       updateScreen(window, sdlRenderer, mapper);
@@ -198,6 +235,7 @@ int runWindow(const WindowOptions& o) {
   }
   SDL_DestroyRenderer(sdlRenderer);
   SDL_DestroyWindow(window);
+  x11.settle();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return code;
 }
