@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/physics.h"
 
 namespace {
 
@@ -37,6 +38,31 @@ void BM_IdleFrame(benchmark::State& state) {
   eng::Engine::reset();
 }
 BENCHMARK(BM_IdleFrame);
+
+// Making and destroying N objects, each with a collider and a component called every frame
+// (a quiz question's answers): the cost per object must not grow with N.
+void BM_CreateAndDestroy(benchmark::State& state) {
+  eng::Engine::reset();
+  eng::Log::toStderr(false);
+  auto& e = eng::Engine::get();
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    std::vector<eng::GameObject*> made;
+    made.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+      auto& o = e.scene().create("answer");
+      o.addComponent<Ticking>();
+      o.addComponent<eng::BoxCollider>();
+      made.push_back(&o);
+    }
+    e.frame(1.f / 60);
+    for (eng::GameObject* o : made) eng::destroy(*o);
+    e.frame(1.f / 60);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  eng::Engine::reset();
+}
+BENCHMARK(BM_CreateAndDestroy)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same scene with 100 position tweens running.
 void BM_FrameWith100Tweens(benchmark::State& state) {
