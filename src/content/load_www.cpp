@@ -32,7 +32,84 @@ struct LoadWWW::Staged {
   std::map<std::string, eng::ClipPtr> sounds;
   std::optional<QuizDocument> quiz;
   eng::TexturePtr board;
+  std::map<std::string, content::GameCache::File> files;  // for the cache, by file name
 };
+
+struct LoadWWW::Got {
+  bool ok = false;
+  bool refetch = false;
+  std::string error;
+  eng::TexturePtr texture;
+  eng::ClipPtr clip;
+  std::string text;
+};
+
+eng::net::Conditions LoadWWW::conditions(const std::string& file) const {
+  return cache_ ? cache_->conditions(file) : eng::net::Conditions{};
+}
+
+LoadWWW::Got LoadWWW::decoded(std::vector<std::uint8_t> bytes, eng::net::Kind kind,
+                              const std::string& file) {
+  Got g;
+  const std::string name = file.substr(file.find_last_of('/') + 1);
+  if (kind == eng::net::Kind::Picture) {
+    g.texture = eng::Texture::decode(bytes);
+    if (g.texture) g.texture->name = name;
+  } else if (kind == eng::net::Kind::Sound) {
+    g.clip = eng::AudioClip::decode(bytes);
+    if (g.clip) g.clip->name = name;
+  } else {
+    g.text.assign(bytes.begin(), bytes.end());
+  }
+  g.ok = kind == eng::net::Kind::Picture ? bool(g.texture)
+         : kind == eng::net::Kind::Sound ? bool(g.clip)
+                                         : true;
+  if (!g.ok) g.error = "cached " + file + " does not decode";
+  return g;
+}
+
+LoadWWW::Got LoadWWW::settle(eng::net::Request& r, const std::string& file) {
+  Got g;
+  if (!r.ok()) {
+    g.error = r.error();
+    return g;
+  }
+  content::GameCache::File keep;
+  keep.etag = r.etag();
+  keep.lastModified = r.lastModified();
+  if (r.notModified()) {
+    auto bytes = cache_ ? cache_->read(file) : std::nullopt;
+    if (!bytes) {
+      g.refetch = true;
+      return g;
+    }
+    const eng::net::Conditions was = cache_->conditions(file);
+    if (keep.etag.empty()) keep.etag = was.etag;
+    if (keep.lastModified.empty()) keep.lastModified = was.lastModified;
+    keep.keep = true;
+    ++unchanged_;
+    g = decoded(std::move(*bytes), r.kind(), file);
+    if (!g.ok) return g;
+  } else {
+    g.ok = true;
+    g.texture = r.texture();
+    g.clip = r.clip();
+    if (r.kind() == eng::net::Kind::Document) g.text = r.text();
+    keep.bytes = r.bytes();
+  }
+  if (cache_ && staged_) staged_->files[file] = std::move(keep);
+  return g;
+}
+
+LoadWWW::Got LoadWWW::fromCache(const std::string& file, eng::net::Kind kind) {
+  auto bytes = cache_ ? cache_->read(file) : std::nullopt;
+  if (!bytes) {
+    Got g;
+    g.error = "no cached " + file;
+    return g;
+  }
+  return decoded(std::move(*bytes), kind, file);
+}
 
 LoadWWW::LoadWWW() = default;
 LoadWWW::~LoadWWW() = default;
@@ -88,6 +165,9 @@ void LoadWWW::begin(const std::string& server, const std::string& id) {
   onLoad_1 = onLoad_2 = onLoad_3 = onLoad_4 = onLoad_5 = false;
   staged_ = std::make_unique<Staged>();
   failure_.reset();
+  offline_ = false;
+  unchanged_ = 0;
+  cache_.reset();
   running_.push_back(startRoutine(loadXMLWWW()));
 }
 
@@ -111,17 +191,34 @@ eng::Routine LoadWWW::loadXMLWWW() {
     co_return;
   }
   eng::log(url);
+  if (url.rfind("file://", 0) != 0)
+    cache_ = std::make_unique<content::GameCache>(*urlSegment(serverId_), *urlSegment(gamePath_),
+                                                  *urlSegment(Balance::prefix));
   {
-    auto request = eng::net::getText(url);
+    auto request = eng::net::getText(url, conditions(docName));
     co_await *request;
-    if (!request->ok()) {
-      std::string why = request->error();
+    Got got = settle(*request, docName);
+    if (got.refetch) {
+      request = eng::net::getText(url);
+      co_await *request;
+      got = settle(*request, docName);
+    }
+    if (!got.ok && request->unreachable() && cache_ && !cache_->empty()) {
+      Got cached = fromCache(docName, eng::net::Kind::Document);
+      if (cached.ok) {
+        eng::log(request->error() + "; playing the stored copy of " + serverId_ + "/" + gamePath_);
+        offline_ = true;
+        got = std::move(cached);
+      }
+    }
+    if (!got.ok) {
+      std::string why = got.error;
       if (why.rfind(url + ": ", 0) == 0) why.erase(0, url.size() + 2);
       fault({url, "", why});
       endWithFailure();
       co_return;
     }
-    if (auto f = parseDocument(request->text(), url, xmlDoc)) {
+    if (auto f = parseDocument(got.text, url, xmlDoc)) {
       fault(*f);
       endWithFailure();
       co_return;
@@ -175,14 +272,15 @@ namespace {
 // order. `next()` gives the request for the next name (empty names give nullptr).
 class Chain {
  public:
-  Chain(std::vector<std::string> urls, eng::net::Kind kind) : urls_(std::move(urls)), kind_(kind) {}
+  Chain(std::vector<std::string> urls, std::vector<eng::net::Conditions> when, eng::net::Kind kind)
+      : urls_(std::move(urls)), when_(std::move(when)), kind_(kind) {}
   // The request of entry i, started now if it was not yet; keeps kAhead ahead on the wire.
   eng::net::Request* at(size_t i) {
     while (started_ < urls_.size() && started_ < i + kAhead) {
       if (urls_[started_].empty())
         wire_.push_back(nullptr);
       else
-        wire_.push_back(eng::net::Client::get().get(urls_[started_], kind_));
+        wire_.push_back(eng::net::Client::get().get(urls_[started_], kind_, when_[started_]));
       ++started_;
     }
     return wire_[i - released_].get();
@@ -196,6 +294,7 @@ class Chain {
 
  private:
   std::vector<std::string> urls_;
+  std::vector<eng::net::Conditions> when_;
   eng::net::Kind kind_;
   std::deque<eng::net::RequestPtr> wire_;
   size_t started_ = 0, released_ = 0;
@@ -204,78 +303,99 @@ class Chain {
 }  // namespace
 
 eng::Routine LoadWWW::loadImgWWW(std::vector<std::string> names) {
-  numElement += int(names.size());
-  std::reverse(names.begin(), names.end());  // taken from the last to the first
-  std::vector<std::string> urls;
-  for (const auto& n : names) urls.push_back(n.empty() ? "" : fileUrl("images/" + urlSegment(n).value()));
-  Chain chain(urls, eng::net::Kind::Picture);
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (eng::net::Request* r = chain.at(i)) {
-      co_await *r;
-      const std::string key = resourceKey(names[i]);
-      if (!r->ok()) {
-        eng::log(r->error());
-        falseLoadWWW = true;
-      } else if (key.empty()) {
-        eng::log(urls[i] + ": \"" + names[i] + "\" is too short for a key; skipped");
-      } else {
-        staged_->images[key] = r->texture();
-      }
-    }
-    chain.release(i);
-    numElement -= 1;
-  }
-  onLoad_3 = true;
+  return loadFilesWWW(std::move(names), eng::net::Kind::Picture);
 }
 
 eng::Routine LoadWWW::loadSndWWW(std::vector<std::string> names) {
+  return loadFilesWWW(std::move(names), eng::net::Kind::Sound);
+}
+
+eng::Routine LoadWWW::loadFilesWWW(std::vector<std::string> names, eng::net::Kind kind) {
+  const bool pictures = kind == eng::net::Kind::Picture;
   numElement += int(names.size());
-  std::reverse(names.begin(), names.end());
-  std::vector<std::string> urls;
-  for (const auto& n : names) urls.push_back(n.empty() ? "" : fileUrl("sounds/" + urlSegment(n).value()));
-  Chain chain(urls, eng::net::Kind::Sound);
+  std::reverse(names.begin(), names.end());  // taken from the last to the first
+  std::vector<std::string> files, urls;
+  std::vector<eng::net::Conditions> when;
+  for (const auto& n : names) {
+    files.push_back(n.empty() ? "" : (pictures ? "images/" : "sounds/") + urlSegment(n).value());
+    urls.push_back(n.empty() || offline_ ? "" : fileUrl(files.back()));
+    when.push_back(conditions(files.back()));
+  }
+  Chain chain(urls, when, kind);
   for (size_t i = 0; i < names.size(); ++i) {
-    if (eng::net::Request* r = chain.at(i)) {
-      co_await *r;
+    eng::net::Request* r = chain.at(i);
+    if (r || (offline_ && !names[i].empty())) {
+      Got got;
+      if (r) {
+        co_await *r;
+        got = settle(*r, files[i]);
+        if (got.refetch) {
+          auto again = eng::net::Client::get().get(urls[i], kind);
+          co_await *again;
+          got = settle(*again, files[i]);
+        }
+      } else {
+        got = fromCache(files[i], kind);
+      }
       const std::string key = resourceKey(names[i]);
-      if (!r->ok()) {
-        eng::log(r->error());
+      if (!got.ok) {
+        eng::log(got.error);
         falseLoadWWW = true;
       } else if (key.empty()) {
-        eng::log(urls[i] + ": \"" + names[i] + "\" is too short for a key; skipped");
+        eng::log(fileUrl(files[i]) + ": \"" + names[i] + "\" is too short for a key; skipped");
+      } else if (pictures) {
+        staged_->images[key] = got.texture;
       } else {
-        staged_->sounds[key] = r->clip();
+        staged_->sounds[key] = got.clip;
       }
     }
     chain.release(i);
     numElement -= 1;
   }
-  onLoad_4 = true;
+  (pictures ? onLoad_3 : onLoad_4) = true;
 }
 
+// One file of the game: from the server (conditionally when cached, again unconditionally
+// when the cached copy no longer matches), or from the cache only when offline.
+#define VELMORA_FETCH_ONE(got, file, kind)                                  \
+  if (offline_) {                                                           \
+    got = fromCache(file, kind);                                            \
+  } else {                                                                  \
+    auto r = eng::net::Client::get().get(fileUrl(file), kind, conditions(file)); \
+    co_await *r;                                                            \
+    got = settle(*r, file);                                                 \
+    if (got.refetch) {                                                      \
+      r = eng::net::Client::get().get(fileUrl(file), kind);                 \
+      co_await *r;                                                          \
+      got = settle(*r, file);                                               \
+    }                                                                       \
+  }
+
 eng::Routine LoadWWW::LoadmapSprite() {
-  auto r = eng::net::getPicture(fileUrl("game_sprite.jpg"));
-  co_await *r;
-  if (r->ok()) {
-    staged_->board = r->texture();
+  const std::string file = "game_sprite.jpg";
+  Got got;
+  VELMORA_FETCH_ONE(got, file, eng::net::Kind::Picture)
+  if (got.ok) {
+    staged_->board = got.texture;
     numElement -= 1;
   } else {
-    eng::log(r->error());
+    eng::log(got.error);
     falseLoadWWW = true;
   }
   onLoad_2 = true;
 }
 
 eng::Routine LoadWWW::loadXMLQuizWWW(std::string name) {
-  const std::string url = fileUrl(urlSegment(name + ".xml").value());
-  auto r = eng::net::getText(url);
-  co_await *r;
-  if (!r->ok()) {
-    eng::log(r->error());
+  const std::string file = urlSegment(name + ".xml").value();
+  const std::string url = fileUrl(file);
+  Got got;
+  VELMORA_FETCH_ONE(got, file, eng::net::Kind::Document)
+  if (!got.ok) {
+    eng::log(got.error);
     falseLoadWWW = true;
   } else {
     QuizDocument quiz;
-    std::optional<LoadFailure> f = parseDocument(r->text(), url, xmlDocQ);
+    std::optional<LoadFailure> f = parseDocument(got.text, url, xmlDocQ);
     if (!f) f = readQuizDocument(xmlDocQ.document_element(), url, quiz);
     if (f) {
       eng::log("load fail: " + f->message());
@@ -287,6 +407,8 @@ eng::Routine LoadWWW::loadXMLQuizWWW(std::string name) {
   onLoad_5 = true;
 }
 
+#undef VELMORA_FETCH_ONE
+
 eng::Routine LoadWWW::startLoadresources() {
   co_await eng::waitUntil([this] { return onLoad_1 && onLoad_2 && onLoad_3 && onLoad_4 && onLoad_5; });
   Balance::falseLoadWWW = falseLoadWWW;
@@ -297,6 +419,10 @@ eng::Routine LoadWWW::startLoadresources() {
     co_return;
   }
   commit();
+  if (playedFromCache_)
+    eng::log("the stored copy of " + Balance::serverId + "/" + Balance::GamePath + " is played");
+  else if (unchanged_ > 0)
+    eng::log(std::to_string(unchanged_) + " unchanged files taken from the cache");
   setInfo(progressText());  // the last file's 100 % is shown before the scene changes
   eng::log("end picture sound and xml load");
   onStartload = false;
@@ -318,6 +444,13 @@ void LoadWWW::commit() {
   Balance::GamePath = gamePath_;
   Balance::gameID = gamePath_;
   Balance::serverId = serverId_;
+  playedFromCache_ = offline_;
+  if (cache_ && offline_) {
+    cache_->touch();
+  } else if (cache_) {
+    if (std::string why = cache_->store(s.files, config::current().cacheBytes); !why.empty())
+      eng::log("cache: " + why);
+  }
   staged_.reset();
 }
 

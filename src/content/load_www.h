@@ -8,6 +8,11 @@
 // server (the identifier, the server folder, picture and sound names, the quiz name) become
 // address segments only when safeUrlSegment allows them. Leaving the scene (or destroying the
 // object) drops every transfer.
+//
+// A game that arrived whole is kept in the offline cache (content::GameCache). The next load
+// of it asks the server with conditional requests and takes unchanged files from the cache;
+// when the server cannot be reached at all, a complete cached copy is played instead
+// (playedFromCache()).
 #pragma once
 
 #include <map>
@@ -16,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game_cache.h"
 #include "content/game_document.h"
 #include "content/load_failure.h"
 #include "content/quiz_document.h"
@@ -62,13 +68,26 @@ class LoadWWW : public eng::Component {
   std::string fileUrl(const std::string& relative) const;
   // How the last load ended: its failure, if any.
   const std::optional<LoadFailure>& lastFailure() const { return failure_; }
+  // The last game stored was the cached copy, played because the server was unreachable.
+  bool playedFromCache() const { return playedFromCache_; }
+  // Files of the last load the server answered unchanged (304), taken from the cache.
+  int unchangedFiles() const { return unchanged_; }
 
  private:
   struct Staged;
+  struct Got;
+  // What request `r` for `file` came to: a 304 takes the cached bytes (`refetch` when they no
+  // longer match), a 200 is recorded for the cache.
+  Got settle(eng::net::Request& r, const std::string& file);
+  // The cached copy of `file` (offline play).
+  Got fromCache(const std::string& file, eng::net::Kind kind);
+  eng::net::Conditions conditions(const std::string& file) const;
+  static Got decoded(std::vector<std::uint8_t> bytes, eng::net::Kind kind, const std::string& file);
   void begin(const std::string& server, const std::string& id);
   eng::Routine loadXMLWWW();
   eng::Routine loadImgWWW(std::vector<std::string> names);
   eng::Routine loadSndWWW(std::vector<std::string> names);
+  eng::Routine loadFilesWWW(std::vector<std::string> names, eng::net::Kind kind);
   eng::Routine LoadmapSprite();
   eng::Routine loadXMLQuizWWW(std::string name);
   eng::Routine startLoadresources();
@@ -81,6 +100,10 @@ class LoadWWW : public eng::Component {
   std::string serverId_, gamePath_;  // of the load in progress; stored on success only
   bool user_ = false;
   std::unique_ptr<Staged> staged_;
+  std::unique_ptr<content::GameCache> cache_;  // none in local mode
+  bool offline_ = false;                       // this load reads the cache only
+  bool playedFromCache_ = false;
+  int unchanged_ = 0;
   std::optional<LoadFailure> failure_;
   std::vector<eng::RoutineHandle> running_;
 };

@@ -1,11 +1,13 @@
 // The downloaded-game loader against nginx over TLS: a whole game arrives and is played,
 // every fault ends in the failure message with the previous game intact, names from the
 // server never leave their folder, and leaving the scene drops the transfers.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
 #include "session/session.h"
+#include "content/game_cache.h"
 #include "content/game_load_listener.h"
 #include "content/load_www.h"
 #include "engine/core/engine.h"
@@ -246,6 +248,115 @@ TEST_F(LoadWWWTest, ADownloadedGameIsPlayedToAWinner) {
   EXPECT_FALSE(session::playState().failed) << session::playState().error;
   EXPECT_GT(session::playState().winner, 0);
   EXPECT_EQ(Balance::GamePath, "Q73100003");
+}
+
+// The offline cache: the folder of game `id` of "srv" in English.
+fs::path cached(const std::string& id) { return content::GameCache::root() / "srv" / id / "en"; }
+
+std::uint64_t cacheBytes() {
+  std::uint64_t n = 0;
+  for (const auto& e : fs::recursive_directory_iterator(content::GameCache::root()))
+    if (e.is_regular_file()) n += e.file_size();
+  return n;
+}
+
+TEST_F(LoadWWWTest, ACachedGameIsCheckedWithConditionalRequestsAndChangedOrDamagedFilesComeAgain) {
+  makeScene();
+  ASSERT_TRUE(download("srv", "Q73100002"));
+  ASSERT_EQ(heard->ended, 1) << heard->failed;
+  EXPECT_EQ(loader->unchangedFiles(), 0);
+  ASSERT_TRUE(fs::exists(cached("Q73100002") / "index.txt"));
+  // Document, board, 22 pictures, 4 sounds, quiz.
+  constexpr int kFiles = 29;
+
+  const auto before = eng::net::Client::get().started();
+  ASSERT_TRUE(download("srv", "Q73100002"));
+  ASSERT_EQ(heard->ended, 1) << heard->failed;
+  EXPECT_EQ(eng::net::Client::get().started() - before, std::uint64_t(kFiles));
+  EXPECT_EQ(loader->unchangedFiles(), kFiles) << "every file answered 304";
+  EXPECT_EQ(Balance::imagesDict.size(), 22u);
+  EXPECT_EQ(Balance::soundDict.size(), 4u);
+  EXPECT_TRUE(Balance::mapSprite);
+  EXPECT_FALSE(loader->playedFromCache());
+
+  // A picture changed on the server, another damaged in the cache: both are fetched again.
+  const fs::path served = web->tree() / "Velmora/Servers/srv/Q73100002";
+  fs::copy_file(served / "images/pear.jpg", served / "images/apple.jpg",
+                fs::copy_options::overwrite_existing);
+  fs::last_write_time(served / "images/apple.jpg",
+                      fs::last_write_time(served / "images/apple.jpg") + std::chrono::hours(1));
+  std::ofstream(cached("Q73100002") / "images/pear.jpg", std::ios::trunc) << "damaged";
+  const auto again = eng::net::Client::get().started();
+  ASSERT_TRUE(download("srv", "Q73100002"));
+  ASSERT_EQ(heard->ended, 1) << heard->failed;
+  EXPECT_EQ(eng::net::Client::get().started() - again, std::uint64_t(kFiles + 1))
+      << "the damaged file was asked for twice";
+  EXPECT_EQ(loader->unchangedFiles(), kFiles - 2);
+  EXPECT_EQ(testing_support::readBytes(cached("Q73100002") / "images/apple.jpg"),
+            testing_support::readBytes(served / "images/apple.jpg"));
+  EXPECT_EQ(testing_support::readBytes(cached("Q73100002") / "images/pear.jpg"),
+            testing_support::readBytes(served / "images/pear.jpg"));
+}
+
+TEST_F(LoadWWWTest, WithTheServerUnreachableACachedGameIsPlayedFromTheCacheOnlyWhileItMatches) {
+  makeScene();
+  ASSERT_TRUE(download("srv", "Q73100003"));
+  ASSERT_EQ(heard->ended, 1) << heard->failed;
+  const size_t pictures = Balance::imagesDict.size();
+  ASSERT_TRUE(download("srv", "Q73100002"));
+  ASSERT_EQ(heard->ended, 1) << heard->failed;
+
+  Balance::myPatch = "https://127.0.0.1:" + std::to_string(authoring::freePort()) + "/Velmora/Servers/";
+  eng::Log::clearCapture();
+  ASSERT_TRUE(download("srv", "Q73100003"));
+  ASSERT_EQ(heard->ended, 1) << heard->failed;
+  EXPECT_TRUE(loader->playedFromCache());
+  EXPECT_TRUE(logged("the stored copy of srv/Q73100003 is played"));
+  EXPECT_EQ(Balance::GamePath, "Q73100003");
+  EXPECT_EQ(Balance::imagesDict.size(), pictures);
+  EXPECT_TRUE(Balance::mapSprite);
+  EXPECT_FALSE(Balance::quizList.empty());
+
+  // A damaged cached file is never used: offline, the load fails and the game stays.
+  std::ofstream(cached("Q73100002") / "game_sprite.jpg", std::ios::trunc) << "damaged";
+  ASSERT_TRUE(download("srv", "Q73100002"));
+  EXPECT_EQ(heard->failed, "082_messageServer_5");
+  EXPECT_EQ(Balance::GamePath, "Q73100003");
+}
+
+TEST_F(LoadWWWTest, TheCacheKeepsUnderItsLimitByEvictingTheLeastRecentlyUsedGame) {
+  makeScene();
+  ASSERT_TRUE(download("srv", "Q73100002"));
+  ASSERT_TRUE(download("srv", "Q73100003"));
+  ASSERT_EQ(heard->ended, 1) << heard->failed;
+  const std::uint64_t a = cacheBytes() - [] {
+    std::uint64_t n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(cached("Q73100003")))
+      if (e.is_regular_file()) n += e.file_size();
+    return n;
+  }();
+  const std::uint64_t b = cacheBytes() - a;
+  // Room for either game, not for both.
+  auto s = config::current();
+  s.cacheBytes = std::max(a, b) + std::min(a, b) / 2;
+  config::setCurrent(s, true);
+  ASSERT_TRUE(download("srv", "Q73100002"));  // now the most recently used
+  ASSERT_EQ(heard->ended, 1) << heard->failed;
+  EXPECT_TRUE(fs::exists(cached("Q73100002")));
+  EXPECT_FALSE(fs::exists(cached("Q73100003")));
+  EXPECT_LE(cacheBytes(), s.cacheBytes);
+  ASSERT_TRUE(download("srv", "Q73100003"));
+  EXPECT_FALSE(fs::exists(cached("Q73100002")));
+  EXPECT_TRUE(fs::exists(cached("Q73100003")));
+  EXPECT_LE(cacheBytes(), s.cacheBytes);
+
+  // A game larger than the whole cache is played but not kept.
+  s.cacheBytes = std::min(a, b) / 2;
+  config::setCurrent(s, true);
+  ASSERT_TRUE(download("srv", "Q73100002"));
+  EXPECT_EQ(heard->ended, 1) << heard->failed;
+  EXPECT_FALSE(fs::exists(cached("Q73100002")));
+  EXPECT_LE(cacheBytes(), s.cacheBytes);
 }
 
 }  // namespace

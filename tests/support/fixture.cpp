@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "content/game_cache.h"
 #include "scenes/game_scene.h"
 
 namespace testing_support {
@@ -22,6 +23,7 @@ void HeadlessTest::SetUp() {
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
   engine().platform.setDataPath(dataDir);
+  content::GameCache::setRoot(dataDir / "cache");
   engine().platform.setSystemLanguage("English");
   engine().platform.openLinks = false;
   engine().resources.setRoot(eng::defaultAssetsDir() / "Resources");

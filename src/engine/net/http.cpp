@@ -373,6 +373,10 @@ void Client::finish(Request& r, int code) {
   long version = 0;
   curl_easy_getinfo(t.easy, CURLINFO_HTTP_VERSION, &version);
   r.http2_ = version == CURL_HTTP_VERSION_2_0;
+  curl_off_t connected = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connected);
+  r.unreachable_ = code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT ||
+                   (code == CURLE_OPERATION_TIMEDOUT && connected == 0);
   if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
     r.error_ = r.url_ + ": larger than " + std::to_string(t.cap) + " bytes";
   } else if (code != CURLE_OK) {

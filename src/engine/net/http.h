@@ -75,6 +75,9 @@ class Request : public AsyncOperation {
   const std::string& error() const { return error_; }  // for the log only
   long status() const { return status_; }              // 0 for file:// and failures
   bool notModified() const { return status_ == 304; }
+  // The server was never reached: its name did not resolve, the connection was refused, or
+  // connecting timed out.
+  bool unreachable() const { return unreachable_; }
   bool overHttp2() const { return http2_; }
   const std::string& url() const { return url_; }
   Kind kind() const { return kind_; }
@@ -98,6 +101,7 @@ class Request : public AsyncOperation {
   std::string error_;
   long status_ = 0;
   bool http2_ = false;
+  bool unreachable_ = false;
   std::vector<std::uint8_t> body_;
   TexturePtr texture_;
   ClipPtr clip_;
