@@ -148,6 +148,7 @@ void buildGameScene(eng::Scene& scene) {
   shadowObj.transform().setLocalPosition({0.15f, -0.15f, kShadowZ});
   auto& shadow = sprite(shadowObj, pics->shadow, 100, kShadowOrder);
   shadow.color = {0, 0, 0, 170};
+  shadow.coveredBy = &mapSprite;
   auto& points = scene.create("points", &general);
   auto& fishkaRoot = scene.create("fishkaRoot", &general);
 

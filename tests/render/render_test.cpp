@@ -514,3 +514,84 @@ TEST_F(RenderTest, DemoSceneShowsItsSpritesTextAndDie) {
 }
 
 }  // namespace
+
+// A soft shadow stretched under a board: with the board named as its cover only the strips
+// around the board are drawn, and the picture matches drawing the whole shadow, still,
+// zoomed past the edges and while the scale changes; a board with a transparent hole hides
+// nothing, so the shadow shows through it as before.
+TEST_F(RenderTest, ShadowUnderAnOpaqueBoardDrawsTheSameAsTheWholeShadow) {
+  auto shadowPic = std::make_shared<eng::Texture>(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      auto* p = &shadowPic->pixels()[(size_t(y) * 32 + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = std::uint8_t(std::min({x, y, 31 - x, 31 - y}) * 16 + 15);
+    }
+  shadowPic->touch();
+  auto boardPic = std::make_shared<eng::Texture>(120, 80);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) {
+      auto* p = &boardPic->pixels()[(size_t(y) * 120 + x) * 4];
+      p[0] = std::uint8_t(x * 2), p[1] = std::uint8_t(y * 3), p[2] = 90, p[3] = 255;
+    }
+  cam->background = {230, 230, 230, 255};  // light, so that the shadow's faint edge shows
+  for (bool holed : {false, true}) {
+    if (holed)
+      for (int y = 30; y < 50; ++y)
+        for (int x = 50; x < 70; ++x) boardPic->pixels()[(size_t(y) * 120 + x) * 4 + 3] = 0;
+    for (bool prescaled : {false, true}) {
+      // The same board twice, each with pictures of its own and drawn by its own renderer, so
+      // that both renderers see the same placements: one with the cover, one without.
+      struct Board {
+        eng::GameObject* root;
+        eng::SpriteRenderer* shadow;
+      };
+      auto makeBoard = [&](bool covered) {
+        auto& root = scene().create("GameGeneral");
+        auto& board = square({0.13f, -0.07f, 0}, {255, 255, 255, 255}, 1);
+        board.sprite = std::make_shared<eng::Texture>(*boardPic);
+        board.sprite->touch();
+        board.pixelsPerUnit = 11.3f;
+        board.gameObject().setParent(&root);
+        auto& shadow = square({0.25f, -0.25f, 0.2f}, {0, 0, 0, 170}, 0);
+        shadow.sprite = std::make_shared<eng::Texture>(*shadowPic);
+        shadow.sprite->touch();
+        shadow.gameObject().setParent(&root);
+        shadow.gameObject().transform().setLocalScale({38.f, 26.f, 1});
+        if (covered) shadow.coveredBy = &board;
+        return Board{&root, &shadow};
+      };
+      Board whole = makeBoard(false), strips = makeBoard(true);
+      eng::OffscreenRenderer wholeR(200, 100), stripsR(200, 100);
+      for (auto* r : {&wholeR, &stripsR}) r->renderer().setPrescaleMinPixels(prescaled ? 1 : 0);
+      for (float scale : {1.f, 1.f, 1.f, 1.37f, 1.52f, 1.52f, 1.52f, 2.6f, 2.6f}) {
+        for (Board* b : {&whole, &strips}) b->root->transform().setLocalScale({scale, scale, 1});
+        strips.root->setActive(false);
+        wholeR.drawFrame();
+        whole.root->setActive(false);
+        strips.root->setActive(true);
+        stripsR.drawFrame();
+        whole.root->setActive(true);
+        auto want = wholeR.capture(), got = stripsR.capture();
+        // Clipping may move a scaled picture's sampling by a fraction of a texel, which shifts
+        // the shadow's soft edge by a few levels: every pixel must be near a pixel of the whole
+        // drawing at most one pixel away.
+        auto close = [](Color a, Color b) { return near(a, b, 8); };
+        int off = 0;
+        for (int y = 1; y < 99; ++y)
+          for (int x = 1; x < 199; ++x) {
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+              for (int dx = -1; dx <= 1 && !found; ++dx)
+                found = close(pixel(*got, x, y), pixel(*want, x + dx, y + dy));
+            off += !found;
+          }
+        EXPECT_EQ(off, 0) << (holed ? "holed" : "opaque") << (prescaled ? " prescaled" : "")
+                          << " at scale " << scale;
+      }
+      eng::destroy(*whole.root);
+      eng::destroy(*strips.root);
+      step();
+    }
+  }
+}

@@ -21,6 +21,9 @@ class SpriteRenderer : public Component {
   bool flipX = false, flipY = false;
   float pixelsPerUnit = 100;
   Vec2 pivot{0.5f, 0.5f};
+  // An opaque sprite drawn over this one (a board over its shadow): while it is shown upright
+  // and fully opaque, the pixels it hides are not drawn here at all, only the strips around it.
+  const SpriteRenderer* coveredBy = nullptr;
   // World size of the sprite before the transform's scale.
   Vec2 size() const {
     return sprite ? Vec2{sprite->width() / pixelsPerUnit, sprite->height() / pixelsPerUnit}

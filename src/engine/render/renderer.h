@@ -28,6 +28,8 @@ class Renderer {
   virtual void drawTexture(const Texture& tex, const Rect& dst, Color tint) = 0;
   // Limits drawing to a rect; nullptr clears the limit.
   virtual void setClip(const Rect* clip) = 0;
+  // True when every pixel of the picture is fully opaque; false when the backend cannot tell.
+  virtual bool isOpaque(const Texture& /*tex*/) { return false; }
 
   // Fills the whole current target, ignoring the clip.
   virtual void clear(Color c) {

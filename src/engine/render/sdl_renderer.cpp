@@ -569,6 +569,12 @@ void SdlRenderer::drawTexture(const Texture& tex, const Rect& dst, Color tint) {
   drawQuad(&tex, c, tint);
 }
 
+bool SdlRenderer::isOpaque(const Texture& tex) {
+  if (!upload(tex)) return false;
+  const Gpu* g = gpuOf(tex);
+  return g && g->opaque && !g->target;
+}
+
 void SdlRenderer::setClip(const Rect* clip) {
   if (!clip) {
     clipped_ = false;

@@ -27,6 +27,7 @@ class SdlRenderer : public Renderer {
   void fillRect(const Rect& r, Color c) override;
   void drawTexture(const Texture& tex, const Rect& dst, Color tint) override;
   void setClip(const Rect* clip) override;
+  bool isOpaque(const Texture& tex) override;
   void clear(Color c) override;
   bool beginTarget(Texture& target) override;
   void endTarget() override;

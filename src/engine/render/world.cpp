@@ -100,20 +100,78 @@ void collect(const Scene& scene, float cameraZ, std::vector<Item>& out) {
   }
 }
 
-void drawSprite(Renderer& r, const SpriteRenderer& s, const Projection& p, const Rect& vp) {
-  Vec2 c[4];
+void spriteQuad(const SpriteRenderer& s, const Projection& p, Vec2 c[4]) {
   const Vec2 size = s.size();
   quadCorners(s.transform().localToWorld(), p, -s.pivot.x * size.x, -s.pivot.y * size.y, size.x,
               size.y, c);
+}
+
+// The whole pixels of the viewport that the opaque sprite drawn over `s` certainly hides: the
+// inside of its upright rectangle. False when nothing is hidden for certain (the cover is not
+// drawn, turned, partly transparent, or drawn before `s`).
+bool hiddenByCover(Renderer& r, const SpriteRenderer& s, const Projection& p, const Rect& vp,
+                   Rect& out) {
+  const SpriteRenderer* cover = s.coveredBy;
+  if (!cover || !cover->sprite || cover->color.a != 255 || !cover->enabled() ||
+      cover->sortingOrder <= s.sortingOrder)
+    return false;
+  const GameObject& o = cover->gameObject();
+  if (o.isDestroyed() || !o.activeInHierarchy() || o.transform().position().z < p.eye.z)
+    return false;
+  Vec2 c[4];
+  spriteQuad(*cover, p, c);
+  constexpr float kEps = 1e-3f;
+  auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
+  if (!same(c[0].y, c[1].y) || !same(c[2].y, c[3].y) || !same(c[0].x, c[3].x) ||
+      !same(c[1].x, c[2].x))
+    return false;
+  const float x0 = std::max(std::ceil(std::min(c[0].x, c[1].x)), std::ceil(vp.x));
+  const float x1 = std::min(std::floor(std::max(c[0].x, c[1].x)), std::floor(vp.x + vp.w));
+  const float y0 = std::max(std::ceil(std::min(c[0].y, c[3].y)), std::ceil(vp.y));
+  const float y1 = std::min(std::floor(std::max(c[0].y, c[3].y)), std::floor(vp.y + vp.h));
+  if (x1 <= x0 || y1 <= y0) return false;
+  if (!r.isOpaque(*cover->sprite)) return false;
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+void drawSprite(Renderer& r, const SpriteRenderer& s, const Projection& p, const Rect& vp) {
+  Vec2 c[4];
+  spriteQuad(s, p, c);
   if (outside(c, vp)) return;
-  if (!s.flipX && !s.flipY) {
-    r.drawQuad(s.sprite.get(), c, s.color);
-    return;
-  }
+  const Vec2* uv = nullptr;
   const float u0 = s.flipX ? 1.f : 0.f, u1 = 1.f - u0;
   const float top = s.flipY ? 1.f : 0.f, bottom = 1.f - top;
-  const Vec2 uv[4] = {{u0, bottom}, {u1, bottom}, {u1, top}, {u0, top}};
-  r.drawQuad(s.sprite.get(), c, s.color, uv);
+  const Vec2 flipped[4] = {{u0, bottom}, {u1, bottom}, {u1, top}, {u0, top}};
+  if (s.flipX || s.flipY) uv = flipped;
+  // The strips are clipped draws; a clipped picture that also reaches past the viewport can
+  // lose its partial edge texels, so such a sprite is cut only when nothing of it is left.
+  Rect hidden;
+  const bool inside = std::all_of(c, c + 4, [&vp](Vec2 q) {
+    return q.x >= vp.x && q.x <= vp.x + vp.w && q.y >= vp.y && q.y <= vp.y + vp.h;
+  });
+  const bool cut = hiddenByCover(r, s, p, vp, hidden);
+  if (cut && hidden.x <= vp.x && hidden.y <= vp.y && hidden.x + hidden.w >= vp.x + vp.w &&
+      hidden.y + hidden.h >= vp.y + vp.h)
+    return;  // all of it hidden
+  if (!cut || !inside) {
+    r.drawQuad(s.sprite.get(), c, s.color, uv);
+    return;
+  }
+  // Only the strips around the hidden rectangle: below and above it across the viewport, then
+  // left and right of it. They meet on whole pixels, so none is drawn twice.
+  const float hx1 = hidden.x + hidden.w, hy1 = hidden.y + hidden.h;
+  const float vx1 = vp.x + vp.w, vy1 = vp.y + vp.h;
+  const Rect strips[4] = {{vp.x, vp.y, vp.w, hidden.y - vp.y},
+                          {vp.x, hy1, vp.w, vy1 - hy1},
+                          {vp.x, hidden.y, hidden.x - vp.x, hidden.h},
+                          {hx1, hidden.y, vx1 - hx1, hidden.h}};
+  for (const Rect& strip : strips) {
+    if (strip.w <= 0 || strip.h <= 0) continue;
+    r.setClip(&strip);
+    r.drawQuad(s.sprite.get(), c, s.color, uv);
+  }
+  r.setClip(&vp);
 }
 
 void drawText(Renderer& r, const TextMesh& t, const Projection& p, const Rect& vp) {
