@@ -1,4 +1,5 @@
 #include "authoring/local_server.h"
+#include "authoring/child_process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -228,20 +229,8 @@ bool LocalServer::alive() {
 }
 
 void LocalServer::stop() {
-  if (pid_ <= 0) return;
   // Fast shutdown: a graceful one would wait for every kept-alive client connection to go.
-  kill(pid_, SIGTERM);
-  for (int i = 0; i < 500; ++i) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
-  pid_ = -1;
+  stopChild(pid_, SIGTERM);
 }
 
 }  // namespace authoring

@@ -1,4 +1,5 @@
 #include "authoring/php_fpm.h"
+#include "authoring/child_process.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -144,19 +145,7 @@ std::optional<std::string> PhpFpm::start(const fs::path& dir) {
 }
 
 void PhpFpm::stop() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGQUIT);  // graceful: finishes running requests
-  for (int i = 0; i < 500; ++i) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
-  pid_ = -1;
+  stopChild(pid_, SIGQUIT);  // graceful: finishes running requests
 }
 
 }  // namespace authoring
