@@ -355,59 +355,58 @@ eng::Routine LoadWWW::loadFilesWWW(std::vector<std::string> names, eng::net::Kin
   (pictures ? onLoad_3 : onLoad_4) = true;
 }
 
-// One file of the game: from the server (conditionally when cached, again unconditionally
-// when the cached copy no longer matches), or from the cache only when offline.
-#define VELMORA_FETCH_ONE(got, file, kind)                                  \
-  if (offline_) {                                                           \
-    got = fromCache(file, kind);                                            \
-  } else {                                                                  \
-    auto r = eng::net::Client::get().get(fileUrl(file), kind, conditions(file)); \
-    co_await *r;                                                            \
-    got = settle(*r, file);                                                 \
-    if (got.refetch) {                                                      \
-      r = eng::net::Client::get().get(fileUrl(file), kind);                 \
-      co_await *r;                                                          \
-      got = settle(*r, file);                                               \
-    }                                                                       \
+eng::Routine LoadWWW::loadOneWWW(std::string file, eng::net::Kind kind,
+                                 std::function<void(Got&)> use) {
+  Got got;
+  if (offline_) {
+    got = fromCache(file, kind);
+  } else {
+    // Conditionally when the cache holds the file; once more unconditionally when the cached
+    // copy no longer matches.
+    for (bool conditional : {true, false}) {
+      auto r = eng::net::Client::get().get(fileUrl(file), kind,
+                                           conditional ? conditions(file) : eng::net::Conditions{});
+      co_await *r;
+      got = settle(*r, file);
+      if (!got.refetch) break;
+    }
   }
+  use(got);
+}
 
 eng::Routine LoadWWW::LoadmapSprite() {
-  const std::string file = "game_sprite.jpg";
-  Got got;
-  VELMORA_FETCH_ONE(got, file, eng::net::Kind::Picture)
-  if (got.ok) {
-    staged_->board = got.texture;
-    numElement -= 1;
-  } else {
-    eng::log(got.error);
-    falseLoadWWW = true;
-  }
-  onLoad_2 = true;
+  return loadOneWWW("game_sprite.jpg", eng::net::Kind::Picture, [this](Got& got) {
+    if (got.ok) {
+      staged_->board = got.texture;
+      numElement -= 1;
+    } else {
+      eng::log(got.error);
+      falseLoadWWW = true;
+    }
+    onLoad_2 = true;
+  });
 }
 
 eng::Routine LoadWWW::loadXMLQuizWWW(std::string name) {
   const std::string file = urlSegment(name + ".xml").value();
-  const std::string url = fileUrl(file);
-  Got got;
-  VELMORA_FETCH_ONE(got, file, eng::net::Kind::Document)
-  if (!got.ok) {
-    eng::log(got.error);
-    falseLoadWWW = true;
-  } else {
-    QuizDocument quiz;
-    std::optional<LoadFailure> f = parseDocument(got.text, url, xmlDocQ);
-    if (!f) f = readQuizDocument(xmlDocQ.document_element(), url, quiz);
-    if (f) {
-      eng::log("load fail: " + f->message());
+  return loadOneWWW(file, eng::net::Kind::Document, [this, url = fileUrl(file)](Got& got) {
+    if (!got.ok) {
+      eng::log(got.error);
       falseLoadWWW = true;
     } else {
-      staged_->quiz = std::move(quiz);
+      QuizDocument quiz;
+      std::optional<LoadFailure> f = parseDocument(got.text, url, xmlDocQ);
+      if (!f) f = readQuizDocument(xmlDocQ.document_element(), url, quiz);
+      if (f) {
+        eng::log("load fail: " + f->message());
+        falseLoadWWW = true;
+      } else {
+        staged_->quiz = std::move(quiz);
+      }
     }
-  }
-  onLoad_5 = true;
+    onLoad_5 = true;
+  });
 }
-
-#undef VELMORA_FETCH_ONE
 
 eng::Routine LoadWWW::startLoadresources() {
   co_await eng::waitUntil([this] { return onLoad_1 && onLoad_2 && onLoad_3 && onLoad_4 && onLoad_5; });

@@ -15,6 +15,7 @@
 // (playedFromCache()).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <pugixml.hpp>
@@ -88,6 +89,8 @@ class LoadWWW : public eng::Component {
   eng::Routine loadImgWWW(std::vector<std::string> names);
   eng::Routine loadSndWWW(std::vector<std::string> names);
   eng::Routine loadFilesWWW(std::vector<std::string> names, eng::net::Kind kind);
+  // Fetches one file of the game (from the cache only when offline) and hands it to `use`.
+  eng::Routine loadOneWWW(std::string file, eng::net::Kind kind, std::function<void(Got&)> use);
   eng::Routine LoadmapSprite();
   eng::Routine loadXMLQuizWWW(std::string name);
   eng::Routine startLoadresources();
