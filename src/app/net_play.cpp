@@ -25,15 +25,7 @@ bool startNetGame(session::PlayOptions o, const std::vector<netplay::Seat>& seat
   o.dice.clear();
   if (!session::startPlay(o, error)) return false;
   // The store was set up afresh for the game: mark it as a network game.
-  Balance::onBluetooth = true;
-  Balance::onLocalNet = true;
-  Balance::isServer = isServer;
-  Balance::onPlayerNumber = seat;
-  Balance::namePlayer = name;
-  Balance::onStartGameBT = false;
-  Balance::pauseHod = false;
-  for (size_t i = 0; i < Balance::arrName.size(); ++i)
-    Balance::arrName[i] = i < seats.size() ? seats[i].name : std::string();
+  netplay::markNetworkGame(seats, isServer, seat, name);
   return true;
 }
 

@@ -76,15 +76,8 @@ void RunningGame::update() {
   }
 }
 
-void beginGameScene(const std::vector<Seat>& seats, const Begin& b, bool isServer, int seat,
-                    const std::string& name) {
-  Balance::numPlayers = static_cast<int>(seats.size());
-  Balance::onAI = std::vector<int>(5, 0);
-  for (size_t i = 0; i < seats.size() && i < 4; ++i) Balance::onAI[i + 1] = seats[i].computer ? 1 : 0;
-  Balance::optOnTwoPg = b.modern;
-  Balance::optEndStrictly = b.strict || b.modern;
-  Balance::optAutoHod = b.autoMove && !b.modern;
-  Balance::SetReset();
+void markNetworkGame(const std::vector<Seat>& seats, bool isServer, int seat,
+                     const std::string& name) {
   Balance::onBluetooth = true;
   Balance::onLocalNet = true;
   Balance::isServer = isServer;
@@ -94,6 +87,18 @@ void beginGameScene(const std::vector<Seat>& seats, const Begin& b, bool isServe
   Balance::pauseHod = false;
   for (size_t i = 0; i < Balance::arrName.size(); ++i)
     Balance::arrName[i] = i < seats.size() ? seats[i].name : std::string();
+}
+
+void beginGameScene(const std::vector<Seat>& seats, const Begin& b, bool isServer, int seat,
+                    const std::string& name) {
+  Balance::numPlayers = static_cast<int>(seats.size());
+  Balance::onAI = std::vector<int>(5, 0);
+  for (size_t i = 0; i < seats.size() && i < 4; ++i) Balance::onAI[i + 1] = seats[i].computer ? 1 : 0;
+  Balance::optOnTwoPg = b.modern;
+  Balance::optEndStrictly = b.strict || b.modern;
+  Balance::optAutoHod = b.autoMove && !b.modern;
+  Balance::SetReset();
+  markNetworkGame(seats, isServer, seat, name);
   eng::log("netplay: the game begins on this device");
   eng::loadScene("004_Game");
 }

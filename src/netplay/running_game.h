@@ -14,6 +14,11 @@
 
 namespace netplay {
 
+// Marks the store for network play with this device's seat and name and the seats' names;
+// the game's own set-up is done before (it resets these fields).
+void markNetworkGame(const std::vector<Seat>& seats, bool isServer, int seat,
+                     const std::string& name);
+
 // Enters the game scene of a network game with the host's seats and rules, the current game of
 // the store being the network game's (the panel joins with the game selected on this device).
 void beginGameScene(const std::vector<Seat>& seats, const Begin& b, bool isServer, int seat,
