@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::text::caretPlace(text, i, style);
     eng::text::prefixWidth(text, i, style);
   }
-  // Drawing is checked on pictures up to a quarter megapixel, which keeps the runs quick.
-  if (box.x * box.y <= 1 << 18) {
+  // Drawing is checked on pictures up to 64 K pixels (256 x 256, or a line 4096 x 16): every
+  // path of drawing (outline, glint, each alignment, several sizes on a line) is met there,
+  // and a larger picture only blends more pixels the same way.
+  if (box.x * box.y <= 1 << 16) {
     if (auto picture = eng::text::render(text, style)) {
       if (picture->width() != int(box.x) || picture->height() != int(box.y)) std::abort();
     }

@@ -5,6 +5,7 @@
 # build-fuzz/corpus/<name>, findings to build-fuzz/findings/<name>.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #   scripts/fuzz.sh coverage [TARGET...]   line coverage of the sources the corpora reach
+# Needs clang and the fuzzer runtime (Debian 12: apt-get install -y clang libclang-rt-14-dev).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -45,8 +46,11 @@ shift || true
 build=build-fuzz
 jobs="${FUZZ_BUILD_JOBS:-2}"
 
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-if [ ! -f "$build/build.ninja" ]; then
+# clang 14 cannot emit the function-type check of UndefinedBehaviorSanitizer for the split
+# parts of a coroutine ("Cannot represent a difference across sections"), so that one check
+# is left out.
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+if ! grep -qs -e "-fno-sanitize=function" "$build/CMakeCache.txt"; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags"
@@ -63,6 +67,8 @@ fi
 ninja -C "$build" -j"$jobs" "${targets[@]/#/fuzz_}"
 
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Leaks are findings, but for the few known ones inside outside libraries named there.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 for name in "${targets[@]}"; do
   corpus="$build/corpus/$name"
