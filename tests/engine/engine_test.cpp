@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/file.h"
+#include "engine/core/texture.h"
 #include "support/fixture.h"
 
 using testing_support::HeadlessTest;
@@ -426,6 +428,41 @@ TEST_F(EngineTest, DecodesStayWithinTheirLimitsAndShareABudget) {
   budget.reset(hornBytes);
   EXPECT_NE(r.clip("horn", shared, &why), nullptr);
   EXPECT_EQ(budget.left(), 0);
+}
+
+// A PNG whose chunks run past its end is refused before the decoder reads past the data (a
+// fuzzed 1.3 KB file whose picture data declared 1.2 GB held the decoder for half a minute).
+TEST_F(EngineTest, PngWhoseChunksRunPastItsEndIsRefused) {
+  const auto good =
+      eng::readFile(eng::defaultAssetsDir() / "Resources" / "ui" / "trail_point.png").value();
+  const std::string text(good.begin(), good.end());
+  const size_t idat = text.find("IDAT") - 4, iend = text.find("IEND") - 4;
+  ASSERT_LT(idat, iend);
+  auto withLength = [&](std::uint32_t n) {
+    std::vector<std::uint8_t> b = good;
+    for (int k = 0; k < 4; ++k) b[idat + k] = std::uint8_t(n >> (24 - 8 * k));
+    return b;
+  };
+  std::vector<std::uint8_t> trailing = good;
+  trailing.insert(trailing.end(), {'j', 'u', 'n', 'k'});
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool decodes;
+  } cases[] = {
+      {"whole", good, true},
+      {"bytes after the end chunk", trailing, true},
+      {"cut inside the picture data", {good.begin(), good.begin() + idat + 20}, false},
+      {"cut before the end chunk", {good.begin(), good.begin() + iend}, false},
+      {"picture data declaring 1.2 GB", withLength(0x474946e5), false},
+      {"picture data declaring 2 GB", withLength(0x7fffffff), false},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    const eng::TexturePtr t = eng::Texture::decode(c.bytes, {}, &why);
+    EXPECT_EQ(t != nullptr, c.decodes) << c.name << ": " << why;
+    if (!c.decodes) EXPECT_EQ(why, "damaged PNG: a chunk runs past the end of the file") << c.name;
+  }
 }
 
 TEST_F(EngineTest, AFolderOtherThanTheRootIsSearchedAlone) {

@@ -93,6 +93,24 @@ bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height
   return true;
 }
 
+// Whether every chunk of a PNG up to its end chunk lies inside the bytes. The picture decoder
+// does not stop at the end of the data: it goes on reading a chunk that declares more bytes
+// than there are, which a few damaged bytes can stretch to gigabytes and minutes.
+bool pngChunksFit(const std::uint8_t* data, std::size_t size) {
+  auto word = [&](std::size_t at) {
+    return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 |
+           std::uint32_t(data[at + 2]) << 8 | std::uint32_t(data[at + 3]);
+  };
+  std::size_t at = 8;  // past the signature
+  while (size - at >= 12) {
+    const std::uint32_t length = word(at);
+    if (length > size - at - 12) return false;
+    if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + std::size_t(length);
+  }
+  return false;
+}
+
 void say(std::string* refusal, std::string text) {
   if (refusal) *refusal = std::move(text);
 }
@@ -128,6 +146,10 @@ std::shared_ptr<Texture> Texture::decode(const std::vector<std::uint8_t>& bytes,
   const std::optional<Header> header = probe(bytes.data(), bytes.size());
   if (!header) {
     say(refusal, "not a JPEG or PNG picture");
+    return nullptr;
+  }
+  if (header->format == Header::Format::png && !pngChunksFit(bytes.data(), bytes.size())) {
+    say(refusal, "damaged PNG: a chunk runs past the end of the file");
     return nullptr;
   }
   const int w = header->width, h = header->height;
