@@ -109,7 +109,8 @@ std::string GameCache::store(const std::map<std::string, File>& files, std::uint
     } else {
       fs::create_directories((folder_ / name).parent_path(), ec);
       const std::string why = eng::replaceFile(
-          folder_ / name, std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()));
+          folder_ / name, std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()),
+          eng::Durability::Unsynced);
       if (!why.empty()) {
         fs::remove_all(folder_, ec);
         index_.clear();
@@ -138,7 +139,7 @@ std::string GameCache::store(const std::map<std::string, File>& files, std::uint
     evict(limitBytes, {});
     return "the game is larger than the cache limit";
   }
-  if (std::string why = eng::replaceFile(folder_ / kIndex, text); !why.empty()) {
+  if (std::string why = eng::replaceFile(folder_ / kIndex, text, eng::Durability::Unsynced); !why.empty()) {
     fs::remove_all(folder_, ec);
     index_.clear();
     return why;

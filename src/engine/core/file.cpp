@@ -35,7 +35,9 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::string replaceFile(const std::filesystem::path& target, std::string_view bytes) {
+std::string replaceFile(const std::filesystem::path& target, std::string_view bytes,
+                        Durability durability) {
+  const bool sync = durability == Durability::Synced;
   const std::filesystem::path temp =
       target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(::getpid()));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -43,7 +45,7 @@ std::string replaceFile(const std::filesystem::path& target, std::string_view by
   std::string failure;
   if (!writeAll(fd, bytes))
     failure = std::strerror(errno ? errno : EIO);
-  else if (::fsync(fd) != 0)
+  else if (sync && ::fsync(fd) != 0)
     failure = std::strerror(errno);
   if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
   if (failure.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
@@ -52,6 +54,7 @@ std::string replaceFile(const std::filesystem::path& target, std::string_view by
     ::unlink(temp.c_str());
     return failure;
   }
+  if (!sync) return "";
   // Make the rename itself durable.
   const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {

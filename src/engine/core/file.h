@@ -12,10 +12,19 @@ namespace eng {
 
 // The file's bytes, or nothing when it cannot be opened.
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& file);
-// Replaces the file's contents in one step: a temporary file beside it is written, flushed to
-// disk and renamed over it, so the file holds its old or its new contents, never a part.
-// Returns "" on success, else what failed (the old contents are then kept).
-std::string replaceFile(const std::filesystem::path& file, std::string_view bytes);
+// How far a replacement goes to survive a power failure.
+enum class Durability {
+  Synced,  // flushed to disk, the rename too: the new contents survive a power failure
+  // Renamed without flushing: a killed process leaves the old or the new contents, a power
+  // failure may leave neither. For files whose contents are checked when read (a cache with
+  // hashes), where a flush per file costs milliseconds and buys nothing.
+  Unsynced,
+};
+// Replaces the file's contents in one step: a temporary file beside it is written (and, when
+// Synced, flushed to disk) and renamed over it, so the file holds its old or its new contents,
+// never a part. Returns "" on success, else what failed (the old contents are then kept).
+std::string replaceFile(const std::filesystem::path& file, std::string_view bytes,
+                        Durability durability = Durability::Synced);
 // Removes what a replacement killed mid-write leaves beside `file`: the temporary files
 // "<name>.tmp<pid>" of processes that no longer run (and of this one, which is not writing
 // when it calls this). Another process's write in progress is left alone. Returns how many
