@@ -13,6 +13,9 @@
 #include "state/balance.h"
 
 namespace {
+// How long the loading panel says that the stored copy is played before the menu follows.
+constexpr float kStoredCopySeconds = 2.5f;
+
 std::string text(const std::string& key) {
   auto it = Balance::textGame.find(key);
   return it == Balance::textGame.end() ? key : it->second;
@@ -100,7 +103,11 @@ void SelectServerLogic::onStartLoadGameWWW(const std::string& id) {
 }
 
 void SelectServerLogic::endLoadGame() {
-  invoke("loadScene", eng::time().deltaTime, [this] { loadScene(); });
+  // The loader has written on the loading panel that the server could not be reached and the
+  // cached copy is played: long enough to read it.
+  const auto* loader = gameObject().getComponent<LoadWWW>();
+  const float wait = loader && loader->playedFromCache() ? kStoredCopySeconds : eng::time().deltaTime;
+  invoke("loadScene", wait, [this] { loadScene(); });
 }
 
 void SelectServerLogic::failLoadGame(const std::string& textKey) {

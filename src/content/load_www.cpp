@@ -18,6 +18,7 @@ namespace {
 constexpr size_t kAhead = 8;
 
 const char* kFailText = "082_messageServer_5";
+const char* kStoredCopyText = "106_storedCopy";
 
 std::string text(const std::string& key) {
   auto it = Balance::textGame.find(key);
@@ -422,7 +423,9 @@ eng::Routine LoadWWW::startLoadresources() {
     eng::log("the stored copy of " + Balance::serverId + "/" + Balance::GamePath + " is played");
   else if (unchanged_ > 0)
     eng::log(std::to_string(unchanged_) + " unchanged files taken from the cache");
-  setInfo(progressText());  // the last file's 100 % is shown before the scene changes
+  // The last file's 100 % is shown before the scene changes; a copy played because the server
+  // could not be reached says so instead.
+  setInfo(playedFromCache_ ? text(kStoredCopyText) : progressText());
   eng::log("end picture sound and xml load");
   onStartload = false;
   userPas.clear();

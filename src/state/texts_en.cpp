@@ -206,6 +206,7 @@ constexpr TextEntry kTexts[] = {
     {"103_ipserver", "Enter Server IP Address"},
     {"104_helpTextNet", LONG_104},
     {"105_helpTextNet_2", LONG_105},
+    {"106_storedCopy", "Server unreachable: playing the stored copy"},
 };
 
 }  // namespace

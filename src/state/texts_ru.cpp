@@ -204,6 +204,7 @@ constexpr TextEntry kTexts[] = {
     {"103_ipserver", "Введите IP Адрес Сервера"},
     {"104_helpTextNet", LONG_104},
     {"105_helpTextNet_2", LONG_105},
+    {"106_storedCopy", "Сервер недоступен: играем сохранённую копию"},
 };
 
 }  // namespace

@@ -312,6 +312,7 @@ TEST_F(LoadWWWTest, WithTheServerUnreachableACachedGameIsPlayedFromTheCacheOnlyW
   ASSERT_EQ(heard->ended, 1) << heard->failed;
   EXPECT_TRUE(loader->playedFromCache());
   EXPECT_TRUE(logged("the stored copy of srv/Q73100003 is played"));
+  EXPECT_EQ(label->text, "Server unreachable: playing the stored copy");
   EXPECT_EQ(Balance::GamePath, "Q73100003");
   EXPECT_EQ(Balance::imagesDict.size(), pictures);
   EXPECT_TRUE(Balance::mapSprite);

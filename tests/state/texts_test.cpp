@@ -14,8 +14,8 @@ class TextsTest : public HeadlessTest {};
 
 TEST_F(TextsTest, BothLanguagesHaveTheSameKeysInOrder) {
   const auto ru = textsRU(), en = textsEN();
-  ASSERT_EQ(ru.size(), 104u);
-  ASSERT_EQ(en.size(), 104u);
+  ASSERT_EQ(ru.size(), 105u);
+  ASSERT_EQ(en.size(), 105u);
   for (size_t i = 0; i < ru.size(); ++i) {
     EXPECT_EQ(ru[i].key, en[i].key) << i;
     EXPECT_FALSE(ru[i].value.empty()) << ru[i].key;
@@ -25,7 +25,7 @@ TEST_F(TextsTest, BothLanguagesHaveTheSameKeysInOrder) {
     }
   }
   EXPECT_EQ(ru.front().key, "000_loadingText");
-  EXPECT_EQ(ru.back().key, "105_helpTextNet_2");
+  EXPECT_EQ(ru.back().key, "106_storedCopy");
   for (const auto& e : ru) {
     EXPECT_NE(e.key.substr(0, 4), "002_");
     EXPECT_NE(e.key.substr(0, 4), "059_");
@@ -36,7 +36,7 @@ TEST_F(TextsTest, SettingALanguageReplacesTheWholeTableAndKeepsThePrefix) {
   Balance::textGame["stray"] = "x";
   Balance::prefix = "en";
   Balance::setTextGameRU();
-  EXPECT_EQ(Balance::textGame.size(), 104u);
+  EXPECT_EQ(Balance::textGame.size(), 105u);
   EXPECT_EQ(Balance::textGame.count("stray"), 0u);
   EXPECT_EQ(Balance::textGame.at("012_No"), "Нет");
   EXPECT_EQ(Balance::prefix, "en");
@@ -65,6 +65,8 @@ TEST_F(TextsTest, ShortTextsExactly) {
       {"083_numbergames", "Количество игр : ", "Number of games:"},
       {"093_linksGame", "Доступ по Ccылке", "Access by Ref"},
       {"103_ipserver", "Введите IP Адрес Сервера", "Enter Server IP Address"},
+      {"106_storedCopy", "Сервер недоступен: играем сохранённую копию",
+       "Server unreachable: playing the stored copy"},
   };
   for (const auto& c : cases) {
     Balance::setTextGameRU();
