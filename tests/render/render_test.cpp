@@ -2,7 +2,9 @@
 // overlays; texture caching and pre-scaling of large pictures.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/render/components.h"
@@ -488,6 +490,86 @@ TEST_F(RenderTest, PictureReachingPastTheEdgesMatchesOneThatFits) {
   }
 }
 
+// A scaled picture reaching past the target's edges, drawn in clipped pieces that cut through
+// texels, lands every texel exactly where the picture drawn whole puts it: with the nearest
+// filter each pixel shows the texel under its centre (edge columns and rows included), and the
+// linear filter gives the pieces the very pixels of the whole.
+TEST_F(RenderTest, ScaledPictureDrawnInClippedPiecesMatchesItDrawnWhole) {
+  auto texels = [](int w, int h) {
+    auto pic = std::make_shared<eng::Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        auto* p = &pic->pixels()[(size_t(y) * w + x) * 4];
+        p[0] = std::uint8_t(x * 7 + y * 3);
+        p[1] = std::uint8_t(y * 11 + x);
+        p[2] = std::uint8_t((x ^ y) * 5);
+        p[3] = 255;
+      }
+    pic->touch();
+    return pic;
+  };
+  struct Case {
+    const char* what;
+    int w, h;          // picture
+    float x, y, dw, dh;  // where it is drawn, y up
+    bool mirrored;
+  };
+  const Case cases[] = {
+      {"magnified", 64, 48, -37.3f, -21.7f, 300.6f, 180.2f, false},
+      {"magnified, mirrored", 64, 48, -37.3f, -21.7f, 300.6f, 180.2f, true},
+      {"minified", 512, 384, -41.6f, -33.2f, 301.f, 177.4f, false},
+      {"past one edge only", 40, 30, 120.4f, 20.2f, 133.f, 61.f, false},
+  };
+  // Pieces of the 200 x 100 target, cut at pixels that are no texel border.
+  const float xs[] = {0, 61, 137, 200}, ys[] = {0, 43, 100};
+  for (const Case& c : cases) {
+    auto pic = texels(c.w, c.h);
+    const eng::Vec2 uv[4] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
+    const eng::Vec2 corners[4] = {
+        {c.x, c.y}, {c.x + c.dw, c.y}, {c.x + c.dw, c.y + c.dh}, {c.x, c.y + c.dh}};
+    for (auto filter : {eng::SdlRenderer::Filter::Nearest, eng::SdlRenderer::Filter::Linear}) {
+      auto draw = [&](bool pieces) {
+        eng::OffscreenRenderer r(200, 100);
+        r.renderer().setFilter(filter);
+        const int id = eng::addOverlay(0, [&](eng::Renderer& rr) {
+          for (int j = 0; j < (pieces ? 2 : 1); ++j)
+            for (int i = 0; i < (pieces ? 3 : 1); ++i) {
+              const eng::Rect piece{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+              if (pieces) rr.setClip(&piece);
+              rr.drawQuad(pic.get(), corners, {255, 255, 255, 255}, c.mirrored ? uv : nullptr);
+            }
+          rr.setClip(nullptr);
+        });
+        r.drawFrame();
+        eng::removeOverlay(id);
+        return r.capture();
+      };
+      auto whole = draw(false), cut = draw(true);
+      // The drawn rect on whole pixels, rows counted from the top.
+      const int left = int(std::lround(c.x)), right = int(std::lround(c.x + c.dw));
+      const int top = int(std::lround(100 - c.y - c.dh)), bottom = int(std::lround(100 - c.y));
+      int wrong = 0, differ = 0;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+          differ += std::memcmp(whole->at(x, y), cut->at(x, y), 4) != 0;
+          if (filter != eng::SdlRenderer::Filter::Nearest) continue;
+          const std::uint8_t* want = nullptr;
+          if (x >= left && x < right && y >= top && y < bottom) {
+            int k = x - left;
+            if (c.mirrored) k = right - left - 1 - k;
+            const int tx = int((2LL * k + 1) * c.w / (2LL * (right - left)));
+            const int ty = int((2LL * (y - top) + 1) * c.h / (2LL * (bottom - top)));
+            want = pic->at(tx, ty);
+          }
+          if (want && std::memcmp(cut->at(x, y), want, 4) != 0) ++wrong;
+        }
+      const char* f = filter == eng::SdlRenderer::Filter::Nearest ? "nearest" : "linear";
+      EXPECT_EQ(differ, 0) << c.what << ", " << f << ": pixels where the pieces differ";
+      EXPECT_EQ(wrong, 0) << c.what << ", " << f << ": pixels not showing the texel under them";
+    }
+  }
+}
+
 TEST_F(RenderTest, DemoSceneShowsItsSpritesTextAndDie) {
   eng::demo::registerRenderDemo();
   eng::loadScene("demo_render");
@@ -516,8 +598,9 @@ TEST_F(RenderTest, DemoSceneShowsItsSpritesTextAndDie) {
 }  // namespace
 
 // A soft shadow stretched under a board: with the board named as its cover only the strips
-// around the board are drawn, and the picture matches drawing the whole shadow, still,
-// zoomed past the edges and while the scale changes; a board with a transparent hole hides
+// around the board are drawn, also while the board reaches past the view's edges, and the
+// picture matches drawing the whole shadow, still, zoomed past the edges and while the scale
+// changes; a board with a transparent hole hides
 // nothing, so the shadow shows through it as before.
 TEST_F(RenderTest, ShadowUnderAnOpaqueBoardDrawsTheSameAsTheWholeShadow) {
   auto shadowPic = std::make_shared<eng::Texture>(32, 32);
@@ -573,13 +656,18 @@ TEST_F(RenderTest, ShadowUnderAnOpaqueBoardDrawsTheSameAsTheWholeShadow) {
         stripsR.drawFrame();
         whole.root->setActive(true);
         auto want = wholeR.capture(), got = stripsR.capture();
-        // Clipping may move a scaled picture's sampling by a fraction of a texel, which shifts
-        // the shadow's soft edge by a few levels: every pixel must be near a pixel of the whole
-        // drawing at most one pixel away.
+        // Pre-scaled, every piece is resampled by the renderer itself: the very same pixels.
+        // Otherwise SDL scales the whole shadow lying in view, which may sample a fraction of a
+        // texel apart from the pieces: every pixel must be near a pixel of the whole drawing
+        // at most one pixel away.
         auto close = [](Color a, Color b) { return near(a, b, 8); };
         int off = 0;
-        for (int y = 1; y < 99; ++y)
-          for (int x = 1; x < 199; ++x) {
+        for (int y = prescaled ? 0 : 1; y < (prescaled ? 100 : 99); ++y)
+          for (int x = prescaled ? 0 : 1; x < (prescaled ? 200 : 199); ++x) {
+            if (prescaled) {
+              off += pixel(*got, x, y) != pixel(*want, x, y);
+              continue;
+            }
             bool found = false;
             for (int dy = -1; dy <= 1 && !found; ++dy)
               for (int dx = -1; dx <= 1 && !found; ++dx)

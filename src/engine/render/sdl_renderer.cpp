@@ -20,55 +20,130 @@ constexpr int kSightingsBeforeCopy = 3;
 constexpr size_t kMaxSightings = 8, kMaxCopies = 8;
 // Copies of one picture may hold at most this many times the target's pixels.
 constexpr long long kCopyBudget = 2;
-// Largest drawn picture (pixels) that the filler scales instead of SDL while animating.
-constexpr float kFillerMaxPixels = 512 * 512;
 
 bool same(float a, float b) {
   return std::fabs(a - b) < kEps;
 }
 
-// Bilinear resample of the part of `src` that lands on the visible rect `vis` of a picture
-// drawn at `dst` (both in target pixels); the result covers exactly `vis`.
-void resample(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX, bool flipY,
-              Color tint, std::vector<std::uint8_t>& out) {
-  const int mod[4] = {tint.r + 1, tint.g + 1, tint.b + 1, tint.a + 1};
-  const bool tinted = tint != Color{255, 255, 255, 255};
+// Resamplers of the part of `src` that lands on the visible rect `vis` of a picture drawn at
+// `dst` (both in target pixels); the result covers exactly `vis`, row by row `pitch` bytes apart.
+// Each pixel depends only on `dst` and its own place, never on `vis`: a picture drawn in pieces
+// (clipped strips, the part inside the target) matches the picture drawn whole. Tinting
+// multiplies each channel by (tint + 1) / 256.
+struct Tint {
+  int mod[4];
+  bool white;
+  explicit Tint(Color c)
+      : mod{c.r + 1, c.g + 1, c.b + 1, c.a + 1}, white(c == Color{255, 255, 255, 255}) {}
+  void apply(std::uint8_t* __restrict px, int n) const {
+    if (white) return;
+    for (int i = 0; i < n; ++i, px += 4)
+      for (int k = 0; k < 4; ++k) px[k] = std::uint8_t((px[k] * mod[k]) >> 8);
+  }
+};
+
+// Texel of each visible column (or row): the texel under the pixel's centre.
+void nearestTexels(int dstStart, int dstSize, int visStart, int visSize, int n, bool flip,
+                   std::vector<int>& out) {
+  out.resize(size_t(visSize));
+  for (int i = 0; i < visSize; ++i) {
+    int k = visStart + i - dstStart;  // pixel of the drawn picture, counted in drawing order
+    if (flip) k = dstSize - 1 - k;
+    const long long t = ((2LL * k + 1) * n) / (2LL * dstSize);
+    out[size_t(i)] = int(std::clamp<long long>(t, 0, n - 1));
+  }
+}
+
+void resampleNearest(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX,
+                     bool flipY, Color tint, std::uint8_t* out, int pitch) {
   const int sw = src.width(), sh = src.height();
-  out.resize(size_t(vis.w) * vis.h * 4);
+  std::vector<int> xs, ys;
+  nearestTexels(dst.x, dst.w, vis.x, vis.w, sw, flipX, xs);
+  nearestTexels(dst.y, dst.h, vis.y, vis.h, sh, flipY, ys);
+  const Tint t(tint);
+  const auto* px = reinterpret_cast<const std::uint32_t*>(src.pixels().data());
+  const int* __restrict cols = xs.data();
+  for (int j = 0; j < vis.h; ++j) {
+    std::uint8_t* row = out + size_t(j) * pitch;
+    if (j > 0 && ys[size_t(j)] == ys[size_t(j) - 1]) {  // magnified: the row above again
+      std::memcpy(row, row - pitch, size_t(vis.w) * 4);
+      continue;
+    }
+    const std::uint32_t* __restrict in = px + size_t(ys[size_t(j)]) * sw;
+    auto* __restrict o = reinterpret_cast<std::uint32_t*>(row);
+    for (int i = 0; i < vis.w; ++i) o[i] = in[cols[i]];
+    t.apply(row, vis.w);
+  }
+}
+
+// A pixel's channels spread into the 32-bit lanes of two 64-bit words (red and blue, green and
+// alpha), so that one multiplication weighs two channels; a lane holds a channel times two
+// weights of at most 256 with room to spare.
+constexpr std::uint64_t kLanes = 0x000000FF000000FFull, kWide = 0x0000FFFF0000FFFFull;
+struct Spread {
+  std::uint64_t rb, ga;
+};
+inline Spread spread(std::uint32_t p) {
+  const std::uint64_t v = p;
+  return {(v | (v << 16)) & kLanes, ((v >> 8) | (v << 8)) & kLanes};
+}
+
+// Bilinear: pixel centres sampled between the four nearest texel centres, edges clamped.
+void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX,
+                    bool flipY, Color tint, std::uint8_t* out, int pitch) {
+  const int sw = src.width(), sh = src.height();
   const float kx = float(sw) / float(dst.w), ky = float(sh) / float(dst.h);
-  const std::uint8_t* px = src.pixels().data();
-  std::vector<int> x0(size_t(vis.w)), x1(size_t(vis.w));
-  std::vector<int> fx(size_t(vis.w));
-  for (int i = 0; i < vis.w; ++i) {
-    float d = float(vis.x + i - dst.x) + 0.5f;
+  const auto* px = reinterpret_cast<const std::uint32_t*>(src.pixels().data());
+  const size_t n = size_t(vis.w);
+  // The two texels of each column and the weight of the second (0..256).
+  std::vector<int> columns(n * 3);
+  int* __restrict x0 = columns.data();
+  int* __restrict x1 = x0 + n;
+  int* __restrict fx = x1 + n;
+  for (size_t i = 0; i < n; ++i) {
+    float d = float(vis.x + int(i) - dst.x) + 0.5f;
     if (flipX) d = float(dst.w) - d;
     const float u = std::clamp(d * kx - 0.5f, 0.f, float(sw - 1));
-    x0[size_t(i)] = int(u);
-    x1[size_t(i)] = std::min(sw - 1, x0[size_t(i)] + 1);
-    fx[size_t(i)] = int((u - float(x0[size_t(i)])) * 256);
+    x0[i] = int(u);
+    x1[i] = std::min(sw - 1, int(u) + 1);
+    fx[i] = int((u - float(int(u))) * 256);
   }
+  // Source rows blended across once each (16 bits a channel), kept while the next output rows
+  // reuse them.
+  std::vector<Spread> acrossRows(n * 2);
+  Spread* across[2] = {acrossRows.data(), acrossRows.data() + n};
+  int held[2] = {-1, -1};
+  auto rowAcross = [&](int y, int keep) -> const Spread* {
+    for (int s = 0; s < 2; ++s)
+      if (held[s] == y) return across[s];
+    const int s = held[0] == keep ? 1 : 0;  // keep the other row this output row needs
+    held[s] = y;
+    const std::uint32_t* __restrict r = px + size_t(y) * sw;
+    Spread* __restrict o = across[s];
+    for (size_t i = 0; i < n; ++i) {
+      const std::uint64_t w = std::uint64_t(fx[i]);
+      const Spread a = spread(r[x0[i]]), b = spread(r[x1[i]]);
+      o[i] = {a.rb * (256 - w) + b.rb * w, a.ga * (256 - w) + b.ga * w};
+    }
+    return across[s];
+  };
+  constexpr std::uint64_t kHalf = 0x0000800000008000ull;  // rounding of the final >> 16
+  const Tint t(tint);
   for (int j = 0; j < vis.h; ++j) {
     float d = float(vis.y + j - dst.y) + 0.5f;
     if (flipY) d = float(dst.h) - d;
     const float v = std::clamp(d * ky - 0.5f, 0.f, float(sh - 1));
     const int y0 = int(v), y1 = std::min(sh - 1, y0 + 1);
-    const int fy = int((v - float(y0)) * 256);
-    const std::uint8_t* r0 = px + size_t(y0) * sw * 4;
-    const std::uint8_t* r1 = px + size_t(y1) * sw * 4;
-    std::uint8_t* o = out.data() + size_t(j) * vis.w * 4;
-    for (int i = 0; i < vis.w; ++i) {
-      const std::uint8_t* a = r0 + x0[size_t(i)] * 4;
-      const std::uint8_t* b = r0 + x1[size_t(i)] * 4;
-      const std::uint8_t* c = r1 + x0[size_t(i)] * 4;
-      const std::uint8_t* e = r1 + x1[size_t(i)] * 4;
-      const int wx = fx[size_t(i)];
-      for (int k = 0; k < 4; ++k) {
-        const int top = a[k] * (256 - wx) + b[k] * wx;
-        const int bottom = c[k] * (256 - wx) + e[k] * wx;
-        const int v = (top * (256 - fy) + bottom * fy + (1 << 15)) >> 16;
-        o[i * 4 + k] = std::uint8_t(tinted ? (v * mod[k]) >> 8 : v);
-      }
+    const std::uint64_t fy = std::uint64_t((v - float(y0)) * 256);
+    const Spread* __restrict top = rowAcross(y0, y1);
+    const Spread* __restrict bottom = rowAcross(y1, y0);
+    auto* __restrict o = reinterpret_cast<std::uint32_t*>(out + size_t(j) * pitch);
+    for (size_t i = 0; i < n; ++i) {
+      const std::uint64_t rb = ((top[i].rb * (256 - fy) + bottom[i].rb * fy + kHalf) >> 16) & kLanes;
+      const std::uint64_t ga = ((top[i].ga * (256 - fy) + bottom[i].ga * fy + kHalf) >> 16) & kLanes;
+      o[i] = std::uint32_t(rb | (rb >> 16) | (ga << 8) | (ga >> 8));
     }
+    t.apply(out + size_t(j) * pitch, vis.w);
   }
 }
 }  // namespace
@@ -236,19 +311,10 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
       std::min(bounds.y + bounds.h, int(std::ceil(std::max({py[0], py[1], py[2], py[3]}))));
   const int w = x1 - x0, h = y1 - y0;
   if (w <= 0 || h <= 0) return true;  // nothing visible
-  if (!stream_ || streamW_ < w || streamH_ < h) {
-    if (stream_) state_->forget(stream_);
-    streamW_ = std::max(streamW_, w);
-    streamH_ = std::max(streamH_, h);
-    stream_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                streamW_, streamH_);
-    if (!stream_) {
-      streamW_ = streamH_ = 0;
-      return false;
-    }
-    state_->textures.insert(stream_);
-    SDL_SetTextureBlendMode(stream_, SDL_BLENDMODE_BLEND);
-  }
+  if (!scratchTexture(w, h)) return false;
+  SDL_SetTextureColorMod(stream_, 255, 255, 255);
+  SDL_SetTextureAlphaMod(stream_, 255);
+  SDL_SetTextureBlendMode(stream_, SDL_BLENDMODE_BLEND);
   scratch_.assign(size_t(w) * h * 4, 0);
   const std::uint8_t* src = tex.pixels().data();
   const int mod[4] = {tint.r + 1, tint.g + 1, tint.b + 1, tint.a + 1};
@@ -327,21 +393,29 @@ void SdlRenderer::copy(const Texture& tex, Gpu& g, const SDL_FRect& dst, SDL_Ren
   const bool scaledDraw = !same(dst.w, float(g.w)) || !same(dst.h, float(g.h));
   const bool white = tint == Color{255, 255, 255, 255};
   SDL_ScaleMode mode = filter_ == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-  if (prescaleMinPixels_ > 0 && !g.target && (scaledDraw || !white) &&
-      (long long)g.w * g.h >= prescaleMinPixels_) {
-    if (drawPrescaled(tex, g, dst, flip, tint)) return;
-    mode = SDL_ScaleModeNearest;  // the placement is still changing: the cheap filter meanwhile
-    // SDL scales and blends in one slow per-pixel pass (about 12 ns a pixel here); small
-    // blended pictures go through the filler and a plain blended copy instead.
-    const bool blended = !(g.opaque && tint.a == 255);
-    if (scaledDraw && blended && dst.w * dst.h <= kFillerMaxPixels) {
-      const float x0 = dst.x, x1 = dst.x + dst.w;
-      const float top = flipY(dst.y), bottom = flipY(dst.y + dst.h);
-      const Vec2 c[4] = {{x0, bottom}, {x1, bottom}, {x1, top}, {x0, top}};
-      const float ul = (flip & SDL_FLIP_HORIZONTAL) ? 1.f : 0.f,
-                  vt = (flip & SDL_FLIP_VERTICAL) ? 1.f : 0.f;
-      const Vec2 uv[4] = {{ul, 1 - vt}, {1 - ul, 1 - vt}, {1 - ul, vt}, {ul, vt}};
-      if (rasterQuad(tex, c, tint, uv)) return;
+  if (snap_ && !g.target) {
+    // Software renderer: dst is on whole pixels (drawQuad rounds it).
+    const SDL_Rect d{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    const SDL_Rect bounds = visibleBounds();
+    SDL_Rect inside;
+    const bool inView = SDL_IntersectRect(&d, &bounds, &inside) && SDL_RectEquals(&inside, &d);
+    if (prescaleMinPixels_ > 0 && (scaledDraw || !white) &&
+        (long long)g.w * g.h >= prescaleMinPixels_) {
+      if (drawPrescaled(tex, g, dst, flip, tint)) return;
+      // The placement is still changing: the cheap filter meanwhile. SDL's own scaling of an
+      // opaque untinted picture lying wholly in view is the fastest; anything else is drawn
+      // straight into its visible part (SDL scales, tints and blends in one slow pass).
+      if (!(inView && white && g.opaque)) {
+        drawVisible(tex, g, d, flip, tint, false);
+        return;
+      }
+      mode = SDL_ScaleModeNearest;
+    } else if (scaledDraw && !inView) {
+      // SDL scales a picture that reaches past the target's edges or the clip through a
+      // temporary surface as large as the whole drawn picture, and moves its sampling by a
+      // fraction of a texel when clipping: only the visible part is drawn instead.
+      drawVisible(tex, g, d, flip, tint, filter_ == Filter::Linear);
+      return;
     }
   }
   SDL_Texture* t = g.tex;
@@ -349,71 +423,60 @@ void SdlRenderer::copy(const Texture& tex, Gpu& g, const SDL_FRect& dst, SDL_Ren
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
   SDL_SetTextureBlendMode(t, g.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const float w = float(width()), h = float(height());
-  if (snap_ && scaledDraw && (dst.x < 0 || dst.y < 0 || dst.x + dst.w > w || dst.y + dst.h > h)) {
-    stretchVisible(g, dst, flip);
-    return;
-  }
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
   else
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0, nullptr, flip);
 }
 
-namespace {
-// Texel ranges [k0, k1) of one axis (counted in drawing order) that cover the visible pixels
-// [v0, v1] of a picture of n texels drawn from `start`, `size` pixels long: the partial texels
-// at either end apart from the whole ones in between.
-struct Span {
-  int k0, k1;
-};
-int visibleSpans(float start, float size, int n, float v0, float v1, Span out[3]) {
-  const float per = size / float(n);
-  const float u0 = std::clamp((v0 - start) / per, 0.f, float(n));
-  const float u1 = std::clamp((v1 - start) / per, 0.f, float(n));
-  const int a = int(std::floor(u0)), b = int(std::ceil(u0));
-  const int c = int(std::floor(u1)), d = int(std::ceil(u1));
-  if (d <= a) return 0;
-  if (b >= c) {
-    out[0] = {a, d};
-    return 1;
-  }
-  int count = 0;
-  if (a < b) out[count++] = {a, b};
-  out[count++] = {b, c};
-  if (c < d) out[count++] = {c, d};
-  return count;
-}
-}  // namespace
-
-// The software renderer scales a picture that reaches past the target's edges through a
-// temporary surface as large as the whole drawn picture (tens of megabytes for a zoomed
-// board, every frame). Drawn instead: the whole texels that are visible as one piece inside
-// the target, and the partial texels at the edges as thin pieces.
-void SdlRenderer::stretchVisible(Gpu& g, const SDL_FRect& dst, SDL_RendererFlip flip) {
-  const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
+SDL_Rect SdlRenderer::visibleBounds() const {
   SDL_Rect bounds{0, 0, width(), height()};
   if (clipped_) SDL_IntersectRect(&bounds, &clip_, &bounds);
-  Span xs[3], ys[3];
-  const int nx = visibleSpans(dst.x, dst.w, g.w, float(bounds.x), float(bounds.x + bounds.w), xs);
-  const int ny = visibleSpans(dst.y, dst.h, g.h, float(bounds.y), float(bounds.y + bounds.h), ys);
-  const float px = dst.w / float(g.w), py = dst.h / float(g.h);
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      const Span& sx = xs[i];
-      const Span& sy = ys[j];
-      const SDL_Rect src{fx ? g.w - sx.k1 : sx.k0, fy ? g.h - sy.k1 : sy.k0, sx.k1 - sx.k0,
-                         sy.k1 - sy.k0};
-      const float l = std::round(dst.x + float(sx.k0) * px);
-      const float t = std::round(dst.y + float(sy.k0) * py);
-      const SDL_FRect to{l, t, std::round(dst.x + float(sx.k1) * px) - l,
-                         std::round(dst.y + float(sy.k1) * py) - t};
-      if (to.w <= 0 || to.h <= 0) continue;
-      if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(renderer_, g.tex, &src, &to);
-      else
-        SDL_RenderCopyExF(renderer_, g.tex, &src, &to, 0, nullptr, flip);
+  return bounds;
+}
+
+SDL_Texture* SdlRenderer::scratchTexture(int w, int h) {
+  if (!stream_ || streamW_ < w || streamH_ < h) {
+    if (stream_) state_->forget(stream_);
+    streamW_ = std::max(streamW_, w);
+    streamH_ = std::max(streamH_, h);
+    stream_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                streamW_, streamH_);
+    if (!stream_) {
+      streamW_ = streamH_ = 0;
+      return nullptr;
     }
+    state_->textures.insert(stream_);
+  }
+  return stream_;
+}
+
+// The part of a picture drawn at `d` that lies inside the target and the clip, resampled
+// straight from the picture's pixels into the scratch picture and copied in 1:1.
+void SdlRenderer::drawVisible(const Texture& tex, const Gpu& g, const SDL_Rect& d,
+                              SDL_RendererFlip flip, Color tint, bool linear) {
+  const SDL_Rect bounds = visibleBounds();
+  SDL_Rect vis;
+  if (d.w <= 0 || d.h <= 0 || !SDL_IntersectRect(&d, &bounds, &vis)) return;
+  if (tex.pixels().size() < size_t(tex.width()) * tex.height() * 4) return;
+  SDL_Texture* s = scratchTexture(vis.w, vis.h);
+  const SDL_Rect part{0, 0, vis.w, vis.h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!s || SDL_LockTexture(s, &part, &pixels, &pitch) != 0) return;
+  const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
+  auto* out = static_cast<std::uint8_t*>(pixels);
+  if (linear)
+    resampleLinear(tex, d, vis, fx, fy, tint, out, pitch);
+  else
+    resampleNearest(tex, d, vis, fx, fy, tint, out, pitch);
+  SDL_UnlockTexture(s);
+  SDL_SetTextureColorMod(s, 255, 255, 255);
+  SDL_SetTextureAlphaMod(s, 255);
+  SDL_SetTextureBlendMode(s, g.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, s, &part, &vis);
+  // The scratch picture is reused by the next draw: this copy is made now.
+  SDL_RenderFlush(renderer_);
 }
 
 // Draws a pre-scaled copy of the picture for this placement, making one once the placement has
@@ -425,12 +488,13 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
   const SDL_Rect d{int(std::lround(dst.x)), int(std::lround(dst.y)), int(std::lround(dst.w)),
                    int(std::lround(dst.h))};
   if (d.w <= 0 || d.h <= 0) return true;
-  SDL_Rect bounds{0, 0, width(), height()};
-  const long long targetPixels = (long long)bounds.w * bounds.h;
-  if (clipped_) SDL_IntersectRect(&bounds, &clip_, &bounds);
+  const long long targetPixels = (long long)width() * height();
+  const SDL_Rect bounds = visibleBounds();
   SDL_Rect vis;
   if (!SDL_IntersectRect(&d, &bounds, &vis)) return true;
-  const bool whole = (long long)d.w * d.h <= targetPixels;
+  // A copy of the whole placement serves wherever it moves; one that is partly hidden (past
+  // the target's edge, or cut to strips by the clip) is made only for its visible part.
+  const bool whole = (long long)d.w * d.h <= targetPixels && SDL_RectEquals(&vis, &d);
   const int packedTint = int((std::uint32_t(tint.r) << 24) | (std::uint32_t(tint.g) << 16) |
                              (std::uint32_t(tint.b) << 8) | tint.a);
   const Gpu::Key key =
@@ -456,9 +520,10 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
   if (++seen->count < kSightingsBeforeCopy) return false;
   g.sightings.erase(seen);
 
-  std::vector<std::uint8_t> px;
+  std::vector<std::uint8_t> px(size_t(part.w) * part.h * 4);
   const SDL_Rect placed = whole ? SDL_Rect{0, 0, d.w, d.h} : d;
-  resample(tex, placed, part, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint, px);
+  resampleLinear(tex, placed, part, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
+                 px.data(), part.w * 4);
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                      part.w, part.h);
   if (!t) return false;
@@ -556,7 +621,8 @@ void SdlRenderer::drawQuad(const Texture* tex, const Vec2 c[4], Color tint, cons
 void SdlRenderer::fillRect(const Rect& r, Color c) {
   if (c.a == 0 || r.w <= 0 || r.h <= 0) return;
   const SDL_FRect dst{r.x, flipY(r.y + r.h), r.w, r.h};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // An opaque fill is a plain store; SDL blends every pixel otherwise, slowly.
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer_, &dst);
 }

@@ -60,7 +60,10 @@ class SdlRenderer : public Renderer {
   void copy(const Texture& tex, Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip, Color tint);
   bool drawPrescaled(const Texture& tex, Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip,
                      Color tint);
-  void stretchVisible(Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip);
+  void drawVisible(const Texture& tex, const Gpu& gpu, const SDL_Rect& dst, SDL_RendererFlip flip,
+                   Color tint, bool linear);
+  SDL_Rect visibleBounds() const;
+  SDL_Texture* scratchTexture(int w, int h);
   bool rasterQuad(const Texture& tex, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
   void geometry(SDL_Texture* t, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
   float flipY(float y) const { return float(height()) - y; }
@@ -74,7 +77,7 @@ class SdlRenderer : public Renderer {
   Filter filter_ = Filter::Linear;
   long long prescaleMinPixels_ = 0;
   std::uint64_t useClock_ = 0;
-  SDL_Texture* stream_ = nullptr;  // scratch for turned pictures on the software renderer
+  SDL_Texture* stream_ = nullptr;  // scratch for pictures drawn by hand on the software renderer
   int streamW_ = 0, streamH_ = 0;
   std::vector<std::uint8_t> scratch_;
 };

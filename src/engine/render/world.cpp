@@ -135,6 +135,23 @@ bool hiddenByCover(Renderer& r, const SpriteRenderer& s, const Projection& p, co
   return true;
 }
 
+// True when the sprite is drawn upright, fully opaque, over every pixel of the viewport.
+bool fillsView(Renderer& r, const SpriteRenderer& s, const Projection& p, const Rect& vp) {
+  if (s.color.a != 255 || !s.sprite) return false;
+  Vec2 c[4];
+  spriteQuad(s, p, c);
+  constexpr float kEps = 1e-3f;
+  auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
+  if (!same(c[0].y, c[1].y) || !same(c[2].y, c[3].y) || !same(c[0].x, c[3].x) ||
+      !same(c[1].x, c[2].x))
+    return false;
+  // Pictures land on whole pixels: a margin of a pixel keeps rounding from leaving an edge.
+  const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+  const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+  return x0 <= vp.x - 1 && y0 <= vp.y - 1 && x1 >= vp.x + vp.w + 1 && y1 >= vp.y + vp.h + 1 &&
+         r.isOpaque(*s.sprite);
+}
+
 void drawSprite(Renderer& r, const SpriteRenderer& s, const Projection& p, const Rect& vp) {
   Vec2 c[4];
   spriteQuad(s, p, c);
@@ -144,17 +161,12 @@ void drawSprite(Renderer& r, const SpriteRenderer& s, const Projection& p, const
   const float top = s.flipY ? 1.f : 0.f, bottom = 1.f - top;
   const Vec2 flipped[4] = {{u0, bottom}, {u1, bottom}, {u1, top}, {u0, top}};
   if (s.flipX || s.flipY) uv = flipped;
-  // The strips are clipped draws; a clipped picture that also reaches past the viewport can
-  // lose its partial edge texels, so such a sprite is cut only when nothing of it is left.
   Rect hidden;
-  const bool inside = std::all_of(c, c + 4, [&vp](Vec2 q) {
-    return q.x >= vp.x && q.x <= vp.x + vp.w && q.y >= vp.y && q.y <= vp.y + vp.h;
-  });
   const bool cut = hiddenByCover(r, s, p, vp, hidden);
   if (cut && hidden.x <= vp.x && hidden.y <= vp.y && hidden.x + hidden.w >= vp.x + vp.w &&
       hidden.y + hidden.h >= vp.y + vp.h)
     return;  // all of it hidden
-  if (!cut || !inside) {
+  if (!cut) {
     r.drawQuad(s.sprite.get(), c, s.color, uv);
     return;
   }
@@ -259,13 +271,6 @@ std::vector<DieFace> visibleDieFaces(const DieMesh& die, const Camera& cam, cons
 
 void renderCamera(Renderer& r, const Camera& cam, const Rect& vp) {
   if (vp.w <= 0 || vp.h <= 0) return;
-  if (cam.clearBackground && coversAll(vp, r)) {
-    r.clear(cam.background);
-  } else if (cam.clearBackground) {
-    r.setClip(&vp);
-    r.fillRect(vp, cam.background);
-  }
-  r.setClip(&vp);
   const Projection p = projectionOf(cam, vp);
   std::vector<Item> items;
   Engine& e = Engine::get();
@@ -275,6 +280,16 @@ void renderCamera(Renderer& r, const Camera& cam, const Rect& vp) {
     if (a.order != b.order) return a.order < b.order;
     return a.z > b.z;  // farther first
   });
+  // A background picture that fills the view leaves nothing of the clear to see.
+  const bool hidden = !items.empty() && items.front().kind == Kind::Sprite &&
+                      fillsView(r, *static_cast<const SpriteRenderer*>(items.front().c), p, vp);
+  if (cam.clearBackground && !hidden && coversAll(vp, r)) {
+    r.clear(cam.background);
+  } else if (cam.clearBackground && !hidden) {
+    r.setClip(&vp);
+    r.fillRect(vp, cam.background);
+  }
+  r.setClip(&vp);
   for (const Item& it : items) {
     switch (it.kind) {
       case Kind::Sprite:
