@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/world.h"
+#include "engine/sdl/frame_clock.h"
 #include "engine/sdl/input_mapper.h"
 #include "engine/sdl/x11_watch.h"
 
@@ -17,7 +18,7 @@ namespace eng::sdl {
 
 namespace {
 // Longest frame the game is told about: after a stall (a dragged window, a breakpoint) the game
-// continues instead of jumping ahead.
+// continues instead of jumping ahead. Frame steps are whole periods (frame_clock.h).
 constexpr double kMaxDelta = 0.1;
 // Pacing used when the game sets no frame rate.
 constexpr int kDefaultRate = 60;
@@ -142,8 +143,8 @@ int runWindow(const WindowOptions& o) {
     bool screenSaverOff = false;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 begin = SDL_GetPerformanceCounter();
-    Uint64 last = begin;
-    double nextDue = 0;  // seconds since begin when the next frame should start
+    auto seconds = [&] { return double(SDL_GetPerformanceCounter() - begin) / double(freq); };
+    FrameClock clock(0, kMaxDelta);
     updateScreen(window, sdlRenderer, mapper);
     for (bool running = true; running;) {
       SDL_Event e;
@@ -204,27 +205,20 @@ int runWindow(const WindowOptions& o) {
         else
           SDL_EnableScreenSaver();
       }
-      const Uint64 now = SDL_GetPerformanceCounter();
-      const double dt = std::min(kMaxDelta, double(now - last) / double(freq));
-      last = now;
-      engine.frame(float(dt));
+      auto period = [&] {
+        return 1.0 / (engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : kDefaultRate);
+      };
+      engine.frame(float(clock.step(seconds(), period())));
       if (engine.platform.quitRequested) break;
       renderFrame(renderer);
       SDL_RenderPresent(sdlRenderer);
-      if (o.quitAfterSeconds > 0 &&
-          double(SDL_GetPerformanceCounter() - begin) / double(freq) >= o.quitAfterSeconds)
-        break;
-      // Sleep until the next frame is due instead of spinning a core. Deadlines advance by
-      // whole periods so rounding in SDL_Delay does not drift the rate; after a long frame
-      // the schedule restarts from now.
-      const int rate = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : kDefaultRate;
-      const double period = 1.0 / rate;
-      nextDue += period;
-      double now2 = double(SDL_GetPerformanceCounter() - begin) / double(freq);
-      if (now2 > nextDue + period) nextDue = now2;
-      while (nextDue - now2 > 0.0005) {
-        SDL_Delay(Uint32(std::max(1.0, (nextDue - now2) * 1000 - 0.5)));
-        now2 = double(SDL_GetPerformanceCounter() - begin) / double(freq);
+      double now = seconds();
+      if (o.quitAfterSeconds > 0 && now >= o.quitAfterSeconds) break;
+      // Sleep until the next frame is due instead of spinning a core.
+      const double due = clock.nextStart(now, period());
+      while (due - now > 0.0005) {
+        SDL_Delay(Uint32(std::max(1.0, (due - now) * 1000 - 0.5)));
+        now = seconds();
       }
     }
     if (screenSaverOff) SDL_EnableScreenSaver();
