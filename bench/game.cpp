@@ -6,39 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/headless/headless.h"
-#include "scenes/game_scene.h"
+#include "game_setup.h"
 #include "session/session.h"
 #include "state/balance.h"
 
 namespace {
 
-constexpr const char* kGame = "Q73100003";
-
-bool loadOnce() {
-  static bool loaded = [] {
-    eng::Engine::reset();
-    eng::Log::toStderr(false);
-    eng::Engine::get().resources.setRoot(eng::defaultAssetsDir() / "Resources");
-    session::PlayOptions o;
-    o.game = kGame;
-    o.seats = {1, 1, 1, 1};
-    o.quiet = true;
-    o.haveSeed = true;
-    o.seed = 1;
-    registerGameScene();
-    std::string error;
-    if (!session::startPlay(o, error)) return false;
-    const bool ok = session::runHeadless(7200);
-    session::endPlay();
-    return ok;
-  }();
-  return loaded;
-}
+using bench::loadGameOnce;
 
 void playGames(benchmark::State& st, bool modern) {
-  if (!loadOnce()) {
+  if (!loadGameOnce()) {
     st.SkipWithError("the game cannot be loaded");
     return;
   }
@@ -78,7 +56,7 @@ void BM_GameModern(benchmark::State& st) {
 // One frame of the game scene in which nothing happens: a person's turn, the die waiting for
 // the swipe, nobody touching the screen.
 void BM_IdleGameFrame(benchmark::State& st) {
-  if (!loadOnce()) {
+  if (!loadGameOnce()) {
     st.SkipWithError("the game cannot be loaded");
     return;
   }

@@ -17,38 +17,15 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/headless/headless.h"
 #include "engine/render/components.h"
 #include "engine/render/offscreen_renderer.h"
-#include "scenes/game_scene.h"
+#include "game_setup.h"
 #include "session/session.h"
 
 namespace {
 
-constexpr const char* kGame = "Q73100003";
 constexpr int kWidth = 1920, kHeight = 1080;
-
-bool loadOnce() {
-  static bool loaded = [] {
-    eng::Engine::reset();
-    eng::Log::toStderr(false);
-    eng::Engine::get().resources.setRoot(eng::defaultAssetsDir() / "Resources");
-    session::PlayOptions o;
-    o.game = kGame;
-    o.seats = {1, 1, 1, 1};
-    o.quiet = true;
-    o.haveSeed = true;
-    o.seed = 1;
-    registerGameScene();
-    std::string error;
-    if (!session::startPlay(o, error)) return false;
-    const bool ok = session::runHeadless(7200);
-    session::endPlay();
-    return ok;
-  }();
-  return loaded;
-}
 
 double at(const std::vector<double>& sorted, double q) {
   if (sorted.empty()) return 0;
@@ -57,24 +34,20 @@ double at(const std::vector<double>& sorted, double q) {
 }
 
 void BM_RenderWholeGame(benchmark::State& st) {
-  if (!loadOnce()) {
+  if (!bench::loadGameOnce()) {
     st.SkipWithError("the game cannot be loaded");
     return;
   }
   eng::OffscreenRenderer r(kWidth, kHeight);
   r.renderer().setPrescaleMinPixels(1);  // as the window's software renderer
   const bool strips = st.range(0) != 0;
-  session::PlayOptions o;
-  o.seats = {1, 1, 1, 1};
-  o.haveSeed = true;
   eng::Headless h;
   std::vector<double> ms;
   const char* cap = std::getenv("VELMORA_BENCH_FRAMES");
   const size_t maxFrames = cap ? std::strtoull(cap, nullptr, 10) : 0;
   std::uint64_t seed = 1;
   for (auto _ : st) {
-    o.seed = seed++;
-    session::replay(o);
+    session::replay(bench::computerGame(seed++));
     r.drawFrame();  // uploads
     while (session::playState().winner == 0 && eng::time().time < 7200 &&
            (maxFrames == 0 || ms.size() < maxFrames)) {
