@@ -148,7 +148,10 @@ void buildGameScene(eng::Scene& scene) {
   shadowObj.transform().setLocalPosition({0.15f, -0.15f, kShadowZ});
   auto& shadow = sprite(shadowObj, pics->shadow, 100, kShadowOrder);
   shadow.color = {0, 0, 0, 170};
+  // The opaque board hides what lies under it: the shadow and the background are drawn only
+  // around it (nothing between them and the board reaches under it).
   shadow.coveredBy = &mapSprite;
+  fon.getComponent<eng::SpriteRenderer>()->coveredBy = &mapSprite;
   auto& points = scene.create("points", &general);
   auto& fishkaRoot = scene.create("fishkaRoot", &general);
 

@@ -510,7 +510,7 @@ TEST_F(RenderTest, ScaledPictureDrawnInClippedPiecesMatchesItDrawnWhole) {
   };
   struct Case {
     const char* what;
-    int w, h;          // picture
+    int w, h;            // picture
     float x, y, dw, dh;  // where it is drawn, y up
     bool mirrored;
   };

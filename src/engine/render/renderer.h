@@ -31,6 +31,8 @@ class Renderer {
   // True when every pixel of the picture is fully opaque; false when the backend cannot tell.
   virtual bool isOpaque(const Texture& /*tex*/) { return false; }
 
+  // A new frame begins (renderFrame calls it first).
+  virtual void beginFrame() {}
   // Fills the whole current target, ignoring the clip.
   virtual void clear(Color c) {
     setClip(nullptr);

@@ -13,11 +13,14 @@ namespace eng {
 namespace {
 constexpr std::uint32_t kGpuTag = 0x56475055;
 constexpr float kEps = 1e-3f;
-// A placement must be drawn this many times before a pre-scaled copy is made for it: once per
-// frame for a still board, several times in one frame for tokens sharing a picture.
+// A placement must be drawn in this many frames before a pre-scaled copy is made for it (a
+// still board, tokens sharing a picture at rest).
 constexpr int kSightingsBeforeCopy = 3;
 // Placements remembered per picture while deciding, and copies kept per picture.
 constexpr size_t kMaxSightings = 8, kMaxCopies = 8;
+// Copies of one picture being made at once, and the pixels of a copy made per draw.
+constexpr size_t kMaxPending = 2;
+constexpr int kBandPixels = 256 * 1024;
 // Copies of one picture may hold at most this many times the target's pixels.
 constexpr long long kCopyBudget = 2;
 
@@ -139,8 +142,10 @@ void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis
     const Spread* __restrict bottom = rowAcross(y1, y0);
     auto* __restrict o = reinterpret_cast<std::uint32_t*>(out + size_t(j) * pitch);
     for (size_t i = 0; i < n; ++i) {
-      const std::uint64_t rb = ((top[i].rb * (256 - fy) + bottom[i].rb * fy + kHalf) >> 16) & kLanes;
-      const std::uint64_t ga = ((top[i].ga * (256 - fy) + bottom[i].ga * fy + kHalf) >> 16) & kLanes;
+      const std::uint64_t rb =
+          ((top[i].rb * (256 - fy) + bottom[i].rb * fy + kHalf) >> 16) & kLanes;
+      const std::uint64_t ga =
+          ((top[i].ga * (256 - fy) + bottom[i].ga * fy + kHalf) >> 16) & kLanes;
       o[i] = std::uint32_t(rb | (rb >> 16) | (ga << 8) | (ga >> 8));
     }
     t.apply(out + size_t(j) * pitch, vis.w);
@@ -179,9 +184,16 @@ struct SdlRenderer::Gpu {
   struct Sighting {
     Key key;
     int count;
+    std::uint64_t frame;  // the last frame it was seen in
+  };
+  struct Pending {
+    Key key;
+    std::vector<std::uint8_t> px;
+    int rowsDone;
   };
   std::vector<Copy> copies;
   std::vector<Sighting> sightings;
+  std::vector<Pending> pending;
 
   ~Gpu() {
     if (auto s = owner.lock()) {
@@ -405,6 +417,15 @@ void SdlRenderer::copy(const Texture& tex, Gpu& g, const SDL_FRect& dst, SDL_Ren
       // The placement is still changing: the cheap filter meanwhile. SDL's own scaling of an
       // opaque untinted picture lying wholly in view is the fastest; anything else is drawn
       // straight into its visible part (SDL scales, tints and blends in one slow pass).
+      const SDL_Rect target{0, 0, width(), height()};
+      if (white && g.opaque && !inView && SDL_RectEquals(&bounds, &target)) {
+        SDL_SetTextureScaleMode(g.tex, SDL_ScaleModeNearest);
+        SDL_SetTextureColorMod(g.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(g.tex, 255);
+        SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_NONE);
+        stretchVisible(g, dst, flip);
+        return;
+      }
       if (!(inView && white && g.opaque)) {
         drawVisible(tex, g, d, flip, tint, false);
         return;
@@ -479,10 +500,68 @@ void SdlRenderer::drawVisible(const Texture& tex, const Gpu& g, const SDL_Rect& 
   SDL_RenderFlush(renderer_);
 }
 
+namespace {
+// Texel ranges [k0, k1) of one axis (counted in drawing order) that cover the visible pixels
+// [v0, v1] of a picture of n texels drawn from `start`, `size` pixels long: the partial texels
+// at either end apart from the whole ones in between.
+struct Span {
+  int k0, k1;
+};
+int visibleSpans(float start, float size, int n, float v0, float v1, Span out[3]) {
+  const float per = size / float(n);
+  const float u0 = std::clamp((v0 - start) / per, 0.f, float(n));
+  const float u1 = std::clamp((v1 - start) / per, 0.f, float(n));
+  const int a = int(std::floor(u0)), b = int(std::ceil(u0));
+  const int c = int(std::floor(u1)), d = int(std::ceil(u1));
+  if (d <= a) return 0;
+  if (b >= c) {
+    out[0] = {a, d};
+    return 1;
+  }
+  int count = 0;
+  if (a < b) out[count++] = {a, b};
+  out[count++] = {b, c};
+  if (c < d) out[count++] = {c, d};
+  return count;
+}
+}  // namespace
+
+// An opaque picture reaching past the target's edges (no clip cutting it), drawn by SDL's own
+// scaling without its temporary surface as large as the whole drawn picture: the whole texels
+// that are visible as one piece inside the target, and the partial texels at the edges as thin
+// pieces. Faster than resampling by hand, but texel borders may land a pixel apart from the
+// picture drawn whole, so it serves only while a placement keeps changing.
+void SdlRenderer::stretchVisible(Gpu& g, const SDL_FRect& dst, SDL_RendererFlip flip) {
+  const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
+  SDL_Rect bounds{0, 0, width(), height()};
+  if (clipped_) SDL_IntersectRect(&bounds, &clip_, &bounds);
+  Span xs[3], ys[3];
+  const int nx = visibleSpans(dst.x, dst.w, g.w, float(bounds.x), float(bounds.x + bounds.w), xs);
+  const int ny = visibleSpans(dst.y, dst.h, g.h, float(bounds.y), float(bounds.y + bounds.h), ys);
+  const float px = dst.w / float(g.w), py = dst.h / float(g.h);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const Span& sx = xs[i];
+      const Span& sy = ys[j];
+      const SDL_Rect src{fx ? g.w - sx.k1 : sx.k0, fy ? g.h - sy.k1 : sy.k0, sx.k1 - sx.k0,
+                         sy.k1 - sy.k0};
+      const float l = std::round(dst.x + float(sx.k0) * px);
+      const float t = std::round(dst.y + float(sy.k0) * py);
+      const SDL_FRect to{l, t, std::round(dst.x + float(sx.k1) * px) - l,
+                         std::round(dst.y + float(sy.k1) * py) - t};
+      if (to.w <= 0 || to.h <= 0) continue;
+      if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, g.tex, &src, &to);
+      else
+        SDL_RenderCopyExF(renderer_, g.tex, &src, &to, 0, nullptr, flip);
+    }
+}
+
 // Draws a pre-scaled copy of the picture for this placement, making one once the placement has
-// been drawn a few times. A picture that fits the target is copied whole at its drawn size
-// (usable anywhere on the target); a larger one only for its visible part at this exact
-// place. False when the caller should draw the picture itself.
+// been drawn in a few frames (over several draws for a large one). A picture that fits the
+// target is copied whole at its drawn size (usable anywhere on the target); a larger one only
+// for its visible part at this exact place. False when the caller should draw the picture
+// itself.
 bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst,
                                 SDL_RendererFlip flip, Color tint) {
   const SDL_Rect d{int(std::lround(dst.x)), int(std::lround(dst.y)), int(std::lround(dst.w)),
@@ -502,28 +581,58 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
             : Gpu::Key{d.x, d.y, d.w, d.h, vis.x, vis.y, vis.w, vis.h, int(flip), packedTint};
   const SDL_Rect part = whole ? SDL_Rect{0, 0, d.w, d.h} : vis;
   const SDL_Rect at = whole ? d : vis;
-  auto draw = [&](Gpu::Copy& c) {
+  auto draw = [&](Gpu::Copy& c, const SDL_Rect& where) {
     c.used = ++useClock_;
-    SDL_RenderCopy(renderer_, c.tex, nullptr, &at);
+    SDL_RenderCopy(renderer_, c.tex, nullptr, &where);  // 1:1, cut by the clip
     return true;
   };
-  for (Gpu::Copy& c : g.copies)
-    if (c.key == key) return draw(c);
-
-  auto seen = std::find_if(g.sightings.begin(), g.sightings.end(),
-                           [&](const Gpu::Sighting& x) { return x.key == key; });
-  if (seen == g.sightings.end()) {
-    if (g.sightings.size() >= kMaxSightings) g.sightings.erase(g.sightings.begin());
-    g.sightings.push_back({key, 1});
-    return false;
+  // Any copy holding what is to be drawn serves: one of the whole placement, or one of a
+  // larger part of it (the background made before the board cut it to strips).
+  for (Gpu::Copy& c : g.copies) {
+    const Gpu::Key& k = c.key;
+    if (k[8] != key[8] || k[9] != key[9]) continue;
+    const bool wholeCopy =
+        k[0] == 0 && k[1] == 0 && k[4] == 0 && k[5] == 0 && k[6] == k[2] && k[7] == k[3];
+    if (wholeCopy && k[2] == d.w && k[3] == d.h) return draw(c, d);
+    const SDL_Rect area{k[4], k[5], k[6], k[7]};
+    SDL_Rect both;
+    if (k[0] == d.x && k[1] == d.y && k[2] == d.w && k[3] == d.h &&
+        SDL_IntersectRect(&area, &vis, &both) && SDL_RectEquals(&both, &vis))
+      return draw(c, area);
   }
-  if (++seen->count < kSightingsBeforeCopy) return false;
-  g.sightings.erase(seen);
 
-  std::vector<std::uint8_t> px(size_t(part.w) * part.h * 4);
+  // A copy is made a band of rows per draw, so that no frame pays for a whole large copy; the
+  // caller draws the picture the cheap way until it is complete.
+  auto job = std::find_if(g.pending.begin(), g.pending.end(),
+                          [&](const Gpu::Pending& p) { return p.key == key; });
+  if (job == g.pending.end()) {
+    auto seen = std::find_if(g.sightings.begin(), g.sightings.end(),
+                             [&](const Gpu::Sighting& x) { return x.key == key; });
+    if (seen == g.sightings.end()) {
+      if (g.sightings.size() >= kMaxSightings) g.sightings.erase(g.sightings.begin());
+      g.sightings.push_back({key, 1, frame_});
+      return false;
+    }
+    if (seen->frame != frame_) {
+      seen->frame = frame_;
+      ++seen->count;
+    }
+    if (seen->count < kSightingsBeforeCopy) return false;
+    g.sightings.erase(seen);
+    if (g.pending.size() >= kMaxPending) g.pending.erase(g.pending.begin());
+    g.pending.push_back({key, std::vector<std::uint8_t>(size_t(part.w) * part.h * 4), 0});
+    job = g.pending.end() - 1;
+  }
+  // Each pixel depends on the placement and its own place only: bands join seamlessly.
   const SDL_Rect placed = whole ? SDL_Rect{0, 0, d.w, d.h} : d;
-  resampleLinear(tex, placed, part, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
-                 px.data(), part.w * 4);
+  const int y0 = job->rowsDone, y1 = std::min(part.h, y0 + std::max(1, kBandPixels / part.w));
+  const SDL_Rect band{part.x, part.y + y0, part.w, y1 - y0};
+  resampleLinear(tex, placed, band, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
+                 job->px.data() + size_t(y0) * part.w * 4, part.w * 4);
+  job->rowsDone = y1;
+  if (y1 < part.h) return false;
+  const std::vector<std::uint8_t> px = std::move(job->px);
+  g.pending.erase(job);
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                      part.w, part.h);
   if (!t) return false;
@@ -544,7 +653,7 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
     g.copies.erase(oldest);
   }
   g.copies.push_back({key, t, pixels, 0});
-  return draw(g.copies.back());
+  return draw(g.copies.back(), at);
 }
 
 void SdlRenderer::drawQuad(const Texture* tex, const Vec2 c[4], Color tint, const Vec2* uv) {

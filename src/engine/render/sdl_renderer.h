@@ -29,6 +29,7 @@ class SdlRenderer : public Renderer {
   void setClip(const Rect* clip) override;
   bool isOpaque(const Texture& tex) override;
   void clear(Color c) override;
+  void beginFrame() override { ++frame_; }
   bool beginTarget(Texture& target) override;
   void endTarget() override;
   void readPixels(Texture& target) override;
@@ -62,6 +63,7 @@ class SdlRenderer : public Renderer {
                      Color tint);
   void drawVisible(const Texture& tex, const Gpu& gpu, const SDL_Rect& dst, SDL_RendererFlip flip,
                    Color tint, bool linear);
+  void stretchVisible(Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip);
   SDL_Rect visibleBounds() const;
   SDL_Texture* scratchTexture(int w, int h);
   bool rasterQuad(const Texture& tex, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
@@ -77,6 +79,7 @@ class SdlRenderer : public Renderer {
   Filter filter_ = Filter::Linear;
   long long prescaleMinPixels_ = 0;
   std::uint64_t useClock_ = 0;
+  std::uint64_t frame_ = 0;
   SDL_Texture* stream_ = nullptr;  // scratch for pictures drawn by hand on the software renderer
   int streamW_ = 0, streamH_ = 0;
   std::vector<std::uint8_t> scratch_;

@@ -320,6 +320,7 @@ void renderWorld(Renderer& r) {
 }
 
 void renderFrame(Renderer& r) {
+  r.beginFrame();
   bool covered = false;
   for (Camera* cam : drawingCameras(false)) {
     const Rect& v = cam->viewport;
