@@ -1,10 +1,12 @@
 // The real game scene drawn on the software renderer at 1920 x 1080: four computer seats play a
 // whole game of the 100-point board of the collection on the simulated 60 Hz clock, and every
 // frame is drawn and timed. Reports the median, the 99th percentile, the slowest frame and the
-// share of frames over 16.7 ms. BM_FloorTwoCopies is the floor measured in the same run: two
-// opaque full-screen copies, what any frame costs at least (background and board).
-// BM_RenderWholeGame/0 draws the board's whole shadow under the board, as before the shadow was
-// cut to the strips around the board, for comparison in the same run.
+// share of frames over 16.7 ms, in wall-clock time and in the thread's CPU time (apart from the
+// other programs of a shared machine), the latter also for the frames in which the board
+// stands still and those in which it zooms or pans. BM_FloorTwoCopies is the floor measured in
+// the same run: two opaque full-screen copies, what any frame costs at least (background and
+// board). BM_RenderWholeGame/0 draws the board's whole shadow under the board, as before the
+// shadow was cut to the strips around the board, for comparison in the same run.
 //
 //   ninja -C build bench_render_game && SDL_VIDEODRIVER=dummy ./build/bench_render_game
 //
@@ -14,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -33,6 +37,29 @@ double at(const std::vector<double>& sorted, double q) {
   return sorted[std::min(i, sorted.size() - 1)];
 }
 
+// Milliseconds of CPU time this thread has used: what a frame costs apart from the other
+// programs of a shared machine taking the core away.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// Frame times of one kind, and their figures as counters under a prefix.
+struct Times {
+  std::vector<double> ms;
+  void report(benchmark::State& st, const std::string& prefix) {
+    std::sort(ms.begin(), ms.end());
+    const auto over = std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.7; });
+    st.counters[prefix + "frames"] = benchmark::Counter(double(ms.size()));
+    st.counters[prefix + "median_ms"] = at(ms, 0.5);
+    st.counters[prefix + "p99_ms"] = at(ms, 0.99);
+    st.counters[prefix + "max_ms"] = ms.empty() ? 0 : ms.back();
+    st.counters[prefix + "over16.7ms_%"] =
+        ms.empty() ? 0 : 100.0 * double(over) / double(ms.size());
+  }
+};
+
 void BM_RenderWholeGame(benchmark::State& st) {
   if (!bench::loadGameOnce()) {
     st.SkipWithError("the game cannot be loaded");
@@ -42,33 +69,45 @@ void BM_RenderWholeGame(benchmark::State& st) {
   r.renderer().setPrescaleMinPixels(1);  // as the window's software renderer
   const bool strips = st.range(0) != 0;
   eng::Headless h;
-  std::vector<double> ms;
+  // Wall-clock times of every frame, CPU times of every frame, and CPU times of the frames in
+  // which the board stood still or moved (zoomed or panned since the frame before).
+  Times wall, cpu, still, moving;
   const char* cap = std::getenv("VELMORA_BENCH_FRAMES");
   const size_t maxFrames = cap ? std::strtoull(cap, nullptr, 10) : 0;
   std::uint64_t seed = 1;
   for (auto _ : st) {
     session::replay(bench::computerGame(seed++));
     r.drawFrame();  // uploads
+    eng::Vec3 lastScale, lastPlace;
     while (session::playState().winner == 0 && eng::time().time < 7200 &&
-           (maxFrames == 0 || ms.size() < maxFrames)) {
+           (maxFrames == 0 || wall.ms.size() < maxFrames)) {
       h.step();
       if (!strips)
         if (eng::GameObject* shadow = eng::find("MapShadow"))
           if (auto* s = shadow->getComponent<eng::SpriteRenderer>()) s->coveredBy = nullptr;
+      bool moved = false;
+      if (eng::GameObject* board = eng::find("GameGeneral")) {
+        const eng::Vec3 scale = board->transform().localScale();
+        const eng::Vec3 place = board->transform().localPosition();
+        moved = scale.x != lastScale.x || place.x != lastPlace.x || place.y != lastPlace.y;
+        lastScale = scale;
+        lastPlace = place;
+      }
+      const double c0 = threadCpuMs();
       const auto t0 = std::chrono::steady_clock::now();
       r.drawFrame();
       const auto t1 = std::chrono::steady_clock::now();
-      ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      const double c1 = threadCpuMs();
+      wall.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      cpu.ms.push_back(c1 - c0);
+      (moved ? moving : still).ms.push_back(c1 - c0);
     }
   }
   session::endPlay();
-  std::sort(ms.begin(), ms.end());
-  const auto over = std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.7; });
-  st.counters["frames"] = benchmark::Counter(double(ms.size()));
-  st.counters["median_ms"] = at(ms, 0.5);
-  st.counters["p99_ms"] = at(ms, 0.99);
-  st.counters["max_ms"] = ms.empty() ? 0 : ms.back();
-  st.counters["over16.7ms_%"] = ms.empty() ? 0 : 100.0 * double(over) / double(ms.size());
+  wall.report(st, "");
+  cpu.report(st, "cpu_");
+  still.report(st, "cpu_still_");
+  moving.report(st, "cpu_moving_");
   st.SetLabel(strips ? "shadow strips" : "whole shadow");
 }
 BENCHMARK(BM_RenderWholeGame)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
