@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/file.h"
+#include "engine/core/decode_gate.h"
 
 namespace eng {
 
@@ -41,9 +41,6 @@ sf_count_t vWrite(const void*, sf_count_t, void*) {
 sf_count_t vTell(void* u) {
   return static_cast<Memory*>(u)->pos;
 }
-void say(std::string* refusal, std::string text) {
-  if (refusal) *refusal = std::move(text);
-}
 
 // An open libsndfile reader over bytes in memory, closed with the object.
 class Reader {
@@ -74,103 +71,107 @@ std::optional<AudioClip::Header> AudioClip::probe(const std::vector<std::uint8_t
   return Header{static_cast<std::int64_t>(r.info().frames), r.info().channels, r.info().samplerate};
 }
 
-std::shared_ptr<AudioClip> AudioClip::decode(const std::vector<std::uint8_t>& bytes,
-                                             const DecodeLimits& limits, std::string* refusal) {
+namespace {
+
+// The most frames a sound of `h` may decode to: whichever limit comes first, length or size.
+std::int64_t maxFrames(const AudioClip::Header& h, const DecodeLimits& limits) {
+  const std::int64_t byLength = static_cast<std::int64_t>(limits.maxSoundSeconds * h.sampleRate);
+  const std::int64_t bySize = limits.maxSoundBytes / 2 / h.channels;
+  return std::min(byLength, bySize);
+}
+
+std::nullptr_t tooLong(std::int64_t frames, const AudioClip::Header& h, const DecodeLimits& limits,
+                       std::string* refusal) {
+  sayRefusal(refusal, std::to_string(frames) + " frames of " + std::to_string(h.channels) +
+                          " channels at " + std::to_string(h.sampleRate) + " Hz is longer than " +
+                          std::to_string(int(limits.maxSoundSeconds)) + " s or larger than " +
+                          std::to_string(limits.maxSoundBytes >> 20) + " MB decoded");
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<AudioClip::Header> AudioClip::admit(const std::vector<std::uint8_t>& bytes,
+                                                  const DecodeLimits& limits,
+                                                  std::string* refusal) {
   Reader r(bytes);
   if (!r.file()) {
-    say(refusal, bytes.empty() ? "empty file" : "not a sound");
-    return nullptr;
+    sayRefusal(refusal, bytes.empty() ? "empty file" : "not a sound");
+    return std::nullopt;
   }
   const SF_INFO& info = r.info();
-  if (info.channels <= 0 || info.channels > limits.maxSoundChannels || info.samplerate <= 0 ||
-      info.frames < 0) {
-    say(refusal, std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) +
-                     " Hz is not a sound this plays");
-    return nullptr;
+  const Header h{static_cast<std::int64_t>(info.frames), info.channels, info.samplerate};
+  if (h.channels <= 0 || h.channels > limits.maxSoundChannels || h.sampleRate <= 0 ||
+      h.frames < 0) {
+    sayRefusal(refusal, std::to_string(h.channels) + " channels at " +
+                            std::to_string(h.sampleRate) + " Hz is not a sound this plays");
+    return std::nullopt;
   }
-  // The decode stops at whichever limit comes first: length or decoded size.
-  const std::int64_t byLength = static_cast<std::int64_t>(limits.maxSoundSeconds * info.samplerate);
-  const std::int64_t bySize = limits.maxSoundBytes / 2 / info.channels;
-  const std::int64_t maxFrames = std::min(byLength, bySize);
-  const std::int64_t frames = info.frames;
-  auto tooLong = [&](std::int64_t n) {
-    say(refusal, std::to_string(n) + " frames of " + std::to_string(info.channels) +
-                     " channels at " + std::to_string(info.samplerate) + " Hz is longer than " +
-                     std::to_string(int(limits.maxSoundSeconds)) + " s or larger than " +
-                     std::to_string(limits.maxSoundBytes >> 20) + " MB decoded");
-    return nullptr;
-  };
-  if (frames > maxFrames) return tooLong(frames);
-  // Headers of compressed sounds may understate the length: the budget is taken for the
-  // declared length and topped up as more arrives.
-  std::int64_t taken = 0;
+  if (h.frames > maxFrames(h, limits)) {
+    tooLong(h.frames, h, limits, refusal);
+    return std::nullopt;
+  }
+  const std::int64_t bytesDecoded = h.frames * h.channels * 2;
+  if (!takeFromBudget(limits, bytesDecoded, std::to_string(bytesDecoded >> 20) + " MB decoded",
+                      refusal))
+    return std::nullopt;
+  return h;
+}
+
+std::shared_ptr<AudioClip> AudioClip::decodeAdmitted(const std::vector<std::uint8_t>& bytes,
+                                                     const Header& h, const DecodeLimits& limits,
+                                                     std::string* refusal) {
+  // Headers of compressed sounds may understate the length: admit took the budget for the
+  // declared length, and it is topped up as more arrives.
+  std::int64_t taken = h.frames * h.channels * 2;
   auto takeFor = [&](std::int64_t framesNow) {
-    const std::int64_t need = framesNow * info.channels * 2;
+    const std::int64_t need = framesNow * h.channels * 2;
     if (!limits.budget || need <= taken) return true;
     if (!limits.budget->take(need - taken)) return false;
     taken = need;
     return true;
   };
-  auto giveBack = [&] {
+  auto refuse = [&](std::string why) -> std::shared_ptr<AudioClip> {
     if (limits.budget) limits.budget->give(taken);
-  };
-  if (!takeFor(frames)) {
-    say(refusal, std::to_string((frames * info.channels * 2) >> 20) +
-                     " MB decoded does not fit into what is left of the budget (" +
-                     std::to_string(limits.budget->left() >> 20) + " MB)");
+    sayRefusal(refusal, std::move(why));
     return nullptr;
-  }
+  };
+  Reader r(bytes);
+  if (!r.file() || r.info().channels != h.channels) return refuse("not a sound");
+  const std::int64_t most = maxFrames(h, limits);
   try {
     std::vector<std::int16_t> samples;
-    samples.reserve(size_t(frames) * size_t(info.channels));
-    std::vector<std::int16_t> chunk(4096 * size_t(info.channels));
+    samples.reserve(size_t(h.frames) * size_t(h.channels));
+    std::vector<std::int16_t> chunk(4096 * size_t(h.channels));
     std::int64_t got = 0;
     for (;;) {
       const sf_count_t n = sf_readf_short(r.file(), chunk.data(), 4096);
       if (n <= 0) break;
       got += n;
-      if (got > maxFrames) {
-        giveBack();
-        return tooLong(got);
+      if (got > most) {
+        std::string why;
+        tooLong(got, h, limits, &why);
+        return refuse(why);
       }
-      if (!takeFor(got)) {
-        giveBack();
-        say(refusal, "longer than its header says and over the budget");
-        return nullptr;
-      }
-      samples.insert(samples.end(), chunk.begin(), chunk.begin() + n * info.channels);
+      if (!takeFor(got)) return refuse("longer than its header says and over the budget");
+      samples.insert(samples.end(), chunk.begin(), chunk.begin() + n * h.channels);
     }
-    return std::make_shared<AudioClip>(std::move(samples), info.channels, info.samplerate);
+    return std::make_shared<AudioClip>(std::move(samples), h.channels, h.sampleRate);
   } catch (const std::bad_alloc&) {
-    giveBack();
-    say(refusal, "out of memory");
-    return nullptr;
+    return refuse("out of memory");
   }
+}
+
+std::shared_ptr<AudioClip> AudioClip::decode(const std::vector<std::uint8_t>& bytes,
+                                             const DecodeLimits& limits, std::string* refusal) {
+  const std::optional<Header> header = admit(bytes, limits, refusal);
+  if (!header) return nullptr;
+  return decodeAdmitted(bytes, *header, limits, refusal);
 }
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& file,
                                            const DecodeLimits& limits, std::string* refusal) {
-  // No sound file this decodes takes more than four bytes per decoded sample.
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (!ec && std::int64_t(size) > limits.maxSoundBytes * 2 + (1 << 20)) {
-    say(refusal, "file of " + std::to_string(size >> 20) + " MB is too large for a sound");
-    return nullptr;
-  }
-  std::optional<std::vector<std::uint8_t>> bytes;
-  try {
-    bytes = readFile(file);
-  } catch (const std::bad_alloc&) {
-    say(refusal, "out of memory");
-    return nullptr;
-  }
-  if (!bytes) {
-    say(refusal, "cannot be read");
-    return nullptr;
-  }
-  auto c = decode(*bytes, limits, refusal);
-  if (c) c->name = file.stem().string();
-  return c;
+  return loadDecoded<AudioClip>(file, limits, refusal);
 }
 
 }  // namespace eng

@@ -49,6 +49,22 @@ class AudioClip {
                                          const DecodeLimits& limits = {},
                                          std::string* refusal = nullptr);
 
+  // decode() in two steps, for a caller that checks on one thread and decodes on another.
+  // admit: the header, once it is within `limits` and its declared decoded size is taken from
+  // the budget; nothing otherwise. decodeAdmitted: the sound admitted with `header`; what it
+  // took goes back to the budget when it is refused.
+  static std::optional<Header> admit(const std::vector<std::uint8_t>& bytes,
+                                     const DecodeLimits& limits, std::string* refusal);
+  static std::shared_ptr<AudioClip> decodeAdmitted(const std::vector<std::uint8_t>& bytes,
+                                                   const Header& header, const DecodeLimits& limits,
+                                                   std::string* refusal);
+
+  // For loadDecoded: no sound file this decodes takes more than four bytes per decoded sample.
+  static constexpr const char* kKind = "sound";
+  static std::int64_t maxFileBytes(const DecodeLimits& limits) {
+    return limits.maxSoundBytes * 2 + (1 << 20);
+  }
+
  private:
   std::vector<std::int16_t> samples_;
   int channels_;

@@ -12,12 +12,16 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "engine/core/file.h"
+#include "engine/core/decode_gate.h"
 
 namespace eng {
 
 Texture::Texture(int width, int height)
     : width_(width), height_(height), pixels_(size_t(width) * height * 4, 0) {}
+
+Texture::Texture(int width, int height, NoFill) : width_(width), height_(height) {
+  pixels_.resize(size_t(width) * height * 4);
+}
 
 void Texture::fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   for (size_t i = 0; i < pixels_.size(); i += 4) {
@@ -40,8 +44,12 @@ struct JpegError {
 }
 void jpegQuiet(j_common_ptr, int) {}
 
+// Reads a JPEG's size; with `out`, also decodes it as RGBA rows straight into `out`, which
+// holds `width` x `height` pixels as the header gave them. False when libjpeg fails, or when
+// asked to decode a CMYK picture, which libjpeg does not turn into RGBA and SDL_image does.
 // No C++ object lives between setjmp and the calls that may jump back to it.
-bool jpegSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+bool jpegRead(const std::uint8_t* data, std::size_t size, int& width, int& height,
+              std::uint8_t* out) {
   jpeg_decompress_struct info{};
   JpegError err{};
   info.err = jpeg_std_error(&err.mgr);
@@ -54,8 +62,23 @@ bool jpegSize(const std::uint8_t* data, std::size_t size, int& width, int& heigh
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  width = static_cast<int>(info.image_width);
-  height = static_cast<int>(info.image_height);
+  if (!out) {
+    width = static_cast<int>(info.image_width);
+    height = static_cast<int>(info.image_height);
+  } else if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK ||
+             int(info.image_width) != width || int(info.image_height) != height) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  } else {
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = std::size_t(width) * 4;
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW row = out + std::size_t(info.output_scanline) * stride;
+      jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+  }
   jpeg_destroy_decompress(&info);
   return true;
 }
@@ -111,8 +134,28 @@ bool pngChunksFit(const std::uint8_t* data, std::size_t size) {
   return false;
 }
 
-void say(std::string* refusal, std::string text) {
-  if (refusal) *refusal = std::move(text);
+// Converts a decoded surface into RGBA rows at `out` (raw->w * 4 bytes a row). Formats with a
+// palette or a colour key go through SDL's surface conversion, which turns the key into
+// transparency; every other one is converted straight into `out`.
+bool intoRgba(SDL_Surface* raw, std::uint8_t* out) {
+  const int stride = raw->w * 4;
+  if (!SDL_ISPIXELFORMAT_INDEXED(raw->format->format) && !SDL_HasColorKey(raw)) {
+    SDL_LockSurface(raw);
+    const int rc = SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch,
+                                     SDL_PIXELFORMAT_RGBA32, out, stride);
+    SDL_UnlockSurface(raw);
+    return rc == 0;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return false;
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(out + std::size_t(y) * stride,
+                static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
+                std::size_t(stride));
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
 }
 
 std::string sizeText(int width, int height) {
@@ -126,7 +169,7 @@ std::optional<Texture::Header> Texture::probe(const std::uint8_t* data, std::siz
   Header h{};
   if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
     h.format = Header::Format::jpeg;
-    if (!jpegSize(data, size, h.width, h.height)) return std::nullopt;
+    if (!jpegRead(data, size, h.width, h.height, nullptr)) return std::nullopt;
   } else if (size >= 8 && std::memcmp(data, kPng, 8) == 0) {
     h.format = Header::Format::png;
     if (!pngSize(data, size, h.width, h.height)) return std::nullopt;
@@ -137,89 +180,79 @@ std::optional<Texture::Header> Texture::probe(const std::uint8_t* data, std::siz
   return h;
 }
 
-std::shared_ptr<Texture> Texture::decode(const std::vector<std::uint8_t>& bytes,
-                                         const DecodeLimits& limits, std::string* refusal) {
+std::optional<Texture::Header> Texture::admit(const std::vector<std::uint8_t>& bytes,
+                                              const DecodeLimits& limits, std::string* refusal) {
   if (bytes.empty()) {
-    say(refusal, "empty file");
-    return nullptr;
+    sayRefusal(refusal, "empty file");
+    return std::nullopt;
   }
   const std::optional<Header> header = probe(bytes.data(), bytes.size());
   if (!header) {
-    say(refusal, "not a JPEG or PNG picture");
-    return nullptr;
+    sayRefusal(refusal, "not a JPEG or PNG picture");
+    return std::nullopt;
   }
   if (header->format == Header::Format::png && !pngChunksFit(bytes.data(), bytes.size())) {
-    say(refusal, "damaged PNG: a chunk runs past the end of the file");
-    return nullptr;
+    sayRefusal(refusal, "damaged PNG: a chunk runs past the end of the file");
+    return std::nullopt;
   }
   const int w = header->width, h = header->height;
   if (w > limits.maxPictureSide || h > limits.maxPictureSide ||
       std::int64_t(w) * h > limits.maxPicturePixels) {
-    say(refusal, sizeText(w, h) + " is larger than " + std::to_string(limits.maxPictureSide) +
-                     " per side or " + std::to_string(limits.maxPicturePixels) + " pixels");
-    return nullptr;
+    sayRefusal(refusal, sizeText(w, h) + " is larger than " +
+                            std::to_string(limits.maxPictureSide) + " per side or " +
+                            std::to_string(limits.maxPicturePixels) + " pixels");
+    return std::nullopt;
   }
-  const std::int64_t decoded = std::int64_t(w) * h * 4;
-  if (limits.budget && !limits.budget->take(decoded)) {
-    say(refusal, sizeText(w, h) + " does not fit into what is left of the budget (" +
-                     std::to_string(limits.budget->left() >> 20) + " MB)");
-    return nullptr;
-  }
+  if (!takeFromBudget(limits, std::int64_t(w) * h * 4, sizeText(w, h), refusal))
+    return std::nullopt;
+  return header;
+}
+
+std::shared_ptr<Texture> Texture::decodeAdmitted(const std::vector<std::uint8_t>& bytes,
+                                                 const Header& header, const DecodeLimits& limits,
+                                                 std::string* refusal) {
   auto refuse = [&](std::string why) -> std::shared_ptr<Texture> {
-    if (limits.budget) limits.budget->give(decoded);
-    say(refusal, std::move(why));
+    if (limits.budget) limits.budget->give(std::int64_t(header.width) * header.height * 4);
+    sayRefusal(refusal, std::move(why));
     return nullptr;
   };
+  std::shared_ptr<Texture> tex;
+  try {
+    tex = std::make_shared<Texture>(header.width, header.height, NoFill{});
+  } catch (const std::bad_alloc&) {
+    return refuse("out of memory");
+  }
+  int w = header.width, h = header.height;
+  if (header.format == Header::Format::jpeg &&
+      jpegRead(bytes.data(), bytes.size(), w, h, tex->pixels_.data()))
+    return tex;
 
+  // PNG, and what libjpeg cannot give as RGBA: SDL_image, converted into the pixels.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return refuse("out of memory");
   // The type is the one the header was read for, so the decoder cannot pick another reading.
-  SDL_Surface* raw =
-      IMG_LoadTyped_RW(rw, 1, header->format == Header::Format::jpeg ? "JPG" : "PNG");
+  SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, header.format == Header::Format::jpeg ? "JPG" : "PNG");
   if (!raw) return refuse(std::string("cannot be decoded: ") + IMG_GetError());
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) return refuse("out of memory");
-  std::shared_ptr<Texture> tex;
-  try {
-    tex = std::make_shared<Texture>(rgba->w, rgba->h);
-  } catch (const std::bad_alloc&) {
-    SDL_FreeSurface(rgba);
-    return refuse("out of memory");
+  if (raw->w != header.width || raw->h != header.height) {
+    SDL_FreeSurface(raw);
+    return refuse("decodes to another size than its header says");
   }
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&tex->pixels_[size_t(y) * rgba->w * 4],
-                static_cast<const std::uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                size_t(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  const bool converted = intoRgba(raw, tex->pixels_.data());
+  SDL_FreeSurface(raw);
+  if (!converted) return refuse("out of memory");
   return tex;
+}
+
+std::shared_ptr<Texture> Texture::decode(const std::vector<std::uint8_t>& bytes,
+                                         const DecodeLimits& limits, std::string* refusal) {
+  const std::optional<Header> header = admit(bytes, limits, refusal);
+  if (!header) return nullptr;
+  return decodeAdmitted(bytes, *header, limits, refusal);
 }
 
 std::shared_ptr<Texture> Texture::load(const std::filesystem::path& file,
                                        const DecodeLimits& limits, std::string* refusal) {
-  // A picture file is never larger than its decoded pixels and a little more.
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (!ec && std::int64_t(size) > limits.maxPicturePixels * 4 + (1 << 20)) {
-    say(refusal, "file of " + std::to_string(size >> 20) + " MB is too large for a picture");
-    return nullptr;
-  }
-  std::optional<std::vector<std::uint8_t>> bytes;
-  try {
-    bytes = readFile(file);
-  } catch (const std::bad_alloc&) {
-    say(refusal, "out of memory");
-    return nullptr;
-  }
-  if (!bytes) {
-    say(refusal, "cannot be read");
-    return nullptr;
-  }
-  auto t = decode(*bytes, limits, refusal);
-  if (t) t->name = file.stem().string();
-  return t;
+  return loadDecoded<Texture>(file, limits, refusal);
 }
 
 }  // namespace eng

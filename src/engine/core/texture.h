@@ -13,14 +13,41 @@
 
 namespace eng {
 
+namespace detail {
+// Leaves the elements a vector grows by unset, for buffers whose writer sets every one.
+template <class T>
+struct NoFillAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = NoFillAllocator<U>;
+  };
+  NoFillAllocator() = default;
+  template <class U>
+  NoFillAllocator(const NoFillAllocator<U>&) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+}  // namespace detail
+
 class Texture {
  public:
+  using Pixels = std::vector<std::uint8_t, detail::NoFillAllocator<std::uint8_t>>;
+  // Pixels left unset, for a writer that sets every one of them.
+  struct NoFill {};
+
   Texture() = default;
+  // Transparent black.
   Texture(int width, int height);
+  Texture(int width, int height, NoFill);
   int width() const { return width_; }
   int height() const { return height_; }
-  std::vector<std::uint8_t>& pixels() { return pixels_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  Pixels& pixels() { return pixels_; }
+  const Pixels& pixels() const { return pixels_; }
   // RGBA at (x, y), y counted from the top row.
   const std::uint8_t* at(int x, int y) const { return &pixels_[(size_t(y) * width_ + x) * 4]; }
   void fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
@@ -43,10 +70,11 @@ class Texture {
   // Nothing when the data is not a JPEG or PNG picture or its header is damaged.
   static std::optional<Header> probe(const std::uint8_t* data, std::size_t size);
 
-  // Decodes a JPEG or PNG picture through SDL_image once its header is within `limits` (and,
-  // with a budget, the decoded size is taken from it). nullptr when the data is not a
-  // picture, is too large, or memory runs out; `refusal`, when given, then says why. Safe
-  // to call from any thread.
+  // Decodes a JPEG or PNG picture once its header is within `limits` (and, with a budget, the
+  // decoded size is taken from it): JPEG through libjpeg straight into the pixels, PNG (and
+  // the JPEG colour spaces libjpeg cannot give as RGBA) through SDL_image. nullptr when the
+  // data is not a picture, is too large, or memory runs out; `refusal`, when given, then says
+  // why. Safe to call from any thread.
   static std::shared_ptr<Texture> decode(const std::vector<std::uint8_t>& bytes,
                                          const DecodeLimits& limits = {},
                                          std::string* refusal = nullptr);
@@ -54,9 +82,25 @@ class Texture {
                                        const DecodeLimits& limits = {},
                                        std::string* refusal = nullptr);
 
+  // decode() in two steps, for a caller that checks on one thread and decodes on another.
+  // admit: the header, once it is within `limits` and the decoded size is taken from the
+  // budget; nothing otherwise. decodeAdmitted: the picture admitted with `header`; when it
+  // cannot be decoded, what admit took goes back to the budget.
+  static std::optional<Header> admit(const std::vector<std::uint8_t>& bytes,
+                                     const DecodeLimits& limits, std::string* refusal);
+  static std::shared_ptr<Texture> decodeAdmitted(const std::vector<std::uint8_t>& bytes,
+                                                 const Header& header, const DecodeLimits& limits,
+                                                 std::string* refusal);
+
+  // For loadDecoded: a picture file is never larger than its decoded pixels and a little more.
+  static constexpr const char* kKind = "picture";
+  static std::int64_t maxFileBytes(const DecodeLimits& limits) {
+    return limits.maxPicturePixels * 4 + (1 << 20);
+  }
+
  private:
   int width_ = 0, height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  Pixels pixels_;
   std::uint64_t version_ = 0;
 };
 
