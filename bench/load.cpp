@@ -6,8 +6,8 @@
 // BM_LoadHeadless steps the headless clock as fast as it goes; BM_LoadAt60Hz runs one frame
 // every 1/60 s of real time, as a window paced to its display does, so its time is a person's
 // wait. Both report the frames the load took and `x 1 core`, their time over the one-core
-// decode of the same game measured beside it. Every iteration starts with no picture kept
-// from before, so each load decodes everything.
+// decode of the same game measured beside it. Every iteration starts with the interface
+// pictures kept and none of the game's files, so each load decodes all of them.
 //
 //   ninja -C build bench_load && ./build/bench_load
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/audio_clip.h"
+#include "engine/core/decode_pool.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/texture.h"
@@ -127,13 +128,28 @@ void loadGame(benchmark::State& st, const char* game, double pace) {
   o.haveSeed = true;
   o.seed = 1;
   const double limit = oneCoreSeconds(game);
+  eng::decodePool().setFramesWait(pace == 0);
+  // What a run that has shown the game scene for another game keeps: the interface pictures,
+  // none of this game's files, so each load decodes every one of them.
+  const eng::Resources warm = [&] {
+    eng::resources() = eng::Resources{};
+    eng::resources().setRoot(root());
+    session::PlayOptions other = o;
+    other.game = std::string(game) == kGames[0] ? kGames[1] : kGames[0];
+    std::string error;
+    if (session::startPlay(other, error)) {
+      eng::Headless h;
+      h.runUntil([] { return session::playState().loaded || session::playState().failed; }, 60);
+      h.step();
+      session::endPlay();
+    }
+    return eng::resources();
+  }();
   std::uint64_t frames = 0;
   double total = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    // Nothing decoded before is kept, so this load decodes every file.
-    eng::resources() = eng::Resources{};
-    eng::resources().setRoot(root());
+    eng::resources() = warm;
     st.ResumeTiming();
     const auto t0 = Clock::now();
     std::string error;
@@ -143,9 +159,11 @@ void loadGame(benchmark::State& st, const char* game, double pace) {
     }
     const std::uint64_t before = eng::time().frameCount;
     auto next = Clock::now();
-    while (!session::playState().loaded && !session::playState().failed &&
-           eng::time().frameCount - before < 100000) {
+    for (;;) {
       eng::Engine::get().frame(1.0f / 60.0f);
+      if (session::playState().loaded || session::playState().failed ||
+          eng::time().frameCount - before >= 100000)
+        break;
       if (pace > 0) {
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pace));
         std::this_thread::sleep_until(next);
@@ -166,6 +184,7 @@ void loadGame(benchmark::State& st, const char* game, double pace) {
   st.counters["ms"] = benchmark::Counter(total / n * 1e3);
   st.counters["1 core ms"] = benchmark::Counter(limit * 1e3);
   st.counters["x 1 core"] = benchmark::Counter(total / n / limit);
+  eng::decodePool().setFramesWait(true);
 }
 
 void BM_LoadHeadless(benchmark::State& st, const char* game) {

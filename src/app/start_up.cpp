@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/decode_pool.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "scenes/service_panels.h"
@@ -25,6 +26,9 @@ void startUp(const StartOptions& o) {
   if (!o.dataDir.empty()) e.platform.setDataPath(o.dataDir);
   e.resources.setRoot(eng::defaultAssetsDir() / "Resources");
   e.random.setSeed(o.haveSeed ? o.seed : static_cast<std::uint64_t>(std::time(nullptr)));
+  // A window's frames never wait for the decode pool; the headless clock's do, so a load
+  // takes the same frames on every run.
+  eng::decodePool().setFramesWait(o.headless);
   if (o.headless) {
     // Without a window nothing is heard, and the layout is that of the reference screen.
     eng::AudioDevice::get().disable();

@@ -23,6 +23,32 @@ eng::ClipPtr FolderSource::clip(std::string_view path, const eng::DecodeLimits& 
   return eng::resources().clipIn(folder_, path, limits, refusal);
 }
 
+std::shared_ptr<eng::PendingTexture> GameSource::requestTexture(
+    std::string_view path, const eng::DecodeLimits& limits) const {
+  auto p = std::make_shared<eng::PendingTexture>();
+  p->result = texture(path, limits, &p->refusal);
+  p->done = true;
+  return p;
+}
+
+std::shared_ptr<eng::PendingClip> GameSource::requestClip(std::string_view path,
+                                                          const eng::DecodeLimits& limits) const {
+  auto p = std::make_shared<eng::PendingClip>();
+  p->result = clip(path, limits, &p->refusal);
+  p->done = true;
+  return p;
+}
+
+std::shared_ptr<eng::PendingTexture> FolderSource::requestTexture(
+    std::string_view path, const eng::DecodeLimits& limits) const {
+  return eng::resources().requestTextureIn(folder_, path, limits);
+}
+
+std::shared_ptr<eng::PendingClip> FolderSource::requestClip(std::string_view path,
+                                                            const eng::DecodeLimits& limits) const {
+  return eng::resources().requestClipIn(folder_, path, limits);
+}
+
 std::shared_ptr<const GameSource> shippedGame(const std::string& id) {
   return std::make_shared<FolderSource>(eng::resources().root() / id);
 }

@@ -17,6 +17,7 @@
 
 #include "engine/core/audio_clip.h"
 #include "engine/core/decode_limits.h"
+#include "engine/core/resources.h"
 #include "engine/core/texture.h"
 
 namespace content {
@@ -33,6 +34,12 @@ class GameSource {
                                   std::string* refusal = nullptr) const = 0;
   virtual eng::ClipPtr clip(std::string_view path, const eng::DecodeLimits& limits = {},
                             std::string* refusal = nullptr) const = 0;
+  // The same, decoded off the main thread where the source can (the checks before the decode
+  // happen at once, in the order of the requests); here they decode at once.
+  virtual std::shared_ptr<eng::PendingTexture> requestTexture(
+      std::string_view path, const eng::DecodeLimits& limits) const;
+  virtual std::shared_ptr<eng::PendingClip> requestClip(std::string_view path,
+                                                        const eng::DecodeLimits& limits) const;
 };
 
 // The files of one folder; paths leaving it are refused.
@@ -46,6 +53,10 @@ class FolderSource : public GameSource {
                           std::string* refusal = nullptr) const override;
   eng::ClipPtr clip(std::string_view path, const eng::DecodeLimits& limits = {},
                     std::string* refusal = nullptr) const override;
+  std::shared_ptr<eng::PendingTexture> requestTexture(
+      std::string_view path, const eng::DecodeLimits& limits) const override;
+  std::shared_ptr<eng::PendingClip> requestClip(std::string_view path,
+                                                const eng::DecodeLimits& limits) const override;
 
  private:
   std::filesystem::path folder_;

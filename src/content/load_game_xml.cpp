@@ -66,104 +66,155 @@ std::optional<LoadFailure> LoadGameXML::readXml() {
   stopAllRoutines();
   onLoad_1 = onLoad_2 = onLoad_3 = false;
   onLoad_4 = true;  // quiz read above, or none
-  budget_.reset(eng::kGameDecodeBudget);
+  // A new budget: decodes of the game before, which may still run, keep theirs.
+  budget_ = std::make_shared<eng::DecodeBudget>(eng::kGameDecodeBudget);
+  limits_.budget = budget_.get();
+  limits_.budgetOwner = budget_;
 
   applyGameDocument(doc);
   Balance::GamePath = id_;
-  loadImages(*doc.images);
-  loadSounds(*doc.sounds);
-
-  eng::TexturePtr board = LoadPicture("game_sprite.jpg");
-  if (doc.height != 0) board = setImageArea(board, 0, 0, 2048, doc.height);
-  Balance::mapSprite = board;
-  Balance::previewSprite = loadPreview ? LoadPicture("game_preview.jpg") : nullptr;
+  requestFiles(doc);
   Balance::transformGameGeneral = setTransform("0|0|0;0|0|0;1.0|1.0|1.0;");
-  onLoad_1 = true;
   return std::nullopt;
+}
+
+void LoadGameXML::requestFiles(const GameDocument& doc) {
+  const std::vector<std::string> images =
+      doc.images->empty() ? std::vector<std::string>{} : listNames(*doc.images);
+  const std::vector<std::string> sounds =
+      doc.sounds->empty() ? std::vector<std::string>{} : listNames(*doc.sounds);
+  // Filed from the last name to the first.
+  std::vector<NamedPicture> pictures(images.size());
+  std::vector<NamedSound> clips(sounds.size());
+  auto requestImage = [&](size_t i) {
+    NamedPicture& n = pictures[images.size() - 1 - i];
+    n.name = images[i];
+    n.key = n.name.empty() ? "" : resourceKey(n.name);
+    if (!n.key.empty()) n.file = LoadPicture("images/" + n.name);
+  };
+  auto requestSound = [&](size_t i) {
+    NamedSound& n = clips[sounds.size() - 1 - i];
+    n.name = sounds[i];
+    n.key = n.name.empty() ? "" : resourceKey(n.name);
+    if (n.key.empty()) return;
+    n.file = source_->requestClip("sounds/" + n.key, limits_);
+    if (!n.file->result && n.file->done && n.file->refusal.empty())
+      n.file = source_->requestClip("sounds/" + n.name, limits_);
+  };
+  // The budget is taken in the order the files used to be read in, one picture and one sound
+  // a frame: the last picture with the board and the preview, then a picture and a sound.
+  if (!images.empty()) requestImage(images.size() - 1);
+  auto board = LoadPicture("game_sprite.jpg");
+  auto preview = loadPreview ? LoadPicture("game_preview.jpg") : nullptr;
+  for (size_t k = 1; k < images.size() || k <= sounds.size(); ++k) {
+    if (k < images.size()) requestImage(images.size() - 1 - k);
+    if (k <= sounds.size()) requestSound(sounds.size() - k);
+  }
+
+  // What the previous game showed goes now, as its dictionaries do.
+  Balance::mapSprite = nullptr;
+  Balance::previewSprite = nullptr;
+  loadImages(std::move(pictures));
+  loadSounds(std::move(clips));
+  startRoutine(loadBoard(std::move(board), std::move(preview), doc.height));
 }
 
 myTransform LoadGameXML::setTransform(const std::string& data) {
   return parseTransform(data).value_or(myTransform{});
 }
 
-void LoadGameXML::loadImages(const std::string& data) {
+void LoadGameXML::loadImages(std::vector<NamedPicture> names) {
   Balance::imagesDict.clear();
-  if (data.empty()) {
+  if (names.empty()) {
     onLoad_2 = true;
     return;
   }
-  startRoutine(loadImg(listNames(data)));
+  startRoutine(loadImg(std::move(names)));
 }
 
-void LoadGameXML::loadSounds(const std::string& data) {
+void LoadGameXML::loadSounds(std::vector<NamedSound> names) {
   Balance::soundDict.clear();
-  if (data.empty()) {
+  if (names.empty()) {
     onLoad_3 = true;
     return;
   }
-  startRoutine(loadSoundResource(listNames(data)));
+  startRoutine(loadSoundResource(std::move(names)));
 }
 
-eng::Routine LoadGameXML::loadImg(std::vector<std::string> names) {
-  for (size_t i = names.size(); i-- > 0;) {
-    const std::string& name = names[i];
-    if (!name.empty()) {
-      const std::string key = resourceKey(name);
-      if (key.empty()) {
-        eng::log(docFile_ + ", <images>: \"" + name + "\" is too short for a key; skipped");
-      } else {
-        warnOddExtension(docFile_ + ", <images>", name);
-        // Names are taken last to first, so of two names with one key the earlier wins.
-        if (Balance::imagesDict.count(key))
-          eng::log(docFile_ + ", <images>: key \"" + key + "\" repeated; \"" + name +
-                   "\" replaces the later entry");
-        Balance::imagesDict[key] = LoadPicture("images/" + name);
-      }
+eng::Routine LoadGameXML::loadBoard(std::shared_ptr<eng::PendingTexture> board,
+                                    std::shared_ptr<eng::PendingTexture> preview, int height) {
+  co_await *board;
+  eng::TexturePtr map = picture(*board, "game_sprite.jpg");
+  board.reset();
+  if (height != 0) map = setImageArea(map, 0, 0, 2048, height);
+  Balance::mapSprite = std::move(map);
+  if (preview) {
+    co_await *preview;
+    Balance::previewSprite = picture(*preview, "game_preview.jpg");
+  }
+  onLoad_1 = true;
+}
+
+eng::Routine LoadGameXML::loadImg(std::vector<NamedPicture> names) {
+  for (NamedPicture& n : names) {
+    if (n.name.empty()) continue;
+    if (n.key.empty()) {
+      eng::log(docFile_ + ", <images>: \"" + n.name + "\" is too short for a key; skipped");
+      continue;
     }
-    co_await eng::waitSeconds(eng::time().deltaTime);
+    warnOddExtension(docFile_ + ", <images>", n.name);
+    // Names are taken last to first, so of two names with one key the earlier wins.
+    if (Balance::imagesDict.count(n.key))
+      eng::log(docFile_ + ", <images>: key \"" + n.key + "\" repeated; \"" + n.name +
+               "\" replaces the later entry");
+    co_await *n.file;
+    Balance::imagesDict[n.key] = picture(*n.file, "images/" + n.name);
+    n.file.reset();
   }
   onLoad_2 = true;
 }
 
-eng::Routine LoadGameXML::loadSoundResource(std::vector<std::string> names) {
-  co_await eng::waitSeconds(eng::time().deltaTime);
-  for (size_t i = names.size(); i-- > 0;) {
-    const std::string& name = names[i];
-    if (!name.empty()) {
-      const std::string key = resourceKey(name);
-      if (key.empty()) {
-        eng::log(docFile_ + ", <sounds>: \"" + name + "\" is too short for a key; skipped");
-      } else {
-        warnOddExtension(docFile_ + ", <sounds>", name);
-        if (Balance::soundDict.count(key))
-          eng::log(docFile_ + ", <sounds>: key \"" + key + "\" repeated; \"" + name +
-                   "\" replaces the later entry");
-        const std::string path = id_ + "/sounds/" + key;
-        std::string refusal;
-        eng::ClipPtr clip = source_->clip("sounds/" + key, limits_, &refusal);
-        if (!clip && refusal.empty()) clip = source_->clip("sounds/" + name, limits_, &refusal);
-        if (!clip)
-          eng::log(refusal.empty() ? "sound not found: " + path
-                                   : "sound refused: " + path + ": " + refusal);
-        Balance::soundDict[key] = clip;
-      }
+eng::Routine LoadGameXML::loadSoundResource(std::vector<NamedSound> names) {
+  for (NamedSound& n : names) {
+    if (n.name.empty()) continue;
+    if (n.key.empty()) {
+      eng::log(docFile_ + ", <sounds>: \"" + n.name + "\" is too short for a key; skipped");
+      continue;
     }
-    if (i > 0) co_await eng::waitSeconds(eng::time().deltaTime);
+    warnOddExtension(docFile_ + ", <sounds>", n.name);
+    if (Balance::soundDict.count(n.key))
+      eng::log(docFile_ + ", <sounds>: key \"" + n.key + "\" repeated; \"" + n.name +
+               "\" replaces the later entry");
+    co_await *n.file;
+    const std::string path = id_ + "/sounds/" + n.key;
+    if (!n.file->result)
+      eng::log(n.file->refusal.empty() ? "sound not found: " + path
+                                       : "sound refused: " + path + ": " + n.file->refusal);
+    Balance::soundDict[n.key] = n.file->result;
+    n.file.reset();
   }
   onLoad_3 = true;
 }
 
-eng::TexturePtr LoadGameXML::LoadPicture(const std::string& _filePath) {
+std::shared_ptr<eng::PendingTexture> LoadGameXML::LoadPicture(const std::string& _filePath) {
   const std::string base = _filePath.size() > 4 ? _filePath.substr(0, _filePath.size() - 4) : "";
-  const std::string path = id_ + "/" + base;
-  std::string refusal;
-  eng::TexturePtr picture = base.empty() ? nullptr : source_->texture(base, limits_, &refusal);
+  std::shared_ptr<eng::PendingTexture> file;
+  if (!base.empty()) file = source_->requestTexture(base, limits_);
   // A name whose extension is not four characters long is found by its full name.
-  if (!picture && refusal.empty()) picture = source_->texture(_filePath, limits_, &refusal);
-  if (!picture)
-    eng::log(refusal.empty() ? "picture not found: " + path
-                             : "picture refused: " + path + ": " + refusal);
-  return picture;
+  if (!file || (file->done && !file->result && file->refusal.empty()))
+    file = source_->requestTexture(_filePath, limits_);
+  return file;
+}
+
+eng::TexturePtr LoadGameXML::picture(const eng::PendingTexture& file,
+                                     const std::string& _filePath) const {
+  if (!file.result) {
+    const std::string base = _filePath.size() > 4 ? _filePath.substr(0, _filePath.size() - 4) : "";
+    const std::string path = id_ + "/" + base;
+    eng::log(file.refusal.empty() ? "picture not found: " + path
+                                  : "picture refused: " + path + ": " + file.refusal);
+  }
+  return file.result;
 }
 
 eng::TexturePtr LoadGameXML::setImageArea(const eng::TexturePtr& source, int _x, int _y, int _w,

@@ -13,6 +13,7 @@
 #include "content/load_failure.h"
 #include "engine/core/decode_limits.h"
 #include "engine/core/object.h"
+#include "engine/core/resources.h"
 #include "engine/core/routine.h"
 #include "engine/core/texture.h"
 #include "state/balance.h"
@@ -40,13 +41,25 @@ class LoadGameXML : public eng::Component {
   // Placement from a transform string; all zeros when the text is empty or not a transform.
   static myTransform setTransform(const std::string& data);
 
-  void loadImages(const std::string& data);
-  void loadSounds(const std::string& data);
-  // Pictures and sounds one file per frame, from the last name to the first.
-  eng::Routine loadImg(std::vector<std::string> names);
-  eng::Routine loadSoundResource(std::vector<std::string> names);
-  // The picture of a file name among the game's files, e.g. "images/pic1.jpg".
-  eng::TexturePtr LoadPicture(const std::string& _filePath);
+  // A picture or sound named in the document, on its way: its name, key and request (none
+  // for a name that gives no key).
+  template <class T>
+  struct Named {
+    std::string name, key;
+    std::shared_ptr<eng::Pending<T>> file;
+  };
+  using NamedPicture = Named<eng::Texture>;
+  using NamedSound = Named<eng::AudioClip>;
+
+  // Empty the dictionary and start its routine; a list without names is done at once.
+  void loadImages(std::vector<NamedPicture> names);
+  void loadSounds(std::vector<NamedSound> names);
+  // File the pictures and sounds into their dictionaries from the last name to the first, each
+  // as soon as it and those before it are decoded.
+  eng::Routine loadImg(std::vector<NamedPicture> names);
+  eng::Routine loadSoundResource(std::vector<NamedSound> names);
+  // The picture of a file name among the game's files, e.g. "images/pic1.jpg", requested now.
+  std::shared_ptr<eng::PendingTexture> LoadPicture(const std::string& _filePath);
   // A copy of the _w x _h block at (_x, _y), rows counted from the bottom edge, opaque.
   // A block reaching past the image is cut to the part inside it.
   static eng::TexturePtr setImageArea(const eng::TexturePtr& source, int _x, int _y, int _w,
@@ -69,7 +82,17 @@ class LoadGameXML : public eng::Component {
   std::string id_;        // its identifier, which names its files in messages
   std::string docFile_;   // "ID/game_xml_LANG", for failures
   std::string quizFile_;  // "ID/QUIZ", for failures
-  // The decoded pictures and sounds of one game share one budget, renewed with each game.
-  eng::DecodeBudget budget_{eng::kGameDecodeBudget};
-  eng::DecodeLimits limits_{.budget = &budget_};
+  // Requests every picture and sound of the document (the order is that in which the budget
+  // is taken from), then starts the routines that file them.
+  void requestFiles(const GameDocument& doc);
+  // Files the board and preview pictures, then sets onLoad_1.
+  eng::Routine loadBoard(std::shared_ptr<eng::PendingTexture> board,
+                         std::shared_ptr<eng::PendingTexture> preview, int height);
+  // The picture of a request once it is done, with the log line of a refusal.
+  eng::TexturePtr picture(const eng::PendingTexture& file, const std::string& _filePath) const;
+
+  // The decoded pictures and sounds of one game share one budget, a new one with each game.
+  std::shared_ptr<eng::DecodeBudget> budget_ =
+      std::make_shared<eng::DecodeBudget>(eng::kGameDecodeBudget);
+  eng::DecodeLimits limits_{.budget = budget_.get(), .budgetOwner = budget_};
 };

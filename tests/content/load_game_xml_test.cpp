@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/core/decode_pool.h"
 #include "reader_fixture.h"
 
 namespace {
@@ -80,26 +84,51 @@ TEST_F(ReaderTest, LanguagePrefixPicksTheDocument) {
   EXPECT_EQ(Balance::description, "Три точки вдоль реки.");
 }
 
-TEST_F(ReaderTest, PicturesLoadOneFramePerNameFromTheLast) {
+TEST_F(ReaderTest, PicturesAndSoundsDecodeOnThePoolAndAreFiledOnTheNextFrame) {
+  engine().resources = eng::Resources{};  // nothing decoded by an earlier test is kept
+  useFixtureRoot();
   reader->loadXMLResources("Q00000001");
-  // Names are "pic1.jpg;pic2.png;photo.jpeg;": the empty last one takes the first frame,
-  // and a frame passes after the first name before the pictures count as done.
-  std::vector<std::vector<std::string>> seen{keys(Balance::imagesDict)};
-  while (!reader->onLoad_2 && seen.size() < 10) {
-    EXPECT_EQ(spy->ended, 0);
+  // Everything is requested at once and nothing is filed before it is decoded.
+  EXPECT_TRUE(Balance::imagesDict.empty());
+  EXPECT_FALSE(Balance::mapSprite);
+  EXPECT_FALSE(reader->onLoad_1 || reader->onLoad_2 || reader->onLoad_3);
+  // The headless clock's frames wait for the decodes started before them: one frame files all.
+  step();
+  EXPECT_TRUE(reader->onLoad_1 && reader->onLoad_2 && reader->onLoad_3);
+  EXPECT_EQ(keys(Balance::imagesDict), (std::vector<std::string>{"photo.", "pic1", "pic2"}));
+  EXPECT_EQ(keys(Balance::soundDict), (std::vector<std::string>{"bell", "step"}));
+  EXPECT_EQ(Balance::mapSprite->height(), 1200);
+}
+
+TEST_F(ReaderTest, AGameLeftMidLoadDropsWhatItsDecodesBringBack) {
+  engine().resources = eng::Resources{};
+  useFixtureRoot();
+  // As in a window, frames do not wait: the second game is read while the first decodes.
+  eng::decodePool().setFramesWait(false);
+  reader->loadXMLResources("Q00000001");
+  reader->loadXMLResources("Q00000002");
+  // The decodes take real time, which the simulated clock does not wait for.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while ((spy->ended == 0 || eng::decodePool().pending() > 0) &&
+         std::chrono::steady_clock::now() < end) {
     step();
-    seen.push_back(keys(Balance::imagesDict));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  const std::vector<std::string> all{"photo.", "pic1", "pic2"};
-  EXPECT_EQ(seen,
-            (std::vector<std::vector<std::string>>{{}, {"photo."}, {"photo.", "pic2"}, all, all}));
+  step(2);
+  eng::decodePool().setFramesWait(true);
+  ASSERT_EQ(eng::decodePool().pending(), 0u);
+  EXPECT_EQ(spy->ended, 1);
+  EXPECT_TRUE(Balance::imagesDict.empty());
+  EXPECT_TRUE(Balance::soundDict.empty());
+  ASSERT_TRUE(Balance::mapSprite);
+  EXPECT_EQ(Balance::mapSprite->width(), 16);  // the second game's board
 }
 
 TEST_F(ReaderTest, LaterSectionWinsAndEmptyListsCompleteAtOnce) {
   Balance::carousel = "left by an earlier game";
   reader->loadXMLResources("Q00000002");
-  // No pictures and no sounds: both parts are done before any frame has run.
-  EXPECT_TRUE(reader->onLoad_1 && reader->onLoad_2);
+  // No pictures and no sounds: both lists are done before any frame has run.
+  EXPECT_TRUE(reader->onLoad_2 && reader->onLoad_3);
   EXPECT_TRUE(Balance::imagesDict.empty());
   ASSERT_TRUE(runUntil([&] { return spy->ended > 0; }, 1.f));
   EXPECT_TRUE(Balance::soundDict.empty());

@@ -1,4 +1,5 @@
-// Pictures decoded straight into their pixels match SDL_image's reading converted to RGBA.
+// Pictures decoded straight into their pixels match SDL_image's reading converted to RGBA, and
+// requests decoded on the pool keep the checks and the budget of a decode on the caller.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -6,8 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/decode_pool.h"
 #include "engine/core/file.h"
-#include "engine/core/texture.h"
+#include "engine/core/resources.h"
 #include "support/fixture.h"
 
 namespace {
@@ -61,6 +63,45 @@ TEST_F(DecodeTest, PicturesOfTheCollectionAndAPalettePictureDecodeAsSdlImageRead
     ASSERT_EQ(t->height(), h) << f;
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), t->pixels().begin())) << f;
   }
+}
+
+TEST_F(DecodeTest, RequestsTakeTheBudgetAtOnceInTheirOrderAndDecodeOnThePool) {
+  const fs::path images = eng::defaultAssetsDir() / "Resources" / "Q73100002" / "images";
+  eng::Resources r;
+  const eng::TexturePtr ship = r.textureIn(images, "ship");
+  ASSERT_TRUE(ship);
+  eng::Resources fresh;  // nothing kept
+  const std::int64_t one = std::int64_t(ship->width()) * ship->height() * 4;
+  auto budget = std::make_shared<eng::DecodeBudget>(one + 10);
+  const eng::DecodeLimits limits{.budget = budget.get(), .budgetOwner = budget};
+
+  auto first = fresh.requestTextureIn(images, "ship", limits);
+  auto second = fresh.requestTextureIn(images, "ship", limits);
+  auto missing = fresh.requestTextureIn(images, "no_such_picture", limits);
+  auto sound = fresh.requestClipIn(images.parent_path() / "sounds", "horn", limits);
+  // The first is decoding; the second did not fit what the first left, and is refused at once.
+  EXPECT_FALSE(first->done);
+  EXPECT_EQ(budget->left(), 10);
+  ASSERT_TRUE(second->done);
+  EXPECT_FALSE(second->result);
+  EXPECT_NE(second->refusal.find("budget"), std::string::npos) << second->refusal;
+  ASSERT_TRUE(missing->done);
+  EXPECT_EQ(missing->refusal, "");
+  // The sound's declared size did not fit either.
+  ASSERT_TRUE(sound->done);
+  EXPECT_NE(sound->refusal.find("budget"), std::string::npos) << sound->refusal;
+
+  eng::decodePool().poll();  // the headless clock's poll waits for what was started
+  ASSERT_TRUE(first->done);
+  ASSERT_TRUE(first->result);
+  EXPECT_EQ(first->result->pixels(), ship->pixels());
+  EXPECT_EQ(first->result->name, "ship");
+  // Kept for the next request, which then only takes its budget.
+  budget->reset(one);
+  auto again = fresh.requestTextureIn(images, "ship", limits);
+  ASSERT_TRUE(again->done);
+  EXPECT_EQ(again->result, first->result);
+  EXPECT_EQ(budget->left(), 0);
 }
 
 }  // namespace

@@ -192,8 +192,9 @@ TEST_F(AppMenuTest, AVisitFromStartUpToAGameAndBackIsStoredForTheNextStart) {
   tap("canvasMenu/backButton");
   ASSERT_TRUE(shown("exitButton"));
   tap("exitButton/question/007_Yes");
-  ASSERT_TRUE(reach("002_Select"));
-  EXPECT_EQ(testing_support::CatalogueStandIn::visits, visits + 1);
+  // The stand-in reads the game again on arrival, which may take no longer than a frame.
+  ASSERT_TRUE(
+      runUntil([&] { return testing_support::CatalogueStandIn::visits == visits + 1; }, 10));
 
   // A new start on this device (system language English) finds every choice again.
   testing_support::CatalogueStandIn::readOnArrival = false;

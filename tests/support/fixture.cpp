@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "content/game_cache.h"
+#include "engine/core/decode_pool.h"
 #include "scenes/game_scene.h"
 
 namespace testing_support {
@@ -27,6 +28,7 @@ void HeadlessTest::SetUp() {
   engine().platform.setSystemLanguage("English");
   engine().platform.openLinks = false;
   engine().resources.setRoot(eng::defaultAssetsDir() / "Resources");
+  eng::decodePool().setFramesWait(true);  // the simulated clock's frames wait for decodes
   resetGameState();
   registerGameScene();
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace eng {
 
@@ -39,6 +40,9 @@ struct DecodeLimits {
   int maxSoundChannels = 8;
   // Shared by several decodes; nullptr: each decode is limited only by the values above.
   DecodeBudget* budget = nullptr;
+  // Holds `budget` for decodes that may finish after their caller has gone (on the decode
+  // pool); empty where the caller outlives its decodes.
+  std::shared_ptr<DecodeBudget> budgetOwner = nullptr;
 };
 
 // The budget for the decoded pictures and sounds of one game.

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/decode_gate.h"
+#include "engine/core/decode_pool.h"
+
 namespace eng {
 
 namespace {
@@ -65,51 +68,162 @@ std::optional<std::string> Resources::textIn(const std::filesystem::path& folder
   return s.str();
 }
 
-TexturePtr Resources::textureIn(const std::filesystem::path& folder, std::string_view path,
-                                const DecodeLimits& limits, std::string* refusal) const {
-  if (refusal) refusal->clear();
+std::shared_ptr<PendingTexture> Resources::startTexture(const std::filesystem::path& folder,
+                                                        std::string_view path,
+                                                        const DecodeLimits& limits,
+                                                        std::shared_ptr<TextureJob>& job) const {
+  auto p = std::make_shared<PendingTexture>();
+  auto settle = [&](TexturePtr t) {
+    p->result = std::move(t);
+    p->done = true;
+    return p;
+  };
   auto file = locateIn(folder, path);
-  if (!file) return nullptr;
+  if (!file) return settle(nullptr);
   // One status call gives both the time of the last change and the size, which tell whether
   // the decoded picture kept from before still matches the file.
   struct stat st {};
   const bool known = ::stat(file->c_str(), &st) == 0;
-  const std::int64_t sec = known ? static_cast<std::int64_t>(st.st_mtim.tv_sec) : 0;
-  const std::int64_t nsec = known ? static_cast<std::int64_t>(st.st_mtim.tv_nsec) : 0;
-  const std::uintmax_t size = known ? static_cast<std::uintmax_t>(st.st_size) : 0;
-  const std::string key = file->string();
+  Cached stamp;
+  stamp.writtenSec = known ? static_cast<std::int64_t>(st.st_mtim.tv_sec) : 0;
+  stamp.writtenNsec = known ? static_cast<std::int64_t>(st.st_mtim.tv_nsec) : 0;
+  stamp.size = known ? static_cast<std::uintmax_t>(st.st_size) : 0;
+  std::string key = file->string();
   auto it = textures_.find(key);
-  if (it != textures_.end() && it->second.writtenSec == sec && it->second.writtenNsec == nsec &&
-      it->second.size == size) {
+  if (it != textures_.end() && it->second.writtenSec == stamp.writtenSec &&
+      it->second.writtenNsec == stamp.writtenNsec && it->second.size == stamp.size) {
     TexturePtr t = it->second.kept ? it->second.kept : it->second.shared.lock();
     if (t) {
-      if (limits.budget && !limits.budget->take(std::int64_t(t->width()) * t->height() * 4)) {
-        if (refusal)
-          *refusal = "does not fit into what is left of the budget (" +
-                     std::to_string(limits.budget->left() >> 20) + " MB)";
-        return nullptr;
-      }
-      return t;
+      if (!takeFromBudget(limits, std::int64_t(t->width()) * t->height() * 4, "", &p->refusal))
+        return settle(nullptr);
+      return settle(std::move(t));
     }
   }
-  auto t = Texture::load(*file, limits, refusal);
-  if (!t) return nullptr;
-  t->name = std::filesystem::path(std::string(path)).filename().string();
-  constexpr long kKeptPixels = 512 * 512;
-  Cached c{sec, nsec, size, nullptr, t};
-  if (long(t->width()) * t->height() <= kKeptPixels) c.kept = t;
-  textures_[key] = std::move(c);
-  return t;
+  auto bytes = readForDecode(*file, Texture::maxFileBytes(limits), Texture::kKind, &p->refusal);
+  if (!bytes) return settle(nullptr);
+  const auto header = Texture::admit(*bytes, limits, &p->refusal);
+  if (!header) return settle(nullptr);
+  job = std::make_shared<TextureJob>();
+  job->bytes = std::move(*bytes);
+  job->header = *header;
+  job->limits = limits;
+  job->key = std::move(key);
+  job->name = std::filesystem::path(std::string(path)).filename().string();
+  job->stamp = stamp;
+  job->owner = p.get();
+  return p;
 }
+
+void Resources::finishTexture(PendingTexture& p, TextureJob& job) const {
+  p.result = std::move(job.picture);
+  p.refusal = std::move(job.refusal);
+  p.done = true;
+  if (!p.result) return;
+  p.result->name = job.name;
+  constexpr long kKeptPixels = 512 * 512;
+  Cached c = job.stamp;
+  c.shared = p.result;
+  if (long(p.result->width()) * p.result->height() <= kKeptPixels) c.kept = p.result;
+  textures_[job.key] = std::move(c);
+}
+
+TexturePtr Resources::textureIn(const std::filesystem::path& folder, std::string_view path,
+                                const DecodeLimits& limits, std::string* refusal) const {
+  std::shared_ptr<TextureJob> job;
+  auto p = startTexture(folder, path, limits, job);
+  if (job) {
+    job->picture = Texture::decodeAdmitted(job->bytes, job->header, limits, &job->refusal);
+    finishTexture(*p, *job);
+  }
+  if (refusal) *refusal = p->refusal;
+  return p->result;
+}
+
+std::shared_ptr<PendingTexture> Resources::requestTextureIn(const std::filesystem::path& folder,
+                                                            std::string_view path,
+                                                            const DecodeLimits& limits) const {
+  std::shared_ptr<TextureJob> job;
+  auto p = startTexture(folder, path, limits, job);
+  if (!job) return p;
+  p->job = job;
+  // The pool's hold on the job is a hold on the request, so a dropped request drops it.
+  decodePool().run<TextureJob>(
+      std::shared_ptr<TextureJob>(p, job.get()),
+      [](TextureJob& j) {
+        j.picture = Texture::decodeAdmitted(j.bytes, j.header, j.limits, &j.refusal);
+        j.bytes = {};
+      },
+      [this](TextureJob& j) {
+        PendingTexture& owner = *j.owner;
+        finishTexture(owner, j);
+        owner.job.reset();
+      });
+  return p;
+}
+
+std::shared_ptr<PendingClip> Resources::startClip(const std::filesystem::path& folder,
+                                                  std::string_view path, const DecodeLimits& limits,
+                                                  std::shared_ptr<ClipJob>& job) const {
+  auto p = std::make_shared<PendingClip>();
+  p->done = true;
+  auto file = locateIn(folder, path);
+  if (!file) return p;
+  auto bytes = readForDecode(*file, AudioClip::maxFileBytes(limits), AudioClip::kKind, &p->refusal);
+  if (!bytes) return p;
+  const auto header = AudioClip::admit(*bytes, limits, &p->refusal);
+  if (!header) return p;
+  p->done = false;
+  job = std::make_shared<ClipJob>();
+  job->bytes = std::move(*bytes);
+  job->header = *header;
+  job->limits = limits;
+  job->name = std::filesystem::path(std::string(path)).filename().string();
+  job->owner = p.get();
+  return p;
+}
+
+namespace {
+template <class Job>
+void decodeClip(Job& j) {
+  j.clip = AudioClip::decodeAdmitted(j.bytes, j.header, j.limits, &j.refusal);
+  if (j.clip) j.clip->name = j.name;
+  j.bytes = {};
+}
+template <class Job>
+void settleClip(PendingClip& p, Job& j) {
+  p.result = std::move(j.clip);
+  p.refusal = std::move(j.refusal);
+  p.done = true;
+}
+}  // namespace
 
 ClipPtr Resources::clipIn(const std::filesystem::path& folder, std::string_view path,
                           const DecodeLimits& limits, std::string* refusal) const {
-  if (refusal) refusal->clear();
-  auto file = locateIn(folder, path);
-  if (!file) return nullptr;
-  auto c = AudioClip::load(*file, limits, refusal);
-  if (c) c->name = std::filesystem::path(std::string(path)).filename().string();
-  return c;
+  std::shared_ptr<ClipJob> job;
+  auto p = startClip(folder, path, limits, job);
+  if (job) {
+    decodeClip(*job);
+    settleClip(*p, *job);
+  }
+  if (refusal) *refusal = p->refusal;
+  return p->result;
+}
+
+std::shared_ptr<PendingClip> Resources::requestClipIn(const std::filesystem::path& folder,
+                                                      std::string_view path,
+                                                      const DecodeLimits& limits) const {
+  std::shared_ptr<ClipJob> job;
+  auto p = startClip(folder, path, limits, job);
+  if (!job) return p;
+  p->job = job;
+  decodePool().run<ClipJob>(
+      std::shared_ptr<ClipJob>(p, job.get()), [](ClipJob& j) { decodeClip(j); },
+      [](ClipJob& j) {
+        PendingClip& owner = *j.owner;
+        settleClip(owner, j);
+        owner.job.reset();
+      });
+  return p;
 }
 
 std::filesystem::path defaultAssetsDir() {

@@ -12,9 +12,25 @@
 #include <vector>
 
 #include "engine/core/audio_clip.h"
+#include "engine/core/routine.h"
 #include "engine/core/texture.h"
 
 namespace eng {
+
+// A picture or a sound on its way from its file: done, on the main thread, once it has been
+// decoded or refused. A routine may co_await it.
+template <class T>
+class Pending : public AsyncOperation {
+ public:
+  bool isDone() const override { return done; }
+  std::shared_ptr<T> result;  // nullptr when there is no such file or it was refused
+  std::string refusal;        // why it was refused; "" when no file exists
+  bool done = false;
+  // What the decode works on, held here only: a request dropped takes its decode with it.
+  std::shared_ptr<void> job;
+};
+using PendingTexture = Pending<Texture>;
+using PendingClip = Pending<AudioClip>;
 
 class Resources {
  public:
@@ -57,6 +73,19 @@ class Resources {
   ClipPtr clipIn(const std::filesystem::path& folder, std::string_view path,
                  const DecodeLimits& limits = {}, std::string* refusal = nullptr) const;
 
+  // textureIn and clipIn with the decode on the decode pool. What is quick happens at once, on
+  // the calling (main) thread and in the order of the requests: the file is found, a kept
+  // picture is looked up, the file is read and its header checked against `limits` and the
+  // budget. Only the decode itself runs on a worker; the result is handed back on the main
+  // thread, where a decoded picture is then kept as textureIn keeps it. `limits.budgetOwner`
+  // keeps the budget alive for a decode that outlives its caller.
+  std::shared_ptr<PendingTexture> requestTextureIn(const std::filesystem::path& folder,
+                                                   std::string_view path,
+                                                   const DecodeLimits& limits = {}) const;
+  std::shared_ptr<PendingClip> requestClipIn(const std::filesystem::path& folder,
+                                             std::string_view path,
+                                             const DecodeLimits& limits = {}) const;
+
   // True when the path stays inside the resource folder.
   static bool safePath(std::string_view path);
 
@@ -69,6 +98,37 @@ class Resources {
     std::weak_ptr<Texture> shared;  // large ones
   };
   mutable std::map<std::string, Cached> textures_;
+
+  // What remains of a picture's load once its file is read and admitted, and then of a
+  // sound's: the decode.
+  struct TextureJob {
+    std::vector<std::uint8_t> bytes;
+    Texture::Header header{};
+    DecodeLimits limits;
+    std::string key, name;
+    Cached stamp;
+    PendingTexture* owner = nullptr;
+    TexturePtr picture;
+    std::string refusal;
+  };
+  struct ClipJob {
+    std::vector<std::uint8_t> bytes;
+    AudioClip::Header header{};
+    DecodeLimits limits;
+    std::string name;
+    PendingClip* owner = nullptr;
+    ClipPtr clip;
+    std::string refusal;
+  };
+  // textureIn up to the decode: a request that is done when that settled it, else `job` is
+  // the decode that remains. finishTexture settles it with the decoded picture and keeps it.
+  std::shared_ptr<PendingTexture> startTexture(const std::filesystem::path& folder,
+                                               std::string_view path, const DecodeLimits& limits,
+                                               std::shared_ptr<TextureJob>& job) const;
+  void finishTexture(PendingTexture& p, TextureJob& job) const;
+  std::shared_ptr<PendingClip> startClip(const std::filesystem::path& folder, std::string_view path,
+                                         const DecodeLimits& limits,
+                                         std::shared_ptr<ClipJob>& job) const;
 };
 
 // Finds assets/ next to the executable, in the working folder or the source tree.
