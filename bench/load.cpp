@@ -27,6 +27,7 @@
 #include "engine/core/log.h"
 #include "engine/core/texture.h"
 #include "engine/headless/headless.h"
+#include "engine/sdl/window.h"
 #include "scenes/game_scene.h"
 #include "session/session.h"
 
@@ -117,6 +118,28 @@ void setUp() {
   (void)done;
 }
 
+// What a run that has shown the game scene of another game keeps: the interface pictures and
+// none of the files of `game`, so a load from there decodes every one of them.
+eng::Resources warmResources(const char* game) {
+  const bool wait = eng::decodePool().framesWait();
+  eng::decodePool().setFramesWait(true);
+  eng::resources() = eng::Resources{};
+  eng::resources().setRoot(root());
+  session::PlayOptions other;
+  other.game = std::string(game) == kGames[0] ? kGames[1] : kGames[0];
+  other.seats = {1, 1, 1, 1};
+  other.quiet = true;
+  std::string error;
+  if (session::startPlay(other, error)) {
+    eng::Headless h;
+    h.runUntil([] { return session::playState().loaded || session::playState().failed; }, 60);
+    h.step();
+    session::endPlay();
+  }
+  eng::decodePool().setFramesWait(wait);
+  return eng::resources();
+}
+
 // Loads `game` until its scene is entered, one frame per `pace` seconds of real time (0: as
 // fast as the headless clock goes).
 void loadGame(benchmark::State& st, const char* game, double pace) {
@@ -128,23 +151,8 @@ void loadGame(benchmark::State& st, const char* game, double pace) {
   o.haveSeed = true;
   o.seed = 1;
   const double limit = oneCoreSeconds(game);
+  const eng::Resources warm = warmResources(game);
   eng::decodePool().setFramesWait(pace == 0);
-  // What a run that has shown the game scene for another game keeps: the interface pictures,
-  // none of this game's files, so each load decodes every one of them.
-  const eng::Resources warm = [&] {
-    eng::resources() = eng::Resources{};
-    eng::resources().setRoot(root());
-    session::PlayOptions other = o;
-    other.game = std::string(game) == kGames[0] ? kGames[1] : kGames[0];
-    std::string error;
-    if (session::startPlay(other, error)) {
-      eng::Headless h;
-      h.runUntil([] { return session::playState().loaded || session::playState().failed; }, 60);
-      h.step();
-      session::endPlay();
-    }
-    return eng::resources();
-  }();
   std::uint64_t frames = 0;
   double total = 0;
   for (auto _ : st) {
@@ -187,6 +195,95 @@ void loadGame(benchmark::State& st, const char* game, double pace) {
   eng::decodePool().setFramesWait(true);
 }
 
+// The same in a real window (SDL, a display server), from the start of the first frame after
+// the load was started to the frame in which the game scene is entered, ten loads in one
+// window; skipped without a display. Run under a private Xvfb, e.g.
+// `xvfb-run -a -s "-screen 0 1920x1080x24" ./build/bench_load --benchmark_filter=Window`.
+struct WindowLoads {
+  bool active = false, started = false;
+  int left = 0;
+  Clock::time_point t0;
+  std::uint64_t frame0 = 0;
+  std::vector<double> waits;
+  std::vector<std::uint64_t> frames;
+  session::PlayOptions o;
+  eng::Resources warm;
+};
+WindowLoads windowLoads;
+
+bool startWindowLoad() {
+  WindowLoads& w = windowLoads;
+  eng::resources() = w.warm;
+  std::string error;
+  w.started = false;
+  return session::startPlay(w.o, error);
+}
+
+void BM_LoadInWindow(benchmark::State& st, const char* game) {
+  setUp();
+  if (!eng::sdl::displayAvailable()) {
+    st.SkipWithError("no display");
+    return;
+  }
+  static const bool hooked = [] {
+    WindowLoads& w = windowLoads;
+    eng::Engine::get().addServiceHook([&w] {
+      if (w.active && !w.started) {
+        w.started = true;
+        w.t0 = Clock::now();
+        w.frame0 = eng::time().frameCount;
+      }
+    });
+    // Told in the frame the game scene is entered, before it is drawn.
+    eng::Engine::get().addPostFrameHook([&w] {
+      if (!w.active || !w.started || !session::playState().loaded) return;
+      w.waits.push_back(seconds(w.t0));
+      w.frames.push_back(eng::time().frameCount - w.frame0 + 1);
+      if (--w.left <= 0 || !startWindowLoad()) {
+        w.active = false;
+        eng::platform().quit();
+      }
+    });
+    return true;
+  }();
+  (void)hooked;
+  WindowLoads& w = windowLoads;
+  w.warm = warmResources(game);
+  w.o = {};
+  w.o.game = game;
+  w.o.seats = {1, 1, 1, 1};
+  w.o.quiet = true;
+  w.waits.clear();
+  w.frames.clear();
+  eng::decodePool().setFramesWait(false);
+  eng::sdl::WindowOptions win;
+  win.quitAfterSeconds = 30;
+  for (auto _ : st) {
+    w.left = 10;
+    w.active = startWindowLoad();
+    eng::sdl::runWindow(win);
+    eng::platform().quitRequested = false;
+    session::endPlay();
+    w.active = false;
+  }
+  eng::decodePool().setFramesWait(true);
+  if (w.waits.size() < 10) {
+    st.SkipWithError("the game was not loaded");
+    return;
+  }
+  std::vector<double> sorted = w.waits;
+  std::sort(sorted.begin(), sorted.end());
+  double frames = 0;
+  for (auto f : w.frames) frames += double(f);
+  const double limit = oneCoreSeconds(game);
+  st.counters["frames"] = benchmark::Counter(frames / double(w.frames.size()));
+  st.counters["min ms"] = benchmark::Counter(sorted.front() * 1e3);
+  st.counters["ms"] = benchmark::Counter(sorted[sorted.size() / 2] * 1e3);
+  st.counters["max ms"] = benchmark::Counter(sorted.back() * 1e3);
+  st.counters["1 core ms"] = benchmark::Counter(limit * 1e3);
+  st.counters["x 1 core"] = benchmark::Counter(sorted[sorted.size() / 2] / limit);
+}
+
 void BM_LoadHeadless(benchmark::State& st, const char* game) {
   loadGame(st, game, 0);
 }
@@ -209,6 +306,10 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(10);
+    benchmark::RegisterBenchmark(("BM_LoadInWindow/" + name).c_str(), BM_LoadInWindow, g)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
   }
   return true;
 }();
