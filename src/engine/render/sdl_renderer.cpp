@@ -18,9 +18,9 @@ constexpr float kEps = 1e-3f;
 constexpr int kSightingsBeforeCopy = 3;
 // Placements remembered per picture while deciding, and copies kept per picture.
 constexpr size_t kMaxSightings = 8, kMaxCopies = 8;
-// Copies of one picture being made at once, and the pixels of a copy made per draw.
+// Copies of one picture being made at once, and the pixels of copies made per frame.
 constexpr size_t kMaxPending = 2;
-constexpr int kBandPixels = 256 * 1024;
+constexpr long long kBandPixels = 256 * 1024;
 // Copies of one picture may hold at most this many times the target's pixels.
 constexpr long long kCopyBudget = 2;
 
@@ -400,6 +400,11 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
   return true;
 }
 
+void SdlRenderer::beginFrame() {
+  ++frame_;
+  bandBudget_ = kBandPixels;
+}
+
 void SdlRenderer::copy(const Texture& tex, Gpu& g, const SDL_FRect& dst, SDL_RendererFlip flip,
                        Color tint) {
   const bool scaledDraw = !same(dst.w, float(g.w)) || !same(dst.h, float(g.h));
@@ -601,8 +606,8 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
       return draw(c, area);
   }
 
-  // A copy is made a band of rows per draw, so that no frame pays for a whole large copy; the
-  // caller draws the picture the cheap way until it is complete.
+  // A copy is made a band of rows per frame, so that no frame pays for a whole large copy;
+  // the caller draws the picture the cheap way until it is complete.
   auto job = std::find_if(g.pending.begin(), g.pending.end(),
                           [&](const Gpu::Pending& p) { return p.key == key; });
   if (job == g.pending.end()) {
@@ -623,9 +628,13 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
     g.pending.push_back({key, std::vector<std::uint8_t>(size_t(part.w) * part.h * 4), 0});
     job = g.pending.end() - 1;
   }
-  // Each pixel depends on the placement and its own place only: bands join seamlessly.
+  // Each pixel depends on the placement and its own place only: bands join seamlessly. All
+  // copies being made share one budget of pixels a frame.
+  if (bandBudget_ <= 0) return false;
   const SDL_Rect placed = whole ? SDL_Rect{0, 0, d.w, d.h} : d;
-  const int y0 = job->rowsDone, y1 = std::min(part.h, y0 + std::max(1, kBandPixels / part.w));
+  const int rows = int(std::clamp<long long>(bandBudget_ / part.w, 1, part.h));
+  const int y0 = job->rowsDone, y1 = std::min(part.h, y0 + rows);
+  bandBudget_ -= (long long)(y1 - y0) * part.w;
   const SDL_Rect band{part.x, part.y + y0, part.w, y1 - y0};
   resampleLinear(tex, placed, band, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
                  job->px.data() + size_t(y0) * part.w * 4, part.w * 4);
