@@ -5,6 +5,7 @@
 //   ninja -C build bench_game && ./build/bench_game
 #include <benchmark/benchmark.h>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/headless/headless.h"
 #include "game_setup.h"
@@ -13,7 +14,11 @@
 
 namespace {
 
-using bench::loadGameOnce;
+// As the headless player: nothing is heard without a window.
+bool loadGameOnce() {
+  eng::AudioDevice::get().disable();
+  return bench::loadGameOnce();
+}
 
 void playGames(benchmark::State& st, bool modern) {
   if (!loadGameOnce()) {

@@ -44,6 +44,13 @@ bool Control::pressTakenByUI() const {
 }
 
 void Control::update() {
+  // Without input and without a press being timed, nothing here changes what happens: the
+  // board input waits for the next input.
+  if (!timeOn && !eng::engine().inputActive()) {
+    buttonDown = buttonUp = false;
+    sleepUntil(eng::Wake::Input);
+    return;
+  }
   if (onBlock || Balance::onPause) return;
   if (Balance::onBluetooth &&
       (Balance::onPlayersBT[static_cast<size_t>(Balance::currentPlayer)] == 0 ||

@@ -11,6 +11,8 @@ void KubicPosition::start() {
 void KubicPosition::update() {
   const eng::Platform& p = eng::platform();
   if (p.screenWidth != placedWidth_ || p.screenHeight != placedHeight_) place();
+  // A change of the screen's size wakes it.
+  sleepUntil(eng::Wake::Input);
 }
 
 void KubicPosition::place() {

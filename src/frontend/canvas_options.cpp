@@ -27,7 +27,11 @@ void CanvasOptions::start() {
 
 void CanvasOptions::update() {
   const bool visible = panel && panel->activeInHierarchy();
-  if (visible == onCanvas) return;
+  if (visible == onCanvas) {
+    // The panel is shown or hidden by activation only.
+    sleepUntil(eng::Wake::Activation);
+    return;
+  }
   onCanvas = visible;
   if (visible) {
     if (Balance::optOnTwoPg) Balance::optEndStrictly = true;

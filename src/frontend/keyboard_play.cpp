@@ -54,7 +54,10 @@ bool KeyboardPlay::personPlays() const {
 
 void KeyboardPlay::update() {
   const eng::Input& in = eng::input();
-  if (in.keysDown.empty()) return;
+  if (in.keysDown.empty()) {
+    sleepUntil(eng::Wake::Input);
+    return;
+  }
   for (eng::Key k : in.keysDown) {
     if (quizKey(k)) continue;
     switch (k) {

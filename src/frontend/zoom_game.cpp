@@ -229,7 +229,11 @@ void ZoomGame::update() {
   if (fingers == 0) {
     firstZoom = false;
     onMove = false;
-    if (in.wheel == 0 && !in.secondaryHeld) return;
+    if (in.wheel == 0 && !in.secondaryHeld) {
+      // Nothing moves the board until the next input.
+      if (!eng::engine().inputActive()) sleepUntil(eng::Wake::Input);
+      return;
+    }
   }
   if (Balance::onAI[Balance::currentPlayer] == 1 || Balance::numStep == 3 || block || resetPausa ||
       Balance::onFishkaMove)

@@ -479,3 +479,163 @@ TEST_F(EngineTest, AFolderOtherThanTheRootIsSearchedAlone) {
   EXPECT_FALSE(r.textIn(game, "../../collection/ui/label").has_value());
   EXPECT_EQ(r.text("ui/label").value_or(""), "shared");
 }
+
+namespace {
+
+// Polls like the board input: sleeps until input after a frame with nothing to do.
+struct Poller : eng::Component {
+  std::string label;
+  eng::Wake wakeOn;
+  Poller(std::string l, eng::Wake w) : label(std::move(l)), wakeOn(w) {}
+  void update() override {
+    events.push_back(label + ".update");
+    sleepUntil(wakeOn);
+  }
+};
+
+// Activates another object in its own update.
+struct Activator : eng::Component {
+  eng::GameObject* target = nullptr;
+  void update() override {
+    events.push_back("activator.update");
+    if (target) target->setActive(true);
+  }
+};
+
+// What one run of a scene with delayed calls, timed waits and a tween saw, frame by frame.
+struct Seen {
+  std::vector<std::pair<std::uint64_t, double>> fired;  // frame and scaled time of each event
+  std::uint64_t frames = 0;
+  bool operator==(const Seen&) const = default;
+};
+
+eng::Routine waitAndNote(Seen& seen, float first, float second) {
+  co_await eng::waitSeconds(first);
+  seen.fired.push_back({eng::time().frameCount, eng::time().time});
+  co_await eng::waitSeconds(second);
+  seen.fired.push_back({eng::time().frameCount, eng::time().time});
+}
+
+}  // namespace
+
+TEST_F(EngineTest, SleepingComponentsWakeOnTheirReasonInTheirOwnPlace) {
+  scene().create("first").addComponent<Recorder>("first");
+  scene().create("input").addComponent<Poller>("input", eng::Wake::Input);
+  scene().create("shown").addComponent<Poller>("shown", eng::Wake::Activation);
+  scene().create("last").addComponent<Recorder>("last");
+  step();
+  events.clear();
+  step(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"first.update", "last.update", "first.update",
+                                              "last.update"}));
+  events.clear();
+  eng::input().keysDown.push_back(eng::Key::Space);
+  step();
+  EXPECT_EQ(events, (std::vector<std::string>{"first.update", "input.update", "last.update"}));
+  events.clear();
+  auto& other = scene().create("other");
+  step();
+  other.setActive(false);
+  events.clear();
+  step();
+  EXPECT_EQ(events, (std::vector<std::string>{"first.update", "shown.update", "last.update"}));
+  // A moved pointer and a resized screen are input too.
+  for (auto change : {+[] { eng::input().pointer = {5, 5}; },
+                      +[] { eng::platform().screenWidth = 1000; }}) {
+    change();
+    events.clear();
+    step();
+    EXPECT_EQ(events, (std::vector<std::string>{"first.update", "input.update", "last.update"}))
+        << "after a change of the screen or pointer";
+  }
+}
+
+TEST_F(EngineTest, ComponentActivatedDuringTheUpdatePassIsCalledWhereItStandsInTheOrder) {
+  auto& before = scene().create("before");
+  before.addComponent<Recorder>("before");
+  auto& activator = scene().create("activator").addComponent<Activator>();
+  auto& after = scene().create("after");
+  after.addComponent<Recorder>("after");
+  step();
+  before.setActive(false);
+  after.setActive(false);
+  step();
+  events.clear();
+  // Both come back in the same pass; only the one after the activator runs this frame, as
+  // it did when every component was looked at every frame.
+  activator.target = &before;
+  step();
+  activator.target = &after;
+  step();
+  EXPECT_EQ(events, (std::vector<std::string>{"activator.update", "before.update",
+                                              "activator.update", "after.update"}));
+  events.clear();
+  auto& r = *after.getComponent<Recorder>();
+  r.setEnabled(false);
+  step();
+  r.setEnabled(true);
+  step();
+  EXPECT_EQ(events, (std::vector<std::string>{"before.update", "activator.update",
+                                              "before.update", "activator.update",
+                                              "after.update"}));
+}
+
+TEST_F(EngineTest, SteppingOverQuietFramesLandsEveryEventOnTheSameFrameAndTime) {
+  auto play = [&](bool skip) {
+    eng::Engine::reset();
+    eng::Headless h;
+    h.setSkipQuietFrames(skip);
+    Seen seen;
+    auto& c = eng::Engine::get().scene().create("o").addComponent<Plain>();
+    auto note = [&seen] { seen.fired.push_back({eng::time().frameCount, eng::time().time}); };
+    h.step();
+    for (float delay : {0.f, 1.f / 60, 0.5f, 1.25f, 2.f, 7.3f}) c.invoke("d", delay, note);
+    c.startRoutine(waitAndNote(seen, 0.75f, 1.1f));
+    c.invoke("tween", 3.f, [&c, &seen] {
+      eng::tween::move(c.gameObject(), {1, 0, 0}, 0.4f).onComplete([&seen] {
+        seen.fired.push_back({eng::time().frameCount, eng::time().time});
+      });
+      eng::time().timeScale = 2.5f;
+    });
+    h.runFor(4.f);
+    h.step(37);
+    const bool ended = h.runUntil([&] { return seen.fired.size() > 99; }, 2.5f);
+    EXPECT_FALSE(ended);
+    seen.frames = eng::time().frameCount;
+    seen.fired.push_back({0, eng::time().unscaledTime});
+    return seen;
+  };
+  const Seen everyFrame = play(false);
+  const Seen skipped = play(true);
+  EXPECT_EQ(everyFrame.fired.size(), 10u);
+  EXPECT_EQ(skipped, everyFrame);
+}
+
+TEST_F(EngineTest, QuietOnlyWithNothingToStartCallOrMove) {
+  auto& o = scene().create("o");
+  auto& p = o.addComponent<Poller>("p", eng::Wake::Input);
+  EXPECT_FALSE(engine().quiet());  // waiting to start
+  step();
+  EXPECT_TRUE(engine().quiet());
+  p.wake();
+  EXPECT_FALSE(engine().quiet());
+  step();
+  EXPECT_TRUE(engine().quiet());
+  // Stepped over up to the frame in which a delayed call falls due.
+  const std::uint64_t frame = eng::time().frameCount;
+  p.invoke("later", 5.f / 60, [] {});
+  EXPECT_EQ(engine().skipQuietFrames(1.f / 60, 100, 1e300), 4u);
+  EXPECT_EQ(eng::time().frameCount, frame + 4);
+  EXPECT_EQ(engine().skipQuietFrames(1.f / 60, 100, 1e300), 0u);
+  step();
+  EXPECT_EQ(engine().skipQuietFrames(1.f / 60, 3, 1e300), 3u);
+  eng::tween::move(o, {1, 0, 0}, 0.1f);
+  EXPECT_FALSE(engine().quiet());
+  runFor(0.2f);
+  EXPECT_TRUE(engine().quiet());
+  p.startRoutine([]() -> eng::Routine { co_await eng::nextFrame(); }());
+  EXPECT_FALSE(engine().quiet());
+  step();
+  eng::input().primaryHeld = true;
+  EXPECT_FALSE(engine().quiet());
+}

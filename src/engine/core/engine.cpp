@@ -34,6 +34,10 @@ void Engine::reset() {
   e.pendingStart_.clear();
   e.startsDirty_ = false;
   e.updating_.clear();
+  e.listedCount_ = 0;
+  e.updatingDirty_ = false;
+  e.inputSleepers_.clear();
+  e.activationSleepers_.clear();
   e.invokes_.clear();
   for (auto& [id, slot] : e.routines_)
     if (slot->handle) slot->handle.destroy();
@@ -59,9 +63,15 @@ void Engine::frame(float dt) {
   time.time += time.deltaTime;
   time.unscaledTime += dt;
   ++time.frameCount;
-  for (auto& h : services_) h();
+  const bool active = inputActive();
+  screenWidth_ = platform.screenWidth;
+  screenHeight_ = platform.screenHeight;
+  lastPointer_ = input.pointer;
+  for (auto& h : services_) h.fn();
   runStarts();
-  for (auto& h : preUpdate_) h();
+  for (auto& h : preUpdate_)
+    if (active || !h.idle || !h.idle()) h.fn();
+  if (active && !inputSleepers_.empty()) wakeAll(Wake::Input);
   runUpdates();
   runInvokes();
   runRoutines();
@@ -70,6 +80,120 @@ void Engine::frame(float dt) {
   for (auto& h : postFrame_) h();
   input.beginFrame();
   inFrame_ = false;
+}
+
+bool Engine::inputActive() const {
+  const Input& in = input;
+  return in.primaryDown || in.primaryUp || in.primaryHeld || in.secondaryHeld ||
+         !in.touches.empty() || in.wheel != 0 || in.secondaryDelta.x != 0 ||
+         in.secondaryDelta.y != 0 || !in.keysDown.empty() || !in.text.empty() ||
+         !in.pasted.empty() || in.pointer != lastPointer_ ||
+         platform.screenWidth != screenWidth_ || platform.screenHeight != screenHeight_;
+}
+
+bool Engine::quiet() const {
+  if (!postFrame_.empty() || listedCount_ != 0) return false;
+  for (const auto& h : services_)
+    if (!h.idle || !h.idle()) return false;
+  if (startsDirty_ && !pendingStart_.empty()) return false;
+  if (!frameWaits_.empty() || !untilWaits_.empty() || !tweens_.empty()) return false;
+  if (!destroyQueue_.empty() || !scenes.pending_.empty()) return false;
+  if (inputActive()) return false;
+  for (const auto& h : preUpdate_)
+    if (!h.idle || !h.idle()) return false;
+  return true;
+}
+
+std::uint64_t Engine::skipQuietFrames(float dt, std::uint64_t most, double unscaledEnd) {
+  if (most == 0 || inFrame_ || !quiet()) return 0;
+  double due = 1e300;
+  if (!invokes_.empty()) due = invokes_.front().due;
+  if (!timedWaits_.empty()) due = std::min(due, timedWaits_.front().due);
+  // The same arithmetic as frame(), so the clock lands on the values it would have reached.
+  std::uint64_t n = 0;
+  Time t = time;
+  while (n < most && t.unscaledTime < unscaledEnd) {
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = dt * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += dt;
+    ++t.frameCount;
+    if (due <= t.time + kTimeEpsilon) break;
+    time = t;
+    ++n;
+  }
+  return n;
+}
+
+std::vector<Component*> Engine::updatingComponents() const {
+  std::vector<Component*> out;
+  for (const Listed& l : updating_)
+    if (l.c) out.push_back(l.c);
+  return out;
+}
+
+void Engine::mayUpdate(Component* c) {
+  if (c->listed_ || !c->started_ || c->sleep_ || !c->enabled_ || !c->owner_->activeInHierarchy_ ||
+      c->owner_->destroyed_)
+    return;
+  auto at = std::lower_bound(updating_.begin(), updating_.end(), c->updateOrder_,
+                             [](const Listed& l, std::uint64_t o) { return l.order < o; });
+  const size_t place = size_t(at - updating_.begin());
+  if (at != updating_.end() && at->order == c->updateOrder_) {
+    at->c = c;  // its old place is still open
+  } else {
+    updating_.insert(at, {c->updateOrder_, c});
+    // The pass over this frame's components goes on where it was.
+    if (inUpdates_ && place <= updateCursor_) ++updateCursor_;
+  }
+  c->listed_ = true;
+  ++listedCount_;
+}
+
+void Engine::unlist(Component* c) {
+  if (!c->listed_) return;
+  auto at = std::lower_bound(updating_.begin(), updating_.end(), c->updateOrder_,
+                             [](const Listed& l, std::uint64_t o) { return l.order < o; });
+  if (at != updating_.end() && at->c == c) at->c = nullptr;
+  c->listed_ = false;
+  --listedCount_;
+  updatingDirty_ = true;
+}
+
+void Engine::sleep(Component* c, unsigned reasons) {
+  if (!c->hasUpdate_ || reasons == 0) return;
+  dropSleeper(c);
+  c->sleep_ = reasons;
+  if (reasons & unsigned(Wake::Input)) inputSleepers_.push_back(c);
+  if (reasons & unsigned(Wake::Activation)) activationSleepers_.push_back(c);
+  unlist(c);
+}
+
+void Engine::dropSleeper(Component* c) {
+  if (!c->sleep_) return;
+  for (auto* list : {&inputSleepers_, &activationSleepers_})
+    list->erase(std::remove(list->begin(), list->end(), c), list->end());
+  c->sleep_ = 0;
+}
+
+void Engine::wakeUp(Component* c) {
+  if (!c->sleep_) return;
+  dropSleeper(c);
+  mayUpdate(c);
+}
+
+void Engine::wakeAll(Wake reason) {
+  std::vector<Component*> woken;
+  woken.swap(reason == Wake::Input ? inputSleepers_ : activationSleepers_);
+  for (Component* c : woken) {
+    // Asleep for both reasons: out of the other list too.
+    if ((c->sleep_ & ~unsigned(reason)) != 0) {
+      auto& other = reason == Wake::Input ? activationSleepers_ : inputSleepers_;
+      other.erase(std::remove(other.begin(), other.end(), c), other.end());
+    }
+    c->sleep_ = 0;
+    mayUpdate(c);
+  }
 }
 
 void Engine::runStarts() {
@@ -93,15 +217,24 @@ void Engine::runStarts() {
     if (c->owner_->destroyed_) continue;
     c->started_ = true;
     c->start();
+    if (c->hasUpdate_) mayUpdate(c);
   }
 }
 
 void Engine::runUpdates() {
-  const size_t n = updating_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updating_[i];
-    if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->update();
+  if (listedCount_ == 0) return;
+  inUpdates_ = true;
+  for (updateCursor_ = 0; updateCursor_ < updating_.size(); ++updateCursor_) {
+    Component* c = updating_[updateCursor_].c;
+    if (!c) continue;
+    if (!c->enabled_ || !c->owner_->activeInHierarchy_) {
+      // Disabled or inactive: listed again once enabled or activated.
+      unlist(c);
+      continue;
+    }
+    c->update();
   }
+  inUpdates_ = false;
 }
 
 void Engine::scheduleInvoke(Component* owner, std::string name, float delay,
@@ -282,10 +415,8 @@ void Engine::registerComponent(Component* c, bool hasUpdate) {
   c->startSlot_ = pendingStart_.size();
   pendingStart_.push_back(c);
   startsDirty_ = true;
-  if (hasUpdate) {
-    c->updateSlot_ = updating_.size();
-    updating_.push_back(c);
-  }
+  // Listed once started.
+  if (hasUpdate) c->updateOrder_ = ++nextUpdateOrder_;
 }
 
 void Engine::forgetComponent(Component* c) {
@@ -295,19 +426,17 @@ void Engine::forgetComponent(Component* c) {
     c->startSlot_ = Component::kNoSlot;
     startsDirty_ = true;
   }
-  if (c->updateSlot_ != Component::kNoSlot) {
-    updating_[c->updateSlot_] = nullptr;
-    c->updateSlot_ = Component::kNoSlot;
-    updatingDirty_ = true;
-  }
+  unlist(c);
+  dropSleeper(c);
   if (c->hadInvokes_) cancelInvokes(c, {}, true);
   if (c->hadRoutines_) stopRoutines(c);
 }
 
 void Engine::compactUpdating() {
   if (!updatingDirty_) return;
-  updating_.erase(std::remove(updating_.begin(), updating_.end(), nullptr), updating_.end());
-  for (size_t i = 0; i < updating_.size(); ++i) updating_[i]->updateSlot_ = i;
+  updating_.erase(std::remove_if(updating_.begin(), updating_.end(),
+                                 [](const Listed& l) { return l.c == nullptr; }),
+                  updating_.end());
   updatingDirty_ = false;
 }
 

@@ -40,6 +40,15 @@ class Engine {
 
   // Runs one frame of the given unscaled duration (seconds).
   void frame(float unscaledDelta);
+  // True when the next frame, given no input, would change nothing but the clock: nothing to
+  // start, every component called per frame asleep, every hook idle, no tween or routine
+  // that runs each frame, nothing to destroy or load. Delayed calls and timed waits may be
+  // pending.
+  bool quiet() const;
+  // Advances the clock over at most `most` frames of `unscaledDelta` each, exactly as frame()
+  // would, while the frames are quiet and nothing falls due in them; stops before a frame
+  // that would start at or after `unscaledEnd`. Returns how many frames it stepped over.
+  std::uint64_t skipQuietFrames(float unscaledDelta, std::uint64_t most, double unscaledEnd);
 
   Time time;
   Input input;
@@ -60,11 +69,18 @@ class Engine {
 
   // Hooks for presentation systems: before components update (UI events), after the frame
   // (drawing). They stay across scenes.
-  void addPreUpdateHook(std::function<void()> fn) { preUpdate_.push_back(std::move(fn)); }
+  // A pre-update hook given `idle` is not called in a frame whose input is empty while idle()
+  // holds; a hook without it keeps every frame busy.
+  void addPreUpdateHook(std::function<void()> fn, std::function<bool()> idle = {}) {
+    preUpdate_.push_back({std::move(fn), std::move(idle)});
+  }
   void addPostFrameHook(std::function<void()> fn) { postFrame_.push_back(std::move(fn)); }
   // Process-wide services polled at the start of every frame (network transfers); unlike
-  // the hooks above they survive reset().
-  void addServiceHook(std::function<void()> fn) { services_.push_back(std::move(fn)); }
+  // the hooks above they survive reset(). `idle`, when given, says the service has nothing to
+  // do (a frame in which every service is idle may be stepped over).
+  void addServiceHook(std::function<void()> fn, std::function<bool()> idle = {}) {
+    services_.push_back({std::move(fn), std::move(idle)});
+  }
 
   // Scheduler, used by Component.
   void scheduleInvoke(Component* owner, std::string name, float delay, std::function<void()> fn);
@@ -82,6 +98,16 @@ class Engine {
   // Something was activated or enabled: waiting components may start on the next frame.
   void startsMayBeReady() { startsDirty_ = true; }
   void deactivated(GameObject& o);
+  // A component that overrides update() may have become callable (started, enabled, its
+  // object activated, woken): it is called again from this frame on, in its place.
+  void mayUpdate(Component* c);
+  // An object's activation or a component's enabled state changed: components sleeping
+  // until then wake.
+  void activationChanged() {
+    if (!activationSleepers_.empty()) wakeAll(Wake::Activation);
+  }
+  void sleep(Component* c, unsigned reasons);
+  void wakeUp(Component* c);
 
   // Tweens.
   Tween& addTween(Tween::Kind kind, GameObject* target, float seconds, Ease e);
@@ -93,8 +119,11 @@ class Engine {
   size_t pendingInvokes() const { return invokes_.size(); }
   size_t liveRoutines() const { return routines_.size(); }
   size_t liveTweens() const { return tweens_.size(); }
-  // Components called every frame, for profiling.
-  const std::vector<Component*>& updatingComponents() const { return updating_; }
+  // Components called in the next frame, for profiling.
+  std::vector<Component*> updatingComponents() const;
+  // True when this frame's input holds something or the screen changed size since the last
+  // frame.
+  bool inputActive() const;
 
   ~Engine();
 
@@ -112,8 +141,19 @@ class Engine {
     std::uint64_t seq;
     std::uint64_t routine;
   };
+  struct Hook {
+    std::function<void()> fn;
+    std::function<bool()> idle;
+  };
+  struct Listed {
+    std::uint64_t order;
+    Component* c;  // nullptr once taken out; the place closes at the end of the frame
+  };
   void runStarts();
   void runUpdates();
+  void unlist(Component* c);
+  void wakeAll(Wake reason);
+  void dropSleeper(Component* c);
   void runInvokes();
   void runRoutines();
   void runTweens();
@@ -128,8 +168,17 @@ class Engine {
   Scene kept_{"DontDestroyOnLoad"};
   std::vector<Component*> pendingStart_;
   bool startsDirty_ = false;  // pendingStart_ holds a component that may be ready
-  std::vector<Component*> updating_;
+  // Components called this frame, in the order they were added: started, enabled, active
+  // and awake (an entry that stopped being callable is taken out when its turn comes).
+  std::vector<Listed> updating_;
+  size_t listedCount_ = 0;
   bool updatingDirty_ = false;
+  bool inUpdates_ = false;
+  size_t updateCursor_ = 0;
+  std::uint64_t nextUpdateOrder_ = 0;
+  std::vector<Component*> inputSleepers_, activationSleepers_;
+  int screenWidth_ = 0, screenHeight_ = 0;  // the screen at the last frame
+  Vec2 lastPointer_{};
   std::vector<InvokeEntry> invokes_;  // min-heap on (due, seq)
   std::uint64_t seq_ = 0;
   std::unordered_map<std::uint64_t, std::unique_ptr<RoutineSlot>> routines_;
@@ -140,8 +189,9 @@ class Engine {
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::uint64_t nextTweenId_ = 1;
   std::vector<GameObject*> destroyQueue_;
-  std::vector<std::function<void()>> preUpdate_, postFrame_;
-  std::vector<std::function<void()>> services_;
+  std::vector<Hook> preUpdate_;
+  std::vector<std::function<void()>> postFrame_;
+  std::vector<Hook> services_;
   bool inFrame_ = false;
   friend class GameObject;
   friend class Scene;

@@ -95,6 +95,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   dirty_ = false;
   markDirty();
   if (worldPositionStays) setPosition(world);
+  // A new parent may hide a canvas without changing whether the object is active.
+  Engine::get().activationChanged();
   owner_.refreshActive(parent_ ? parent_->owner_.activeInHierarchy() : true);
 }
 
@@ -125,8 +127,19 @@ Transform& Component::transform() const {
 }
 
 void Component::setEnabled(bool e) {
-  if (e && !enabled_ && !started_) Engine::get().startsMayBeReady();
+  if (e == enabled_) return;
+  if (e && !started_) Engine::get().startsMayBeReady();
   enabled_ = e;
+  Engine::get().activationChanged();
+  if (e && hasUpdate_) Engine::get().mayUpdate(this);
+}
+
+void Component::sleepUntil(Wake reasons) {
+  Engine::get().sleep(this, unsigned(reasons));
+}
+
+void Component::wake() {
+  Engine::get().wakeUp(this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -189,10 +202,14 @@ void GameObject::refreshActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  if (!now)
+  Engine::get().activationChanged();
+  if (!now) {
     Engine::get().deactivated(*this);
-  else
+  } else {
     Engine::get().startsMayBeReady();
+    for (auto& c : components_)
+      if (c->hasUpdate_) Engine::get().mayUpdate(c.get());
+  }
   for (Transform* c : transform_.children_) c->owner_.refreshActive(now);
 }
 

@@ -17,6 +17,19 @@ class GameObject;
 class Scene;
 class Component;
 
+// What ends the sleep of a component whose update() only polls (Component::sleepUntil).
+enum class Wake : unsigned {
+  // A frame whose input holds something (a press, a held button, a touch, the wheel, a drag,
+  // a key, typed or pasted text, a pointer that moved) or in which the screen changed size.
+  Input = 1,
+  // An object activated or deactivated, a component enabled or disabled, an object moved to
+  // another parent.
+  Activation = 2,
+};
+constexpr Wake operator|(Wake a, Wake b) {
+  return Wake(unsigned(a) | unsigned(b));
+}
+
 // Local position, Euler angles (degrees) and scale, with a cached world matrix.
 // z is depth; the camera looks along +z.
 class Transform {
@@ -93,6 +106,12 @@ class Component {
   void setEnabled(bool e);
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
+  // For a component whose update() only polls: it is not called again until one of `reasons`
+  // happens (or wake()). Meant for the moment update() found nothing to do and would find
+  // nothing again until then; a sleeping component costs nothing per frame.
+  void sleepUntil(Wake reasons);
+  void wake();
+  bool sleeping() const { return sleep_ != 0; }
 
   // Delayed named calls, on scaled time. A delay of 0 runs later in the same frame (or the
   // next frame when scheduled from a delayed call).
@@ -115,11 +134,14 @@ class Component {
   bool started_ = false;
   bool hasUpdate_ = false;
   // The engine's bookkeeping, so that forgetting a component costs the same however many
-  // others there are: its places in the start and update lists, and whether it ever had a
-  // delayed call or a routine to look for.
+  // others there are: its place in the start list, its rank in the update order and whether
+  // it is listed among the components called this frame, why it sleeps, and whether it ever
+  // had a delayed call or a routine to look for.
   static constexpr std::size_t kNoSlot = std::size_t(-1);
   std::size_t startSlot_ = kNoSlot;
-  std::size_t updateSlot_ = kNoSlot;
+  std::uint64_t updateOrder_ = 0;
+  bool listed_ = false;
+  unsigned sleep_ = 0;
   bool hadInvokes_ = false;
   bool hadRoutines_ = false;
 };

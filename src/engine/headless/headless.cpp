@@ -1,24 +1,39 @@
 #include "engine/headless/headless.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace eng {
 
 void Headless::step(int frames) {
-  for (int i = 0; i < frames; ++i) Engine::get().frame(frameSeconds_);
+  Engine& e = Engine::get();
+  std::uint64_t left = frames > 0 ? std::uint64_t(frames) : 0;
+  while (left > 0) {
+    if (skipQuiet_) left -= e.skipQuietFrames(frameSeconds_, left, 1e300);
+    if (left == 0) break;
+    e.frame(frameSeconds_);
+    --left;
+  }
+}
+
+bool Headless::advance(double end) {
+  Engine& e = Engine::get();
+  if (skipQuiet_) e.skipQuietFrames(frameSeconds_, UINT64_MAX, end);
+  if (e.time.unscaledTime >= end) return false;
+  e.frame(frameSeconds_);
+  return true;
 }
 
 void Headless::runFor(float seconds) {
   const double end = Engine::get().time.unscaledTime + seconds - 1e-6;
-  while (Engine::get().time.unscaledTime < end) step();
+  while (advance(end)) {
+  }
 }
 
 bool Headless::runUntil(const std::function<bool()>& pred, float limitSeconds) {
   const double end = Engine::get().time.unscaledTime + limitSeconds;
-  while (!pred()) {
-    if (Engine::get().time.unscaledTime >= end) return false;
-    step();
-  }
+  while (!pred())
+    if (!advance(end)) return false;
   return true;
 }
 

@@ -1,5 +1,9 @@
 // The headless backend: a simulated clock stepping fixed frames as fast as the CPU allows,
-// with input injected by tests and tools. Nothing waits on real time.
+// with input injected by tests and tools. Nothing waits on real time. Runs of frames in which
+// nothing can happen (Engine::quiet) are stepped over: only the clock moves, through the same
+// values frame by frame, up to the frame in which a delayed call or a wait falls due, so
+// every frame in which something happens happens as it would have. A predicate of runUntil
+// is looked at after every frame that ran.
 #pragma once
 
 #include <functional>
@@ -13,6 +17,8 @@ class Headless {
   explicit Headless(float frameSeconds = 1.0f / 60.0f) : frameSeconds_(frameSeconds) {}
   float frameSeconds() const { return frameSeconds_; }
   void setFrameSeconds(float s) { frameSeconds_ = s; }
+  // Stepping over quiet frames (on by default); off runs every frame.
+  void setSkipQuietFrames(bool on) { skipQuiet_ = on; }
 
   void step(int frames = 1);
   // Runs for the given simulated (unscaled) seconds.
@@ -34,7 +40,10 @@ class Headless {
   void wheel(float steps);
 
  private:
+  // Steps over quiet frames before `end`, then runs one frame if the clock is still before it.
+  bool advance(double end);
   float frameSeconds_;
+  bool skipQuiet_ = true;
 };
 
 }  // namespace eng

@@ -177,7 +177,8 @@ Client& Client::get() {
 Client::Client() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
-  Engine::get().addServiceHook([this] { poll(); });
+  Engine::get().addServiceHook([this] { poll(); },
+                               [this] { return active_.empty() && decoding_.empty(); });
   configure(Settings{});
 }
 

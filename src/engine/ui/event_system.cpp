@@ -99,7 +99,15 @@ void EventSystem::ensure() {
   hookToken() = token;
   state() = State{};
   KeyboardFocus::reset();
-  Engine::get().addPreUpdateHook([token] { EventSystem::process(); });
+  Engine::get().addPreUpdateHook([token] { EventSystem::process(); }, [] { return idle(); });
+}
+
+bool EventSystem::idle() {
+  // With no input, process() would only look again for the element under the pointer, end a
+  // press, check the keyboard focus or feed the field being edited: none of them pending.
+  const State& s = state();
+  return s.looked && s.lookedAt == Engine::get().input.pointer && !s.releasedLastFrame &&
+         !s.pressActive && s.hovered == s.handler && !s.focused && !KeyboardFocus::current();
 }
 
 Interactive* EventSystem::hovered() {

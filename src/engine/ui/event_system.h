@@ -25,6 +25,8 @@ class EventSystem {
   static void ensure();
   // One frame of pointer and keyboard handling; the hook calls it.
   static void process();
+  // True when process() has nothing to do in a frame without input.
+  static bool idle();
 
   static Interactive* hovered();
   static Interactive* pressedElement();

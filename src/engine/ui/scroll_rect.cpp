@@ -149,7 +149,11 @@ void ScrollRect::update() {
   if (!content) return;
   // A scroll area on a hidden canvas has nothing to lay out or move.
   if (!canvas_) canvas_ = canvasOf(gameObject());
-  if (canvas_ && !canvas_->shown()) return;
+  if (canvas_ && !canvas_->shown()) {
+    // Shown again only by activating or enabling something.
+    sleepUntil(Wake::Activation);
+    return;
+  }
   layoutTree(content->gameObject());
   if (dragging_) return;
   const float dt = Engine::get().time.unscaledDeltaTime;
