@@ -96,7 +96,7 @@ bool Engine::quiet() const {
   for (const auto& h : services_)
     if (!h.idle || !h.idle()) return false;
   if (startsDirty_ && !pendingStart_.empty()) return false;
-  if (!frameWaits_.empty() || !untilWaits_.empty() || !tweens_.empty()) return false;
+  if (!frameWaits_.empty() || !untilWaits_.empty() || !tweensGlide()) return false;
   if (!destroyQueue_.empty() || !scenes.pending_.empty()) return false;
   if (inputActive()) return false;
   for (const auto& h : preUpdate_)
@@ -118,10 +118,12 @@ std::uint64_t Engine::skipQuietFrames(float dt, std::uint64_t most, double unsca
     t.time += t.deltaTime;
     t.unscaledTime += dt;
     ++t.frameCount;
-    if (due <= t.time + kTimeEpsilon) break;
+    if (due <= t.time + kTimeEpsilon || tweensEndWithin(t.deltaTime)) break;
+    glideTweens(t.deltaTime);
     time = t;
     ++n;
   }
+  if (n > 0) poseTweens();
   return n;
 }
 

@@ -40,14 +40,17 @@ class Engine {
 
   // Runs one frame of the given unscaled duration (seconds).
   void frame(float unscaledDelta);
-  // True when the next frame, given no input, would change nothing but the clock: nothing to
-  // start, every component called per frame asleep, every hook idle, no tween or routine
-  // that runs each frame, nothing to destroy or load. Delayed calls and timed waits may be
-  // pending.
+  // True when the next frame, given no input, would change nothing but the clock and the
+  // tweens' objects: nothing to start, every component called per frame asleep, every hook
+  // idle, no routine that runs each frame, nothing to destroy or load, and only tweens that
+  // move their object without telling anyone each frame. Delayed calls and timed waits may
+  // be pending.
   bool quiet() const;
   // Advances the clock over at most `most` frames of `unscaledDelta` each, exactly as frame()
-  // would, while the frames are quiet and nothing falls due in them; stops before a frame
-  // that would start at or after `unscaledEnd`. Returns how many frames it stepped over.
+  // would, while the frames are quiet and nothing falls due or ends in them (a delayed call,
+  // a timed wait, a tween); stops before a frame that would start at or after `unscaledEnd`.
+  // The tweens' objects are left where the last frame stepped over puts them. Returns how
+  // many frames it stepped over.
   std::uint64_t skipQuietFrames(float unscaledDelta, std::uint64_t most, double unscaledEnd);
 
   Time time;
@@ -157,6 +160,14 @@ class Engine {
   void runInvokes();
   void runRoutines();
   void runTweens();
+  static bool gliding(const Tween& t);
+  bool tweensGlide() const;
+  // True when a tween would reach its end in a frame of `dt` scaled seconds.
+  bool tweensEndWithin(float dt) const;
+  void glideTweens(float dt);
+  // Puts every tween's object where its progress says, as the last frame would have.
+  void poseTweens();
+  static void poseTween(Tween& t, float k);
   void endOfFrame();
   void resume(RoutineSlot* slot);
   void destroyNow(GameObject& o);

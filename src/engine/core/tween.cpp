@@ -62,6 +62,58 @@ void Engine::cancelTween(std::uint64_t id) {
     if (t->id_ == id) t->dead_ = true;
 }
 
+namespace {
+// Progress 0..1 of a tween after `elapsed` seconds.
+float progress(float elapsed, float duration) {
+  return duration <= 0 ? 1.f : std::min(1.f, elapsed / duration);
+}
+}  // namespace
+
+// A tween that only moves its object from frame to frame: the frames it spends in between are
+// seen by nobody but the drawing.
+bool Engine::gliding(const Tween& t) {
+  return t.begun_ && !t.dead_ && t.delay_ <= 0 && !t.onUpdate_;
+}
+
+bool Engine::tweensGlide() const {
+  for (const auto& t : tweens_)
+    if (!gliding(*t)) return false;
+  return true;
+}
+
+bool Engine::tweensEndWithin(float dt) const {
+  for (const auto& t : tweens_)
+    if (progress(t->elapsed_ + dt, t->duration_) >= 1) return true;
+  return false;
+}
+
+void Engine::glideTweens(float dt) {
+  for (auto& t : tweens_) t->elapsed_ += dt;
+}
+
+void Engine::poseTweens() {
+  for (auto& t : tweens_) {
+    const float p = progress(t->elapsed_, t->duration_);
+    poseTween(*t, p >= 1 ? 1.f : ease(t->ease_, p));
+  }
+}
+
+void Engine::poseTween(Tween& t, float k) {
+  if (t.kind_ == Tween::Kind::Value) {
+    if (t.onUpdate_) t.onUpdate_(t.fromValue_ + (t.toValue_ - t.fromValue_) * k);
+  } else if (t.target_) {
+    Transform& tr = t.target_->transform();
+    const Vec3 v = t.from_ + (t.to_ - t.from_) * k;
+    if (t.kind_ == Tween::Kind::Move)
+      tr.setPosition(v);
+    else if (t.kind_ == Tween::Kind::MoveLocal)
+      tr.setLocalPosition(v);
+    else
+      tr.setLocalScale(v);
+    if (t.onUpdate_) t.onUpdate_(k);
+  }
+}
+
 void Engine::runTweens() {
   if (tweens_.empty()) return;
   const size_t n = tweens_.size();
@@ -90,21 +142,8 @@ void Engine::runTweens() {
       }
     }
     t->elapsed_ += step;
-    const float p = t->duration_ <= 0 ? 1.f : std::min(1.f, t->elapsed_ / t->duration_);
-    const float k = p >= 1 ? 1.f : ease(t->ease_, p);
-    if (t->kind_ == Tween::Kind::Value) {
-      if (t->onUpdate_) t->onUpdate_(t->fromValue_ + (t->toValue_ - t->fromValue_) * k);
-    } else if (t->target_) {
-      Transform& tr = t->target_->transform();
-      const Vec3 v = t->from_ + (t->to_ - t->from_) * k;
-      if (t->kind_ == Tween::Kind::Move)
-        tr.setPosition(v);
-      else if (t->kind_ == Tween::Kind::MoveLocal)
-        tr.setLocalPosition(v);
-      else
-        tr.setLocalScale(v);
-      if (t->onUpdate_) t->onUpdate_(k);
-    }
+    const float p = progress(t->elapsed_, t->duration_);
+    poseTween(*t, p >= 1 ? 1.f : ease(t->ease_, p));
     if (p >= 1) {
       t->dead_ = true;
       anyDead = true;
