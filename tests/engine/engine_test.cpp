@@ -480,6 +480,26 @@ TEST_F(EngineTest, AFolderOtherThanTheRootIsSearchedAlone) {
   EXPECT_EQ(r.text("ui/label").value_or(""), "shared");
 }
 
+TEST_F(EngineTest, LocatedNamesFollowFilesAddedRemovedAndRenamed) {
+  namespace fs = std::filesystem;
+  const fs::path root = dataDir / "res";
+  fs::create_directories(root / "ui");
+  eng::Resources r;
+  r.setRoot(root);
+  EXPECT_FALSE(r.locate("ui/a").has_value());
+  std::ofstream(root / "ui" / "a.txt") << "text";
+  EXPECT_EQ(r.locate("ui/a"), root / "ui" / "a.txt");  // added after a failed look-up
+  std::ofstream(root / "ui" / "a.xml") << "<x/>";
+  EXPECT_EQ(r.locate("ui/a"), root / "ui" / "a.xml");  // the earlier extension wins
+  fs::remove(root / "ui" / "a.xml");
+  fs::rename(root / "ui" / "a.txt", root / "ui" / "b.json");
+  EXPECT_FALSE(r.locate("ui/a").has_value());
+  EXPECT_EQ(r.text("ui/b").value_or(""), "text");
+  fs::create_directories(root / "ui" / "c.png");  // a folder is no resource
+  EXPECT_FALSE(r.locate("ui/c").has_value());
+  EXPECT_FALSE(r.locate("missing/a").has_value());
+}
+
 namespace {
 
 // Polls like the board input: sleeps until input after a frame with nothing to do.
@@ -597,6 +617,10 @@ TEST_F(EngineTest, SteppingOverQuietFramesLandsEveryEventOnTheSameFrameAndTime) 
       });
       eng::time().timeScale = 2.5f;
     });
+    // In the middle of the tween: where its object stands.
+    c.invoke("halfway", 3.3f, [&c, &seen] {
+      seen.fired.push_back({eng::time().frameCount, c.transform().position().x});
+    });
     h.runFor(4.f);
     h.step(37);
     const bool ended = h.runUntil([&] { return seen.fired.size() > 99; }, 2.5f);
@@ -607,7 +631,7 @@ TEST_F(EngineTest, SteppingOverQuietFramesLandsEveryEventOnTheSameFrameAndTime) 
   };
   const Seen everyFrame = play(false);
   const Seen skipped = play(true);
-  EXPECT_EQ(everyFrame.fired.size(), 10u);
+  EXPECT_EQ(everyFrame.fired.size(), 11u);
   EXPECT_EQ(skipped, everyFrame);
 }
 

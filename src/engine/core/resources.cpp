@@ -36,14 +36,38 @@ bool Resources::safePath(std::string_view path) {
 std::optional<std::filesystem::path> Resources::locateIn(const std::filesystem::path& folder,
                                                          std::string_view path) const {
   if (!safePath(path)) return std::nullopt;
-  std::error_code ec;
   const std::filesystem::path base = folder / std::filesystem::path(std::string{path});
-  for (const char* ext : kExtensions) {
-    std::filesystem::path p = base;
-    p += ext;
-    if (std::filesystem::is_regular_file(p, ec)) return p;
+  const std::filesystem::path dir = base.parent_path();
+  const std::string name = base.filename().string();
+  // One status call on the folder tells whether its files are still those listed: adding,
+  // removing or renaming a file changes the folder's time of last change.
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  std::lock_guard<std::mutex> lock(listings_->mutex);
+  Listing& l = listings_->folders[dir.string()];
+  if (!l.listed || l.changedSec != std::int64_t(st.st_mtim.tv_sec) ||
+      l.changedNsec != std::int64_t(st.st_mtim.tv_nsec)) {
+    l.files.clear();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      std::error_code kind;
+      if (it->is_regular_file(kind)) l.files.insert(it->path().filename().string());
+    }
+    l.listed = !ec;
+    l.changedSec = std::int64_t(st.st_mtim.tv_sec);
+    l.changedNsec = std::int64_t(st.st_mtim.tv_nsec);
   }
-  if (std::filesystem::is_regular_file(base, ec)) return base;
+  std::string candidate;
+  for (const char* ext : kExtensions) {
+    candidate.assign(name).append(ext);
+    if (l.files.count(candidate)) {
+      std::filesystem::path p = base;
+      p += ext;
+      return p;
+    }
+  }
+  if (l.files.count(name)) return base;
   return std::nullopt;
 }
 

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/audio_clip.h"
@@ -37,7 +40,8 @@ class Resources {
   void setRoot(std::filesystem::path root) { root_ = std::move(root); }
   const std::filesystem::path& root() const { return root_; }
   // The file behind a resource path: the first existing file named path + one of the known
-  // extensions (or the path itself when it already has one). Empty when none exists.
+  // extensions (or the path itself when it already has one). Empty when none exists. Safe to
+  // call from any thread.
   std::optional<std::filesystem::path> locate(std::string_view path) const {
     return locateIn(root_, path);
   }
@@ -91,6 +95,19 @@ class Resources {
 
  private:
   std::filesystem::path root_;
+  // The regular files of each folder looked in, listed again when the folder changed; one
+  // look-up costs a status call of the folder however many extensions it tries.
+  struct Listing {
+    bool listed = false;
+    std::int64_t changedSec = 0, changedNsec = 0;
+    std::unordered_set<std::string> files;
+  };
+  struct Listings {
+    std::mutex mutex;
+    std::unordered_map<std::string, Listing> folders;
+  };
+  // Behind a pointer so that resources can still be moved (a fresh set replaces the old).
+  mutable std::unique_ptr<Listings> listings_ = std::make_unique<Listings>();
   struct Cached {
     std::int64_t writtenSec = 0, writtenNsec = 0;  // last change of the file
     std::uintmax_t size = 0;

@@ -11,6 +11,7 @@
 #include "media/canvas_media.h"
 #include "media/canvas_text.h"
 #include "scenes/game/parts.h"
+#include "state/build_cache.h"
 
 namespace {
 
@@ -31,11 +32,18 @@ void buildMediaCanvases(eng::Scene& scene) {
   namespace ui = eng::ui;
   const eng::Vec2 window{800, 600};
 
-  // The camera of the live board view draws into a picture of the window's shape.
+  // The camera of the live board view draws into a picture of the window's shape. The camera
+  // draws the whole picture each frame it is on, so one picture serves every game scene.
+  struct Target {
+    eng::TexturePtr picture;
+  };
   eng::GameObject& camObj = scene.create("ZoomCamera");
   camObj.transform().setLocalPosition({0, 0, -10});
   auto& cam = camObj.addComponent<eng::Camera>();
-  cam.targetTexture = std::make_shared<eng::Texture>(int(window.x), int(window.y));
+  cam.targetTexture = state::BuildCache::get<Target>("live board view target", "800x600", [&] {
+                        return Target{std::make_shared<eng::Texture>(int(window.x),
+                                                                     int(window.y))};
+                      })->picture;
   cam.depth = 1;
   cam.setEnabled(false);
 
