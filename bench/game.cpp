@@ -1,11 +1,18 @@
 // Whole games per second on the headless backend: four computer seats on the 100-point game
 // of the collection, Classic and Modern, the real game scene on the simulated 60 Hz clock.
 // The game is read once; every iteration enters the game scene afresh and plays to the win.
+// Beside them, in the same run, the limit: a loop of the board's rules alone.
 //
 //   ninja -C build bench_game && ./build/bench_game
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "authoring/race_model.h"
+#include "board/board_reader.h"
+#include "board/board_strings.h"
 #include "engine/audio/audio_device.h"
+#include "engine/core/random.h"
 #include "engine/core/engine.h"
 #include "engine/headless/headless.h"
 #include "game_setup.h"
@@ -79,9 +86,95 @@ void BM_IdleGameFrame(benchmark::State& st) {
   for (auto _ : st) h.step();
 }
 
+// The limit beside the whole games: the same board's rules alone, four seats throwing the die
+// in turn until one reaches the end, with every outcome of every throw looked up in a table
+// made once (extra throws, missed turns, quiz points picking an outcome at random; in Modern
+// each seat moves the token further behind). No scene, no clock, no frames.
+void bareRules(benchmark::State& st, bool modern) {
+  if (!loadGameOnce()) {
+    st.SkipWithError("the game cannot be loaded");
+    return;
+  }
+  board::BoardDescription board;
+  if (board::readBoard(board::BoardStrings::fromStore(), board, nullptr)) {
+    st.SkipWithError("the board cannot be read");
+    return;
+  }
+  const authoring::RaceModel model(board, modern);
+  const authoring::RaceModel::Graph graph = model.explore();
+  struct Outcome {
+    int to;
+    authoring::ThrowEnd end;
+  };
+  // outcomes[state * 6 + die - 1]: every way the throw can end.
+  std::vector<std::vector<Outcome>> outcomes(size_t(model.stateCount()) * 6);
+  for (int s = 0; s < model.stateCount(); ++s) {
+    if (!graph.reached[size_t(s)]) continue;
+    for (int d = 0; d < 6; ++d)
+      for (const auto& o : graph.outcomes[size_t(s)][size_t(d)])
+        outcomes[size_t(s) * 6 + size_t(d)].push_back(
+            {o.end == authoring::ThrowEnd::finished ? 0 : model.indexOf(o.to), o.end});
+  }
+  constexpr int kSeats = 4;
+  const int tokensPerSeat = modern ? 2 : 1;
+  eng::Random random(1);
+  std::uint64_t throws = 0;
+  for (auto _ : st) {
+    int token[kSeats][2] = {};
+    bool missNext[kSeats] = {};
+    int winner = -1;
+    for (int seat = 0; winner < 0; seat = (seat + 1) % kSeats) {
+      if (missNext[seat]) {
+        missNext[seat] = false;
+        continue;
+      }
+      for (bool again = true; again && winner < 0;) {
+        again = false;
+        ++throws;
+        int& t = tokensPerSeat == 2 && model.state(token[seat][1]).point <
+                                           model.state(token[seat][0]).point
+                     ? token[seat][1]
+                     : token[seat][0];
+        const auto& outs = outcomes[size_t(t) * 6 + size_t(random.range(1, 7) - 1)];
+        if (outs.empty()) continue;
+        const Outcome& o = outs.size() == 1 ? outs[0] : outs[size_t(random.range(0, int(outs.size())))];
+        switch (o.end) {
+          case authoring::ThrowEnd::finished:
+            winner = seat;
+            break;
+          case authoring::ThrowEnd::extraThrow:
+            again = true;
+            [[fallthrough]];
+          case authoring::ThrowEnd::plain:
+            t = o.to < 0 ? t : o.to;
+            break;
+          case authoring::ThrowEnd::missedTurn:
+            t = o.to < 0 ? t : o.to;
+            missNext[seat] = true;
+            break;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(winner);
+  }
+  st.counters["throws/game"] = benchmark::Counter(
+      double(throws) / double(std::max<int64_t>(st.iterations(), 1)));
+  st.counters["games/s"] =
+      benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_BareRulesClassic(benchmark::State& st) {
+  bareRules(st, false);
+}
+void BM_BareRulesModern(benchmark::State& st) {
+  bareRules(st, true);
+}
+
 BENCHMARK(BM_IdleGameFrame);
 BENCHMARK(BM_GameClassic)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_GameModern)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BareRulesClassic);
+BENCHMARK(BM_BareRulesModern);
 
 }  // namespace
 
