@@ -82,7 +82,7 @@ std::size_t DecodePool::pending() const {
 DecodePool& decodePool() {
   static DecodePool pool;
   static const bool polled = [] {
-    Engine::get().addServiceHook([] { pool.poll(); });
+    Engine::get().addServiceHook([] { pool.poll(); }, [] { return pool.pending() == 0; });
     return true;
   }();
   (void)polled;
