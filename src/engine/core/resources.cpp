@@ -43,8 +43,8 @@ std::optional<std::filesystem::path> Resources::locateIn(const std::filesystem::
   // removing or renaming a file changes the folder's time of last change.
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-  std::lock_guard<std::mutex> lock(listings_->mutex);
-  Listing& l = listings_->folders[dir.string()];
+  std::lock_guard<std::mutex> lock(listings_.mutex);
+  Listing& l = listings_.folders[dir.string()];
   if (!l.listed || l.changedSec != std::int64_t(st.st_mtim.tv_sec) ||
       l.changedNsec != std::int64_t(st.st_mtim.tv_nsec)) {
     l.files.clear();

@@ -103,11 +103,23 @@ class Resources {
     std::unordered_set<std::string> files;
   };
   struct Listings {
-    std::mutex mutex;
+    Listings() = default;
+    // Resources are copied and assigned whole (a benchmark keeps a warm set): the listings go
+    // with them.
+    Listings(const Listings& o) {
+      std::lock_guard<std::mutex> lock(o.mutex);
+      folders = o.folders;
+    }
+    Listings& operator=(const Listings& o) {
+      if (this == &o) return *this;
+      std::scoped_lock lock(mutex, o.mutex);
+      folders = o.folders;
+      return *this;
+    }
+    mutable std::mutex mutex;
     std::unordered_map<std::string, Listing> folders;
   };
-  // Behind a pointer so that resources can still be moved (a fresh set replaces the old).
-  mutable std::unique_ptr<Listings> listings_ = std::make_unique<Listings>();
+  mutable Listings listings_;
   struct Cached {
     std::int64_t writtenSec = 0, writtenNsec = 0;  // last change of the file
     std::uintmax_t size = 0;
