@@ -39,6 +39,19 @@ std::shared_ptr<eng::PendingClip> GameSource::requestClip(std::string_view path,
   return p;
 }
 
+std::shared_ptr<eng::PendingTexture> GameSource::requestTextureArea(
+    std::string_view path, const eng::DecodeLimits& limits, eng::Resources::AreaOf areaOf) const {
+  auto p = requestTexture(path, limits);
+  if (p->result)
+    p->result = eng::Texture::copyArea(*p->result, areaOf(p->result->width(), p->result->height()));
+  return p;
+}
+
+std::shared_ptr<eng::PendingTexture> FolderSource::requestTextureArea(
+    std::string_view path, const eng::DecodeLimits& limits, eng::Resources::AreaOf areaOf) const {
+  return eng::resources().requestAreaIn(folder_, path, limits, std::move(areaOf));
+}
+
 std::shared_ptr<eng::PendingTexture> FolderSource::requestTexture(
     std::string_view path, const eng::DecodeLimits& limits) const {
   return eng::resources().requestTextureIn(folder_, path, limits);

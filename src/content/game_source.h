@@ -40,6 +40,10 @@ class GameSource {
       std::string_view path, const eng::DecodeLimits& limits) const;
   virtual std::shared_ptr<eng::PendingClip> requestClip(std::string_view path,
                                                         const eng::DecodeLimits& limits) const;
+  // requestTexture keeping only the block `areaOf` gives for the picture's size (see
+  // eng::Resources::requestAreaIn); here the whole picture decodes, then the block is copied.
+  virtual std::shared_ptr<eng::PendingTexture> requestTextureArea(
+      std::string_view path, const eng::DecodeLimits& limits, eng::Resources::AreaOf areaOf) const;
 };
 
 // The files of one folder; paths leaving it are refused.
@@ -57,6 +61,9 @@ class FolderSource : public GameSource {
       std::string_view path, const eng::DecodeLimits& limits) const override;
   std::shared_ptr<eng::PendingClip> requestClip(std::string_view path,
                                                 const eng::DecodeLimits& limits) const override;
+  std::shared_ptr<eng::PendingTexture> requestTextureArea(
+      std::string_view path, const eng::DecodeLimits& limits,
+      eng::Resources::AreaOf areaOf) const override;
 
  private:
   std::filesystem::path folder_;

@@ -104,7 +104,13 @@ void LoadGameXML::requestFiles(const GameDocument& doc) {
   // The budget is taken in the order the files used to be read in, one picture and one sound
   // a frame: the last picture with the board and the preview, then a picture and a sound.
   if (!images.empty()) requestImage(images.size() - 1);
-  auto board = LoadPicture("game_sprite.jpg");
+  // The board is decoded straight into its cut: the whole picture is never held.
+  const int height = doc.height;
+  auto board =
+      height != 0
+          ? LoadPicture("game_sprite.jpg",
+                        [height](int w, int h) { return imageArea(w, h, 0, 0, 2048, height); })
+          : LoadPicture("game_sprite.jpg");
   auto preview = loadPreview ? LoadPicture("game_preview.jpg") : nullptr;
   for (size_t k = 1; k < images.size() || k <= sounds.size(); ++k) {
     if (k < images.size()) requestImage(images.size() - 1 - k);
@@ -116,7 +122,7 @@ void LoadGameXML::requestFiles(const GameDocument& doc) {
   Balance::previewSprite = nullptr;
   loadImages(std::move(pictures));
   loadSounds(std::move(clips));
-  startRoutine(loadBoard(std::move(board), std::move(preview), doc.height));
+  startRoutine(loadBoard(std::move(board), std::move(preview)));
 }
 
 myTransform LoadGameXML::setTransform(const std::string& data) {
@@ -142,12 +148,10 @@ void LoadGameXML::loadSounds(std::vector<NamedSound> names) {
 }
 
 eng::Routine LoadGameXML::loadBoard(std::shared_ptr<eng::PendingTexture> board,
-                                    std::shared_ptr<eng::PendingTexture> preview, int height) {
+                                    std::shared_ptr<eng::PendingTexture> preview) {
   co_await *board;
-  eng::TexturePtr map = picture(*board, "game_sprite.jpg");
+  Balance::mapSprite = picture(*board, "game_sprite.jpg");
   board.reset();
-  if (height != 0) map = setImageArea(map, 0, 0, 2048, height);
-  Balance::mapSprite = std::move(map);
   if (preview) {
     co_await *preview;
     Balance::previewSprite = picture(*preview, "game_preview.jpg");
@@ -196,13 +200,17 @@ eng::Routine LoadGameXML::loadSoundResource(std::vector<NamedSound> names) {
   onLoad_3 = true;
 }
 
-std::shared_ptr<eng::PendingTexture> LoadGameXML::LoadPicture(const std::string& _filePath) {
+std::shared_ptr<eng::PendingTexture> LoadGameXML::LoadPicture(const std::string& _filePath,
+                                                              eng::Resources::AreaOf areaOf) {
   const std::string base = _filePath.size() > 4 ? _filePath.substr(0, _filePath.size() - 4) : "";
+  auto request = [&](const std::string& path) {
+    return areaOf ? source_->requestTextureArea(path, limits_, areaOf)
+                  : source_->requestTexture(path, limits_);
+  };
   std::shared_ptr<eng::PendingTexture> file;
-  if (!base.empty()) file = source_->requestTexture(base, limits_);
+  if (!base.empty()) file = request(base);
   // A name whose extension is not four characters long is found by its full name.
-  if (!file || (file->done && !file->result && file->refusal.empty()))
-    file = source_->requestTexture(_filePath, limits_);
+  if (!file || (file->done && !file->result && file->refusal.empty())) file = request(_filePath);
   return file;
 }
 
@@ -217,31 +225,25 @@ eng::TexturePtr LoadGameXML::picture(const eng::PendingTexture& file,
   return file.result;
 }
 
+eng::Texture::Area LoadGameXML::imageArea(int width, int height, int _x, int _y, int _w, int _h) {
+  const int x0 = std::clamp(_x, 0, width);
+  const int y0 = std::clamp(_y, 0, height);
+  const int w = std::clamp(_w, 0, width - x0);
+  const int h = std::clamp(_h, 0, height - y0);
+  if (w != _w || h != _h)
+    eng::log("picture area " + std::to_string(_w) + "x" + std::to_string(_h) + " cut to " +
+             std::to_string(w) + "x" + std::to_string(h) + " of a " + std::to_string(width) + "x" +
+             std::to_string(height) + " picture");
+  // Row r of the block counted from the bottom is row (height - 1 - y0 - r) from the top.
+  return {x0, height - y0 - h, w, h};
+}
+
 eng::TexturePtr LoadGameXML::setImageArea(const eng::TexturePtr& source, int _x, int _y, int _w,
                                           int _h) {
   if (!source) return nullptr;
-  const int x0 = std::clamp(_x, 0, source->width());
-  const int y0 = std::clamp(_y, 0, source->height());
-  const int w = std::clamp(_w, 0, source->width() - x0);
-  const int h = std::clamp(_h, 0, source->height() - y0);
-  if (w != _w || h != _h)
-    eng::log("picture area " + std::to_string(_w) + "x" + std::to_string(_h) + " cut to " +
-             std::to_string(w) + "x" + std::to_string(h) + " of a " +
-             std::to_string(source->width()) + "x" + std::to_string(source->height()) + " picture");
-  auto out = std::make_shared<eng::Texture>(w, h);
+  auto out =
+      eng::Texture::copyArea(*source, imageArea(source->width(), source->height(), _x, _y, _w, _h));
   out->name = source->name;
-  // Row r of the block counted from the bottom is row (height - 1 - y0 - r) from the top.
-  const int topRow = source->height() - y0 - h;
-  for (int row = 0; row < h; ++row) {
-    const std::uint8_t* from = source->at(x0, topRow + row);
-    std::uint8_t* to = &out->pixels()[size_t(row) * size_t(w) * 4];
-    for (int col = 0; col < w; ++col) {
-      to[col * 4 + 0] = from[col * 4 + 0];
-      to[col * 4 + 1] = from[col * 4 + 1];
-      to[col * 4 + 2] = from[col * 4 + 2];
-      to[col * 4 + 3] = 255;
-    }
-  }
   return out;
 }
 

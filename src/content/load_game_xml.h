@@ -59,11 +59,16 @@ class LoadGameXML : public eng::Component {
   eng::Routine loadImg(std::vector<NamedPicture> names);
   eng::Routine loadSoundResource(std::vector<NamedSound> names);
   // The picture of a file name among the game's files, e.g. "images/pic1.jpg", requested now.
-  std::shared_ptr<eng::PendingTexture> LoadPicture(const std::string& _filePath);
+  // With `areaOf`, only that block of it (see eng::Resources::requestAreaIn).
+  std::shared_ptr<eng::PendingTexture> LoadPicture(const std::string& _filePath,
+                                                   eng::Resources::AreaOf areaOf = nullptr);
   // A copy of the _w x _h block at (_x, _y), rows counted from the bottom edge, opaque.
   // A block reaching past the image is cut to the part inside it.
   static eng::TexturePtr setImageArea(const eng::TexturePtr& source, int _x, int _y, int _w,
                                       int _h);
+  // The block of setImageArea in a picture of `width` x `height`, rows counted from the top,
+  // with the log line of a block cut to the picture.
+  static eng::Texture::Area imageArea(int width, int height, int _x, int _y, int _w, int _h);
 
   // Reads the quiz document `name` of the current game into xmlDocQ, then readXmlQ.
   std::optional<LoadFailure> loadXMLQuizResources(const std::string& name);
@@ -87,7 +92,7 @@ class LoadGameXML : public eng::Component {
   void requestFiles(const GameDocument& doc);
   // Files the board and preview pictures, then sets onLoad_1.
   eng::Routine loadBoard(std::shared_ptr<eng::PendingTexture> board,
-                         std::shared_ptr<eng::PendingTexture> preview, int height);
+                         std::shared_ptr<eng::PendingTexture> preview);
   // The picture of a request once it is done, with the log line of a refusal.
   eng::TexturePtr picture(const eng::PendingTexture& file, const std::string& _filePath) const;
 

@@ -65,6 +65,28 @@ TEST_F(DecodeTest, PicturesOfTheCollectionAndAPalettePictureDecodeAsSdlImageRead
   }
 }
 
+TEST_F(DecodeTest, ABlockDecodedStraightFromAJpegIsTheBlockOfTheWholePicture) {
+  const auto bytes =
+      eng::readFile(eng::defaultAssetsDir() / "Resources" / "Q73100001" / "game_sprite.jpg");
+  ASSERT_TRUE(bytes);
+  const auto header = eng::Texture::admit(*bytes, {}, nullptr);
+  ASSERT_TRUE(header);
+  const eng::TexturePtr whole = eng::Texture::decode(*bytes);
+  ASSERT_TRUE(whole);
+  const int w = whole->width(), h = whole->height();
+  // The bottom rows at full width (the board's cut), a block inside, a corner, no rows.
+  for (const eng::Texture::Area area :
+       {eng::Texture::Area{0, h - 1536, w, 1536}, eng::Texture::Area{100, 37, 555, 301},
+        eng::Texture::Area{w - 1, h - 1, 1, 1}, eng::Texture::Area{0, 5, w, 0}}) {
+    const eng::TexturePtr block = eng::Texture::decodeArea(*bytes, *header, area, {}, nullptr);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->width(), area.width);
+    EXPECT_EQ(block->height(), area.height);
+    EXPECT_EQ(block->pixels(), eng::Texture::copyArea(*whole, area)->pixels())
+        << area.x << "," << area.y << " " << area.width << "x" << area.height;
+  }
+}
+
 TEST_F(DecodeTest, RequestsTakeTheBudgetAtOnceInTheirOrderAndDecodeOnThePool) {
   const fs::path images = eng::defaultAssetsDir() / "Resources" / "Q73100002" / "images";
   eng::Resources r;

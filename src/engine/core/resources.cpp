@@ -95,7 +95,8 @@ std::optional<std::string> Resources::textIn(const std::filesystem::path& folder
 std::shared_ptr<PendingTexture> Resources::startTexture(const std::filesystem::path& folder,
                                                         std::string_view path,
                                                         const DecodeLimits& limits,
-                                                        std::shared_ptr<TextureJob>& job) const {
+                                                        std::shared_ptr<TextureJob>& job,
+                                                        const AreaOf* areaOf) const {
   auto p = std::make_shared<PendingTexture>();
   auto settle = [&](TexturePtr t) {
     p->result = std::move(t);
@@ -114,7 +115,7 @@ std::shared_ptr<PendingTexture> Resources::startTexture(const std::filesystem::p
   stamp.size = known ? static_cast<std::uintmax_t>(st.st_size) : 0;
   std::string key = file->string();
   auto it = textures_.find(key);
-  if (it != textures_.end() && it->second.writtenSec == stamp.writtenSec &&
+  if (!areaOf && it != textures_.end() && it->second.writtenSec == stamp.writtenSec &&
       it->second.writtenNsec == stamp.writtenNsec && it->second.size == stamp.size) {
     TexturePtr t = it->second.kept ? it->second.kept : it->second.shared.lock();
     if (t) {
@@ -134,6 +135,7 @@ std::shared_ptr<PendingTexture> Resources::startTexture(const std::filesystem::p
   job->key = std::move(key);
   job->name = std::filesystem::path(std::string(path)).filename().string();
   job->stamp = stamp;
+  if (areaOf) job->area = (*areaOf)(header->width, header->height);
   job->owner = p.get();
   return p;
 }
@@ -144,6 +146,7 @@ void Resources::finishTexture(PendingTexture& p, TextureJob& job) const {
   p.done = true;
   if (!p.result) return;
   p.result->name = job.name;
+  if (job.area) return;
   constexpr long kKeptPixels = 512 * 512;
   Cached c = job.stamp;
   c.shared = p.result;
@@ -166,15 +169,23 @@ TexturePtr Resources::textureIn(const std::filesystem::path& folder, std::string
 std::shared_ptr<PendingTexture> Resources::requestTextureIn(const std::filesystem::path& folder,
                                                             std::string_view path,
                                                             const DecodeLimits& limits) const {
+  return requestAreaIn(folder, path, limits, nullptr);
+}
+
+std::shared_ptr<PendingTexture> Resources::requestAreaIn(const std::filesystem::path& folder,
+                                                         std::string_view path,
+                                                         const DecodeLimits& limits,
+                                                         AreaOf areaOf) const {
   std::shared_ptr<TextureJob> job;
-  auto p = startTexture(folder, path, limits, job);
+  auto p = startTexture(folder, path, limits, job, areaOf ? &areaOf : nullptr);
   if (!job) return p;
   p->job = job;
   // The pool's hold on the job is a hold on the request, so a dropped request drops it.
   decodePool().run<TextureJob>(
       std::shared_ptr<TextureJob>(p, job.get()),
       [](TextureJob& j) {
-        j.picture = Texture::decodeAdmitted(j.bytes, j.header, j.limits, &j.refusal);
+        j.picture = j.area ? Texture::decodeArea(j.bytes, j.header, *j.area, j.limits, &j.refusal)
+                           : Texture::decodeAdmitted(j.bytes, j.header, j.limits, &j.refusal);
         j.bytes = {};
       },
       [this](TextureJob& j) {

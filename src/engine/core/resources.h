@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -89,6 +90,13 @@ class Resources {
   std::shared_ptr<PendingClip> requestClipIn(const std::filesystem::path& folder,
                                              std::string_view path,
                                              const DecodeLimits& limits = {}) const;
+  // requestTextureIn decoding only the block that `areaOf` gives for the picture's width and
+  // height (it must lie inside), made opaque. The block is not the file's picture: no kept
+  // picture is looked up or kept. The budget is taken for the whole picture.
+  using AreaOf = std::function<Texture::Area(int width, int height)>;
+  std::shared_ptr<PendingTexture> requestAreaIn(const std::filesystem::path& folder,
+                                                std::string_view path, const DecodeLimits& limits,
+                                                AreaOf areaOf) const;
 
   // True when the path stays inside the resource folder.
   static bool safePath(std::string_view path);
@@ -136,6 +144,7 @@ class Resources {
     DecodeLimits limits;
     std::string key, name;
     Cached stamp;
+    std::optional<Texture::Area> area;  // only this block, not kept
     PendingTexture* owner = nullptr;
     TexturePtr picture;
     std::string refusal;
@@ -153,7 +162,8 @@ class Resources {
   // the decode that remains. finishTexture settles it with the decoded picture and keeps it.
   std::shared_ptr<PendingTexture> startTexture(const std::filesystem::path& folder,
                                                std::string_view path, const DecodeLimits& limits,
-                                               std::shared_ptr<TextureJob>& job) const;
+                                               std::shared_ptr<TextureJob>& job,
+                                               const AreaOf* areaOf = nullptr) const;
   void finishTexture(PendingTexture& p, TextureJob& job) const;
   std::shared_ptr<PendingClip> startClip(const std::filesystem::path& folder, std::string_view path,
                                          const DecodeLimits& limits,

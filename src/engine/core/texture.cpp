@@ -49,7 +49,7 @@ void jpegQuiet(j_common_ptr, int) {}
 // asked to decode a CMYK picture, which libjpeg does not turn into RGBA and SDL_image does.
 // No C++ object lives between setjmp and the calls that may jump back to it.
 bool jpegRead(const std::uint8_t* data, std::size_t size, int& width, int& height,
-              std::uint8_t* out) {
+              std::uint8_t* out, const Texture::Area* area = nullptr) {
   jpeg_decompress_struct info{};
   JpegError err{};
   info.err = jpeg_std_error(&err.mgr);
@@ -73,9 +73,23 @@ bool jpegRead(const std::uint8_t* data, std::size_t size, int& width, int& heigh
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     const std::size_t stride = std::size_t(width) * 4;
+    // With an area, rows outside it and rows wider than it go through one scratch row, which
+    // libjpeg frees with the decompressor (nothing here may need a destructor).
+    JSAMPROW scratch = nullptr;
+    if (area && (area->x != 0 || area->width != width || area->height != height))
+      scratch = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                          JDIMENSION(stride), 1)[0];
+    const std::size_t outStride = area ? std::size_t(area->width) * 4 : stride;
     while (info.output_scanline < info.output_height) {
-      JSAMPROW row = out + std::size_t(info.output_scanline) * stride;
+      const int y = int(info.output_scanline);
+      const int r = area ? y - area->y : y;
+      const bool inside = !area || (r >= 0 && r < area->height);
+      const bool direct = inside && (!area || (area->x == 0 && area->width == width));
+      JSAMPROW row = direct ? out + std::size_t(r) * outStride : scratch;
       jpeg_read_scanlines(&info, &row, 1);
+      if (inside && !direct)
+        std::memcpy(out + std::size_t(r) * outStride, scratch + std::size_t(area->x) * 4,
+                    outStride);
     }
     jpeg_finish_decompress(&info);
   }
@@ -241,6 +255,37 @@ std::shared_ptr<Texture> Texture::decodeAdmitted(const std::vector<std::uint8_t>
   SDL_FreeSurface(raw);
   if (!converted) return refuse("out of memory");
   return tex;
+}
+
+std::shared_ptr<Texture> Texture::decodeArea(const std::vector<std::uint8_t>& bytes,
+                                             const Header& header, const Area& area,
+                                             const DecodeLimits& limits, std::string* refusal) {
+  if (header.format == Header::Format::jpeg) {
+    std::shared_ptr<Texture> tex;
+    try {
+      tex = std::make_shared<Texture>(area.width, area.height, NoFill{});
+    } catch (const std::bad_alloc&) {
+      if (limits.budget) limits.budget->give(std::int64_t(header.width) * header.height * 4);
+      sayRefusal(refusal, "out of memory");
+      return nullptr;
+    }
+    int w = header.width, h = header.height;
+    if (jpegRead(bytes.data(), bytes.size(), w, h, tex->pixels_.data(), &area)) return tex;
+  }
+  // PNG and CMYK JPEG: the whole picture, then the block.
+  std::shared_ptr<Texture> whole = decodeAdmitted(bytes, header, limits, refusal);
+  return whole ? copyArea(*whole, area) : nullptr;
+}
+
+std::shared_ptr<Texture> Texture::copyArea(const Texture& source, const Area& area) {
+  auto out = std::make_shared<Texture>(area.width, area.height, NoFill{});
+  for (int row = 0; row < area.height; ++row) {
+    const std::uint8_t* from = source.at(area.x, area.y + row);
+    std::uint8_t* to = &out->pixels_[std::size_t(row) * std::size_t(area.width) * 4];
+    std::memcpy(to, from, std::size_t(area.width) * 4);
+    for (int col = 0; col < area.width; ++col) to[col * 4 + 3] = 255;
+  }
+  return out;
 }
 
 std::shared_ptr<Texture> Texture::decode(const std::vector<std::uint8_t>& bytes,

@@ -92,6 +92,19 @@ class Texture {
                                                  const Header& header, const DecodeLimits& limits,
                                                  std::string* refusal);
 
+  // A block of a picture: `width` x `height` pixels from column `x` and row `y`, rows
+  // counted from the top.
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  // decodeAdmitted keeping only `area` (inside the picture), every pixel made opaque. A JPEG
+  // is decoded row by row straight into the block, so the whole picture is never held.
+  static std::shared_ptr<Texture> decodeArea(const std::vector<std::uint8_t>& bytes,
+                                             const Header& header, const Area& area,
+                                             const DecodeLimits& limits, std::string* refusal);
+  // A copy of the block `area` (inside `source`), every pixel made opaque.
+  static std::shared_ptr<Texture> copyArea(const Texture& source, const Area& area);
+
   // For loadDecoded: a picture file is never larger than its decoded pixels and a little more.
   static constexpr const char* kKind = "picture";
   static std::int64_t maxFileBytes(const DecodeLimits& limits) {
