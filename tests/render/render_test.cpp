@@ -570,6 +570,52 @@ TEST_F(RenderTest, ScaledPictureDrawnInClippedPiecesMatchesItDrawnWhole) {
   }
 }
 
+// Large translucent fills on the software renderer give the very pixels SDL's own blended fill
+// gives (fractional rects, rects past the edges, under a clip, alphas from 1 to 254) over a
+// background of varied colours.
+TEST_F(RenderTest, TranslucentFillsMatchSdlsOwnBlendedFill) {
+  auto backdrop = std::make_shared<eng::Texture>(400, 300);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) {
+      auto* p = &backdrop->pixels()[(size_t(y) * 400 + x) * 4];
+      p[0] = std::uint8_t(x), p[1] = std::uint8_t(y * 2), p[2] = std::uint8_t(x + y);
+      p[3] = std::uint8_t(255 - (x & 7));
+    }
+  backdrop->touch();
+  struct Case {
+    eng::Rect rect;  // y up
+    Color c;
+    bool clipped;
+  };
+  const Case cases[] = {
+      {{10.4f, 20.7f, 350.3f, 230.6f}, {200, 30, 90, 110}, false},
+      {{-15.2f, -7.9f, 380.5f, 260.2f}, {0, 0, 0, 150}, false},
+      {{50.5f, 60.5f, 400.f, 300.f}, {255, 255, 255, 1}, false},
+      {{0, 0, 400, 300}, {20, 200, 60, 254}, false},
+      {{30, 10, 340, 280}, {90, 90, 250, 128}, true},
+  };
+  const eng::Rect clip{47.f, 23.f, 301.f, 241.f};
+  for (const Case& c : cases) {
+    eng::OffscreenRenderer ours(400, 300), sdls(400, 300);
+    for (auto* r : {&ours, &sdls}) {
+      r->renderer().drawTexture(*backdrop, {0, 0, 400, 300}, {255, 255, 255, 255});
+      if (c.clipped) r->renderer().setClip(&clip);
+    }
+    ours.renderer().fillRect(c.rect, c.c);
+    SDL_Renderer* s = sdls.renderer().sdl();
+    const SDL_FRect f{c.rect.x, 300 - c.rect.y - c.rect.h, c.rect.w, c.rect.h};
+    SDL_SetRenderDrawBlendMode(s, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(s, c.c.r, c.c.g, c.c.b, c.c.a);
+    SDL_RenderFillRectF(s, &f);
+    SDL_RenderFlush(s);
+    auto a = ours.capture(), b = sdls.capture();
+    int off = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) off += std::memcmp(a->at(x, y), b->at(x, y), 4) != 0;
+    EXPECT_EQ(off, 0) << "fill of alpha " << int(c.c.a) << (c.clipped ? " under a clip" : "");
+  }
+}
+
 TEST_F(RenderTest, DemoSceneShowsItsSpritesTextAndDie) {
   eng::demo::registerRenderDemo();
   eng::loadScene("demo_render");

@@ -21,6 +21,8 @@ constexpr size_t kMaxSightings = 8, kMaxCopies = 8;
 // Copies of one picture being made at once, and the pixels of copies made per frame.
 constexpr size_t kMaxPending = 2;
 constexpr long long kBandPixels = 256 * 1024;
+// Translucent fills of at least this many pixels are blended by hand on the software renderer.
+constexpr long long kFillReadBackPixels = 64 * 1024;
 // Copies of one picture may hold at most this many times the target's pixels.
 constexpr long long kCopyBudget = 2;
 
@@ -739,10 +741,56 @@ void SdlRenderer::drawQuad(const Texture* tex, const Vec2 c[4], Color tint, cons
 void SdlRenderer::fillRect(const Rect& r, Color c) {
   if (c.a == 0 || r.w <= 0 || r.h <= 0) return;
   const SDL_FRect dst{r.x, flipY(r.y + r.h), r.w, r.h};
+  if (snap_ && c.a < 255 && fillBlended(dst, c)) return;
   // An opaque fill is a plain store; SDL blends every pixel otherwise, slowly.
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer_, &dst);
+}
+
+// The software renderer blends a fill into most targets through a generic per-pixel path
+// (about 7 ns a pixel here): a large translucent fill reads the covered pixels back, blends
+// them by the same arithmetic and copies them in again, four times faster.
+bool SdlRenderer::fillBlended(const SDL_FRect& dst, Color c) {
+  // The pixels SDL's own fill covers, inside the clip.
+  const SDL_Rect r{int(dst.x), int(dst.y), std::max(int(dst.w), 1), std::max(int(dst.h), 1)};
+  const SDL_Rect bounds = visibleBounds();
+  SDL_Rect vis;
+  if (!SDL_IntersectRect(&r, &bounds, &vis)) return true;
+  if ((long long)vis.w * vis.h < kFillReadBackPixels) return false;
+  SDL_Texture* s = scratchTexture(vis.w, vis.h);
+  const SDL_Rect part{0, 0, vis.w, vis.h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!s || SDL_LockTexture(s, &part, &pixels, &pitch) != 0) return false;
+  auto* out = static_cast<std::uint8_t*>(pixels);
+  if (SDL_RenderReadPixels(renderer_, &vis, SDL_PIXELFORMAT_RGBA32, out, pitch) != 0) {
+    SDL_UnlockTexture(s);
+    return false;
+  }
+  // SDL's blend: the colour weighed by its alpha, plus what is there weighed by the rest; a
+  // table per channel.
+  const unsigned a = c.a, rest = 255 - a;
+  const unsigned add[4] = {c.r * a / 255, c.g * a / 255, c.b * a / 255, a};
+  std::uint8_t table[4][256];
+  for (int k = 0; k < 4; ++k)
+    for (unsigned v = 0; v < 256; ++v) table[k][v] = std::uint8_t(rest * v / 255 + add[k]);
+  for (int y = 0; y < vis.h; ++y) {
+    std::uint8_t* __restrict p = out + size_t(y) * pitch;
+    for (int x = 0; x < vis.w * 4; x += 4) {
+      p[x] = table[0][p[x]];
+      p[x + 1] = table[1][p[x + 1]];
+      p[x + 2] = table[2][p[x + 2]];
+      p[x + 3] = table[3][p[x + 3]];
+    }
+  }
+  SDL_UnlockTexture(s);
+  SDL_SetTextureColorMod(s, 255, 255, 255);
+  SDL_SetTextureAlphaMod(s, 255);
+  SDL_SetTextureBlendMode(s, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, s, &part, &vis);
+  SDL_RenderFlush(renderer_);  // the scratch picture is reused by the next draw
+  return true;
 }
 
 void SdlRenderer::drawTexture(const Texture& tex, const Rect& dst, Color tint) {

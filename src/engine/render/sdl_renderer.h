@@ -65,6 +65,7 @@ class SdlRenderer : public Renderer {
                    Color tint, bool linear);
   void stretchVisible(Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip);
   SDL_Rect visibleBounds() const;
+  bool fillBlended(const SDL_FRect& dst, Color c);
   SDL_Texture* scratchTexture(int w, int h);
   bool rasterQuad(const Texture& tex, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
   void geometry(SDL_Texture* t, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
