@@ -67,12 +67,15 @@ void BM_GameModern(benchmark::State& st) {
 
 // One frame of the game scene in which nothing happens: a person's turn, the die waiting for
 // the swipe, nobody touching the screen.
+// Every frame runs (as in a window); st.range(0) = 1 shows the help arrow above the die, which
+// bobs until a person's first throw, 0 the usual turn after it.
 void BM_IdleGameFrame(benchmark::State& st) {
   if (!loadGameOnce()) {
     st.SkipWithError("the game cannot be loaded");
     return;
   }
   Balance::SetReset();
+  Balance::onStartHelp = st.range(0) == 0;
   Balance::numPlayers = 2;
   Balance::onAI = {0, 0, 1, 1, 1};
   Balance::optOnTwoPg = false;
@@ -83,7 +86,8 @@ void BM_IdleGameFrame(benchmark::State& st) {
     st.SkipWithError("the game did not reach the person's throw");
     return;
   }
-  for (auto _ : st) h.step();
+  auto& e = eng::Engine::get();
+  for (auto _ : st) e.frame(h.frameSeconds());
 }
 
 // The limit beside the whole games: the same board's rules alone, four seats throwing the die
@@ -170,7 +174,7 @@ void BM_BareRulesModern(benchmark::State& st) {
   bareRules(st, true);
 }
 
-BENCHMARK(BM_IdleGameFrame);
+BENCHMARK(BM_IdleGameFrame)->ArgName("helpArrow")->Arg(0)->Arg(1);
 BENCHMARK(BM_GameClassic)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_GameModern)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BareRulesClassic);

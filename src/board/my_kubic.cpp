@@ -228,7 +228,7 @@ void MyKubic::endAnimation() {
   if (pointStart) {
     const eng::Vec3 home = pointStart->transform().position();
     eng::tween::move(gameObject(), home, 0.5f)
-        .onUpdate([this](float) { applyHeight(); })
+        .onPose([this] { applyHeight(); })
         .onComplete([this] { endHod(); });
     if (kubicShadow) {
       const eng::Vec3 s = kubicShadow->transform().position();

@@ -3,10 +3,12 @@
 #include "engine/core/engine.h"
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/file.h"
 #include "engine/core/texture.h"
 #include "support/fixture.h"
@@ -621,7 +623,46 @@ TEST_F(EngineTest, SteppingOverQuietFramesLandsEveryEventOnTheSameFrameAndTime) 
     c.invoke("halfway", 3.3f, [&c, &seen] {
       seen.fired.push_back({eng::time().frameCount, c.transform().position().x});
     });
-    h.runFor(4.f);
+    // An animation with events and a follower of its pose, and a looping one beside it.
+    auto& scene = eng::Engine::get().scene();
+    auto& mover = scene.create("mover");
+    auto& follower = scene.create("follower");
+    auto& bobber = scene.create("bobber");
+    auto& anim = mover.addComponent<eng::Animator>();
+    auto& bob = bobber.addComponent<eng::Animator>();
+    auto throwClip = std::make_shared<eng::AnimationClip>();
+    throwClip->name = "throw";
+    throwClip->length = 1.2f;
+    throwClip->position.keys = {{0, {0, 0, 0}}, {0.6f, {3, 1, 0}}, {1.2f, {0, 2, 0}}};
+    throwClip->events = {{0.4f, "mid"}, {1.2f, "end"}};
+    anim.addClip(throwClip);
+    auto bobClip = std::make_shared<eng::AnimationClip>();
+    bobClip->name = "bob";
+    bobClip->length = 0.5f;
+    bobClip->loop = true;
+    bobClip->position.keys = {{0, {0, 0, 0}}, {0.25f, {0, 1, 0}}, {0.5f, {0, 0, 0}}};
+    bob.addClip(bobClip);
+    anim.onPose = [&mover, &follower] {
+      follower.transform().setLocalScale(mover.transform().localPosition());
+    };
+    anim.bindEvent("mid", [&mover, &seen] {
+      seen.fired.push_back({eng::time().frameCount, mover.transform().localPosition().x});
+    });
+    anim.bindEvent("end", note);
+    c.invoke("throw", 1.f, [&anim, &bob] {
+      anim.play("throw");
+      bob.play("bob");
+    });
+    // A run that ends in the middle of the animations leaves their poses as frames would.
+    auto poses = [&] {
+      seen.fired.push_back({eng::time().frameCount, follower.transform().localScale().y});
+      seen.fired.push_back({eng::time().frameCount, bobber.transform().localPosition().y});
+    };
+    h.runFor(1.9f);
+    poses();
+    h.step(7);
+    poses();
+    h.runFor(2.1f);
     h.step(37);
     const bool ended = h.runUntil([&] { return seen.fired.size() > 99; }, 2.5f);
     EXPECT_FALSE(ended);
@@ -631,7 +672,7 @@ TEST_F(EngineTest, SteppingOverQuietFramesLandsEveryEventOnTheSameFrameAndTime) 
   };
   const Seen everyFrame = play(false);
   const Seen skipped = play(true);
-  EXPECT_EQ(everyFrame.fired.size(), 11u);
+  EXPECT_EQ(everyFrame.fired.size(), 17u);
   EXPECT_EQ(skipped, everyFrame);
 }
 

@@ -153,4 +153,23 @@ void Animator::update() {
   advance(eng::time().deltaTime);
 }
 
+bool Animator::glides(float dt) const {
+  if (!current_ || !playing_) return false;
+  const float from = time_;
+  const float to = from + std::max(0.f, dt * speed);
+  if (to >= current_->length) return false;  // ends or loops round: a real frame
+  for (const auto& e : current_->events)
+    if (e.time > from && e.time <= to) return false;
+  return true;
+}
+
+void Animator::glide(float dt) {
+  // The arithmetic of advance(), so the time reached is the same.
+  time_ = time_ + std::max(0.f, dt * speed);
+}
+
+void Animator::pose() {
+  apply(time_);
+}
+
 }  // namespace eng

@@ -86,8 +86,14 @@ class Animator : public Component {
   // passed on the way. update() calls it with the scaled frame time.
   void advance(float seconds);
   void update() override;
+  // Between two events of a clip that neither ends nor loops round in the frame, a frame
+  // only moves the object.
+  bool glides(float dt) const override;
+  void glide(float dt) override;
+  void pose() override;
 
-  // Called after every pose the animator applies (for followers such as a shadow).
+  // Called after every pose the animator applies (for followers such as a shadow). It must
+  // depend on the pose alone: frames the headless clock steps over show only their last pose.
   std::function<void()> onPose;
 
  private:

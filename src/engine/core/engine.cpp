@@ -92,7 +92,7 @@ bool Engine::inputActive() const {
 }
 
 bool Engine::quiet() const {
-  if (!postFrame_.empty() || listedCount_ != 0) return false;
+  if (!postFrame_.empty() || !componentsGlide(time.deltaTime)) return false;
   for (const auto& h : services_)
     if (!h.idle || !h.idle()) return false;
   if (startsDirty_ && !pendingStart_.empty()) return false;
@@ -118,13 +118,32 @@ std::uint64_t Engine::skipQuietFrames(float dt, std::uint64_t most, double unsca
     t.time += t.deltaTime;
     t.unscaledTime += dt;
     ++t.frameCount;
-    if (due <= t.time + kTimeEpsilon || tweensEndWithin(t.deltaTime)) break;
+    if (due <= t.time + kTimeEpsilon || tweensEndWithin(t.deltaTime) ||
+        !componentsGlide(t.deltaTime))
+      break;
     glideTweens(t.deltaTime);
+    if (listedCount_ != 0)
+      for (const Listed& l : updating_)
+        if (l.c) l.c->glide(t.deltaTime);
     time = t;
     ++n;
   }
-  if (n > 0) poseTweens();
+  if (n > 0) {
+    // As a frame: the components' poses first, then the tweens'.
+    if (listedCount_ != 0)
+      for (const Listed& l : updating_)
+        if (l.c) l.c->pose();
+    poseTweens();
+  }
   return n;
+}
+
+bool Engine::componentsGlide(float dt) const {
+  if (listedCount_ == 0) return true;
+  for (const Listed& l : updating_)
+    if (l.c && !(l.c->enabled_ && l.c->owner_->activeInHierarchy_ && l.c->glides(dt)))
+      return false;
+  return true;
 }
 
 std::vector<Component*> Engine::updatingComponents() const {

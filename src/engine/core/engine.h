@@ -41,10 +41,11 @@ class Engine {
   // Runs one frame of the given unscaled duration (seconds).
   void frame(float unscaledDelta);
   // True when the next frame, given no input, would change nothing but the clock and the
-  // tweens' objects: nothing to start, every component called per frame asleep, every hook
-  // idle, no routine that runs each frame, nothing to destroy or load, and only tweens that
-  // move their object without telling anyone each frame. Delayed calls and timed waits may
-  // be pending.
+  // poses of objects nobody but the drawing looks at: nothing to start, every component
+  // called per frame asleep or gliding (Component::glides), every hook idle, no routine that
+  // runs each frame, nothing to destroy or load, and only tweens that move their object
+  // (telling at most a follower of the pose, Tween::onPose). Delayed calls and timed waits
+  // may be pending.
   bool quiet() const;
   // Advances the clock over at most `most` frames of `unscaledDelta` each, exactly as frame()
   // would, while the frames are quiet and nothing falls due or ends in them (a delayed call,
@@ -155,6 +156,8 @@ class Engine {
   void runStarts();
   void runUpdates();
   void unlist(Component* c);
+  // True when every component called in a frame of `dt` scaled seconds only glides.
+  bool componentsGlide(float dt) const;
   void wakeAll(Wake reason);
   void dropSleeper(Component* c);
   void runInvokes();

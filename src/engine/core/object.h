@@ -99,6 +99,14 @@ class Component {
   virtual void start() {}
   virtual void update() {}
   virtual void onDestroy() {}
+  // For a component whose update() may only move objects that nobody but the drawing looks
+  // at (an animation between two of its events): true when its update() in a frame of `dt`
+  // scaled seconds would do nothing else. A headless clock stepping over such frames calls
+  // glide(dt) for each instead, and pose() once after the last of them, which must leave
+  // everything as the last update() would have.
+  virtual bool glides(float /*dt*/) const { return false; }
+  virtual void glide(float /*dt*/) {}
+  virtual void pose() {}
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;

@@ -112,6 +112,7 @@ void Engine::poseTween(Tween& t, float k) {
       tr.setLocalScale(v);
     if (t.onUpdate_) t.onUpdate_(k);
   }
+  if (t.onPose_) t.onPose_();
 }
 
 void Engine::runTweens() {

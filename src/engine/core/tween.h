@@ -32,6 +32,13 @@ class Tween {
     onUpdate_ = std::move(fn);
     return *this;
   }
+  // Called after every pose the tween applies, for followers of the object (a shadow): it
+  // must depend on the pose alone, since frames the headless clock steps over show only
+  // their last pose.
+  Tween& onPose(std::function<void()> fn) {
+    onPose_ = std::move(fn);
+    return *this;
+  }
   std::uint64_t id() const { return id_; }
 
  private:
@@ -47,6 +54,7 @@ class Tween {
   std::uint64_t id_ = 0;
   std::function<void()> onComplete_;
   std::function<void(float)> onUpdate_;
+  std::function<void()> onPose_;
 };
 
 namespace tween {
