@@ -463,7 +463,9 @@ TEST_F(EngineTest, PngWhoseChunksRunPastItsEndIsRefused) {
     std::string why;
     const eng::TexturePtr t = eng::Texture::decode(c.bytes, {}, &why);
     EXPECT_EQ(t != nullptr, c.decodes) << c.name << ": " << why;
-    if (!c.decodes) EXPECT_EQ(why, "damaged PNG: a chunk runs past the end of the file") << c.name;
+    if (!c.decodes) {
+      EXPECT_EQ(why, "damaged PNG: a chunk runs past the end of the file") << c.name;
+    }
   }
 }
 
