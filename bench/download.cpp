@@ -8,9 +8,8 @@
 //
 //   ninja -C build bench_download && ./build/bench_download
 //   VELMORA_BENCH_DELAY_MS=0 ./build/bench_download     the per-request cost alone
-#include <benchmark/benchmark.h>
-
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -36,7 +35,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-const int kDelayMs = std::getenv("VELMORA_BENCH_DELAY_MS") ? std::atoi(std::getenv("VELMORA_BENCH_DELAY_MS")) : 50;
+const int kDelayMs =
+    std::getenv("VELMORA_BENCH_DELAY_MS") ? std::atoi(std::getenv("VELMORA_BENCH_DELAY_MS")) : 50;
 constexpr int kFiles = 50, kParallel = 8, kLongestChain = 41;
 
 std::string read(const fs::path& p) {

@@ -12,8 +12,8 @@
 #include "board/board_reader.h"
 #include "board/board_strings.h"
 #include "engine/audio/audio_device.h"
-#include "engine/core/random.h"
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/headless/headless.h"
 #include "game_setup.h"
 #include "session/session.h"
@@ -135,13 +135,14 @@ void bareRules(benchmark::State& st, bool modern) {
       for (bool again = true; again && winner < 0;) {
         again = false;
         ++throws;
-        int& t = tokensPerSeat == 2 && model.state(token[seat][1]).point <
-                                           model.state(token[seat][0]).point
+        int& t = tokensPerSeat == 2 &&
+                         model.state(token[seat][1]).point < model.state(token[seat][0]).point
                      ? token[seat][1]
                      : token[seat][0];
         const auto& outs = outcomes[size_t(t) * 6 + size_t(random.range(1, 7) - 1)];
         if (outs.empty()) continue;
-        const Outcome& o = outs.size() == 1 ? outs[0] : outs[size_t(random.range(0, int(outs.size())))];
+        const Outcome& o =
+            outs.size() == 1 ? outs[0] : outs[size_t(random.range(0, int(outs.size())))];
         switch (o.end) {
           case authoring::ThrowEnd::finished:
             winner = seat;
@@ -161,8 +162,8 @@ void bareRules(benchmark::State& st, bool modern) {
     }
     benchmark::DoNotOptimize(winner);
   }
-  st.counters["throws/game"] = benchmark::Counter(
-      double(throws) / double(std::max<int64_t>(st.iterations(), 1)));
+  st.counters["throws/game"] =
+      benchmark::Counter(double(throws) / double(std::max<int64_t>(st.iterations(), 1)));
   st.counters["games/s"] =
       benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
 }

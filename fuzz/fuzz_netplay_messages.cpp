@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     const std::vector<std::uint8_t> again = netplay::encode(*d.message);
-    if (again.size() != body.size() + 4 ||
-        !std::equal(body.begin(), body.end(), again.begin() + 4))
+    if (again.size() != body.size() + 4 || !std::equal(body.begin(), body.end(), again.begin() + 4))
       std::abort();
     const netplay::Decoded twice = netplay::decode(std::span(again).subspan(4));
     if (!twice.message || twice.message->index() != d.message->index()) std::abort();

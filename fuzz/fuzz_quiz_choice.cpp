@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "content/xml_text.h"
 #include "content/game_document.h"
 #include "content/quiz_document.h"
+#include "content/xml_text.h"
 #include "engine/core/log.h"
 #include "media/canvas_quiz.h"
 #include "state/balance.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "app/commands.h"
-#include "app/scenes.h"
 #include "app/net_play.h"
+#include "app/scenes.h"
 #include "engine/core/engine.h"
 #include "netplay/document_hash.h"
 #include "netplay/host.h"
@@ -60,9 +60,9 @@ void hostOptions(CLI::App& sub) {
       ->check(CLI::Validator(
           [](std::string& text) {
             std::vector<netplay::SeatKind> s;
-            return readSeats(text, s) ? std::string()
-                                      : "2 to 4 seats of net or ai separated by commas, not \"" +
-                                            text + "\"";
+            return readSeats(text, s)
+                       ? std::string()
+                       : "2 to 4 seats of net or ai separated by commas, not \"" + text + "\"";
           },
           ""));
   sub.add_option("--port", host.port, "port to listen on (default 7650; 0 picks a free one)")
@@ -157,17 +157,19 @@ int hostRun(const StartOptions& start) {
       [&] {
         h.update();
         pictureOfGame(picture, pictureTaken);
-      }, [&] { return !h.begun() || h.bridge().waitingForPeer(); },
-      play.limitSeconds);
+      },
+      [&] { return !h.begun() || h.bridge().waitingForPeer(); }, play.limitSeconds);
   int result = 0;
   if (failed || session::playState().failed) {
-    if (session::playState().failed) std::fprintf(stderr, "velmora: %s\n", session::playState().error.c_str());
+    if (session::playState().failed)
+      std::fprintf(stderr, "velmora: %s\n", session::playState().error.c_str());
     result = 1;
   } else if (!over) {
     std::fputs("velmora: the game did not end within the time limit\n", stderr);
     result = 1;
   } else {
-    std::printf("winner: seat %d, turns %d\n", session::playState().winner, session::playState().turns);
+    std::printf("winner: seat %d, turns %d\n", session::playState().winner,
+                session::playState().turns);
     std::fflush(stdout);
   }
   h.end();

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "app/commands.h"
-#include "app/scenes.h"
 #include "app/net_play.h"
-#include "engine/core/engine.h"
 #include "app/person_bot.h"
+#include "app/scenes.h"
+#include "engine/core/engine.h"
 #include "netplay/client.h"
 #include "netplay/document_hash.h"
 #include "netplay/network.h"
@@ -107,7 +107,8 @@ int joinRun(const StartOptions& start) {
   using State = netplay::Client::State;
   const bool over = runNetFrames(
       [&] {
-        return failed || session::playState().failed || c.state() == State::Failed || c.bridge().won();
+        return failed || session::playState().failed || c.state() == State::Failed ||
+               c.bridge().won();
       },
       [&] {
         c.update();
@@ -121,7 +122,8 @@ int joinRun(const StartOptions& start) {
     std::fprintf(stderr, "velmora: %s\n", netText(c.failureText()).c_str());
     result = 1;
   } else if (failed || session::playState().failed) {
-    if (session::playState().failed) std::fprintf(stderr, "velmora: %s\n", session::playState().error.c_str());
+    if (session::playState().failed)
+      std::fprintf(stderr, "velmora: %s\n", session::playState().error.c_str());
     result = 1;
   } else if (!over) {
     std::fputs("velmora: the game did not end within the time limit\n", stderr);
@@ -129,7 +131,8 @@ int joinRun(const StartOptions& start) {
   } else {
     // The host hears that the game is over here before this device goes.
     for (int i = 0; i < 50; ++i) netplay::waitFor(std::chrono::milliseconds(2));
-    std::printf("winner: seat %d, turns %d\n", session::playState().winner, session::playState().turns);
+    std::printf("winner: seat %d, turns %d\n", session::playState().winner,
+                session::playState().turns);
     std::fflush(stdout);
   }
   session::endPlay();

@@ -79,14 +79,12 @@ int reportRun(const StartOptions& start) {
   if (opt.games > 0) {
     t0 = std::chrono::steady_clock::now();
     const int points = doc.board->size();
-    r.played = authoring::playedAnswer(opt.games, opt.jobs, opt.seed, opt.seats, points,
-                                       opt.modern ? 2 : 1,
-                                       [&] {
-                                         std::string ignored;  // a game without a winner says it
-                                         return authoring::sessionRunner(game, opt.seats,
-                                                                         opt.strict, opt.modern,
-                                                                         points, ignored, fairDie);
-                                       });
+    r.played = authoring::playedAnswer(
+        opt.games, opt.jobs, opt.seed, opt.seats, points, opt.modern ? 2 : 1, [&] {
+          std::string ignored;  // a game without a winner says it
+          return authoring::sessionRunner(game, opt.seats, opt.strict, opt.modern, points, ignored,
+                                          fairDie);
+        });
     r.playedSeconds = since(t0);
   }
   std::fputs((json ? r.json() : r.text()).c_str(), stdout);

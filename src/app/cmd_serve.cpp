@@ -29,7 +29,8 @@ void onStop(int) {
 
 std::filesystem::path privateDir() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::filesystem::path base = runtime && *runtime ? runtime : std::filesystem::temp_directory_path();
+  std::filesystem::path base =
+      runtime && *runtime ? runtime : std::filesystem::temp_directory_path();
   return base / ("velmora-serve-" + std::to_string(::getpid()));
 }
 
@@ -78,8 +79,8 @@ int serveRun(const StartOptions&) {
       return 1;
     }
   }
-  std::printf("Serving %s at https://%s/ (Ctrl+C stops)\n%s", o.tree.string().c_str(),
-              host.c_str(), text.c_str());
+  std::printf("Serving %s at https://%s/ (Ctrl+C stops)\n%s", o.tree.string().c_str(), host.c_str(),
+              text.c_str());
   if (php.running()) std::printf("Bug reports are stored in %s\n", reports.string().c_str());
   std::fflush(stdout);
 

@@ -8,8 +8,8 @@
 #include "engine/headless/headless.h"
 #include "engine/render/offscreen.h"
 #include "engine/sdl/window.h"
-#include "netplay/running_game.h"
 #include "netplay/network.h"
+#include "netplay/running_game.h"
 #include "state/balance.h"
 
 namespace velmora {
@@ -35,8 +35,7 @@ bool runNetFrames(const std::function<bool()>& done, const std::function<void()>
   const double end = eng::time().unscaledTime + limitSeconds;
   while (!done()) {
     if (eng::time().unscaledTime >= end) return false;
-    if (waiting())
-      netplay::waitFor(std::chrono::milliseconds(2));
+    if (waiting()) netplay::waitFor(std::chrono::milliseconds(2));
     h.step();
     perFrame();
   }
@@ -99,7 +98,8 @@ bool parseHostAddress(const std::string& text, std::string& address, std::uint16
   size_t i = 0;
   while (i <= address.size()) {
     const size_t dot = address.find('.', i);
-    const std::string part = address.substr(i, dot == std::string::npos ? std::string::npos : dot - i);
+    const std::string part =
+        address.substr(i, dot == std::string::npos ? std::string::npos : dot - i);
     unsigned v = 0;
     auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
     if (part.empty() || part.size() > 3 || ec != std::errc() || end != part.data() + part.size() ||

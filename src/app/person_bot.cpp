@@ -73,7 +73,8 @@ void PersonBot::step(int seat) {
     const bool text = quiz->canvasQuizTxt && quiz->canvasQuizTxt->shown();
     const bool picture = canvasShown(quiz->canvasQuizPic);
     if (text || picture) {
-      auto* pic = quiz->canvasQuizPic ? quiz->canvasQuizPic->getComponent<CanvasQuizPic>() : nullptr;
+      auto* pic =
+          quiz->canvasQuizPic ? quiz->canvasQuizPic->getComponent<CanvasQuizPic>() : nullptr;
       const auto& answers = text ? quiz->arrAnsw : (pic ? pic->arrAnsw : quiz->arrAnsw);
       if (quiz->numAnsw < 0 && !answers.empty() && answers.front())
         tapObject(*answers.front());
@@ -98,7 +99,8 @@ void PersonBot::step(int seat) {
     auto* f = Balance::currentPg->getComponent<Fishka>();
     if (!f) return;
     int target = board::moveTarget(f->myNumber);
-    if (Balance::onCarousel[static_cast<size_t>(f->myNumber)] != 1 && target > Balance::numpointsEnd)
+    if (Balance::onCarousel[static_cast<size_t>(f->myNumber)] != 1 &&
+        target > Balance::numpointsEnd)
       target = Balance::numpointsEnd;
     if (target < 1 || target >= static_cast<int>(Balance::generalList.size())) return;
     eng::GameObject* point = Balance::generalList[static_cast<size_t>(target)];

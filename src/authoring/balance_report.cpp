@@ -32,7 +32,8 @@ std::string BalanceReport::text() const {
          std::to_string(exact.turnsMedian) + ", 90th percentile " + std::to_string(exact.turnsP90) +
          "\n  win                          ";
     for (size_t s = 0; s < exact.win.size(); ++s)
-      t += " seat " + std::to_string(s + 1) + " " + percent(exact.win[s]) + (s + 1 < exact.win.size() ? "," : "");
+      t += " seat " + std::to_string(s + 1) + " " + percent(exact.win[s]) +
+           (s + 1 < exact.win.size() ? "," : "");
     t += "\n  (" + fixed(exactSeconds, 3) + " s)\n";
   }
   if (o.games == 0) return t;
@@ -47,8 +48,8 @@ std::string BalanceReport::text() const {
          std::to_string(played.capped) + "\n  win                          ";
     for (size_t s = 0; s < played.win.size(); ++s)
       t += " seat " + std::to_string(s + 1) + " " + percent(played.win[s]) + " (" +
-           fixed(100 * played.winCi95[s].first, 1) + " to " + fixed(100 * played.winCi95[s].second, 1) +
-           ")" + (s + 1 < played.win.size() ? "," : "");
+           fixed(100 * played.winCi95[s].first, 1) + " to " +
+           fixed(100 * played.winCi95[s].second, 1) + ")" + (s + 1 < played.win.size() ? "," : "");
     t += "\n  (" + fixed(playedSeconds, 2) + " s)\n";
   }
   return t;

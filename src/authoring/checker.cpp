@@ -47,7 +47,7 @@ std::string CheckReport::json() const {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const Finding& f : findings) {
     nlohmann::ordered_json j = {{"severity", f.severity == Severity::error ? "error" : "warning"},
-                        {"file", f.file}};
+                                {"file", f.file}};
     if (f.line > 0) j["line"] = f.line;
     j["element"] = f.element;
     if (f.point > 0) j["point"] = f.point;
@@ -64,8 +64,8 @@ namespace {
 bool validId(const std::string& id) {
   if (id.empty() || id.size() > 64) return false;
   return std::all_of(id.begin(), id.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
   });
 }
 
@@ -128,7 +128,8 @@ void compareLanguages(Check& c, const PackageDocument& ru, const PackageDocument
   const GameDocument &r = ru.doc, &e = en.doc;
   auto text = [](const std::optional<std::string>& s) { return s.value_or(""); };
   const Pair pairs[] = {
-      {"numpoints", std::to_string(r.numpoints.value_or(0)), std::to_string(e.numpoints.value_or(0))},
+      {"numpoints", std::to_string(r.numpoints.value_or(0)),
+       std::to_string(e.numpoints.value_or(0))},
       {"images", text(r.images), text(e.images)},
       {"sounds", text(r.sounds), text(e.sounds)},
       {"height", std::to_string(r.height), std::to_string(e.height)},
@@ -183,12 +184,13 @@ void checkFiles(Check& c, const std::vector<std::string>& quizFiles) {
       fs::path file = c.folder / rel;
       std::error_code ec;
       if (!fs::is_regular_file(file, ec)) {
-        c.add(Severity::error, rel, 0, "", 0, std::string(l.picture ? "picture" : "sound") +
-                                                  " listed in <" + l.element + "> is missing");
+        c.add(Severity::error, rel, 0, "", 0,
+              std::string(l.picture ? "picture" : "sound") + " listed in <" + l.element +
+                  "> is missing");
         continue;
       }
-      const bool decodes = l.picture ? eng::Texture::load(file) != nullptr
-                                     : eng::AudioClip::load(file) != nullptr;
+      const bool decodes =
+          l.picture ? eng::Texture::load(file) != nullptr : eng::AudioClip::load(file) != nullptr;
       if (!decodes)
         c.add(Severity::error, rel, 0, "", 0,
               std::string(l.picture ? "picture" : "sound") + " does not decode");
@@ -213,7 +215,8 @@ void checkFiles(Check& c, const std::vector<std::string>& quizFiles) {
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file()) continue;
     const std::string rel = fs::relative(it->path(), c.folder).generic_string();
-    if (!listed.count(rel)) c.add(Severity::warning, rel, 0, "", 0, "nothing in the game uses this file");
+    if (!listed.count(rel))
+      c.add(Severity::warning, rel, 0, "", 0, "nothing in the game uses this file");
   }
 }
 
@@ -308,10 +311,10 @@ void checkBoard(Check& c, const board::BoardDescription& b, const std::string& q
   const board::BoardStrings strings = boardStrings(c.doc->doc);
   // Entries past the last point are ignored by the game: say so, they are likely a slip.
   const std::pair<const char*, const std::string*> lists[] = {
-      {"struct", &strings.structure},   {"eventsmove", &strings.eventsmove},
-      {"typemove", &strings.typemove},  {"eventsmedia", &strings.eventsmedia},
-      {"pointpos", &strings.pointpos},  {"sizezone", &strings.sizezone},
-      {"quiztype", &strings.quiztype},  {"quizresult", &strings.quizresult}};
+      {"struct", &strings.structure},  {"eventsmove", &strings.eventsmove},
+      {"typemove", &strings.typemove}, {"eventsmedia", &strings.eventsmedia},
+      {"pointpos", &strings.pointpos}, {"sizezone", &strings.sizezone},
+      {"quiztype", &strings.quiztype}, {"quizresult", &strings.quizresult}};
   for (const auto& [element, text] : lists) {
     auto entries = board::split(*text, ';');
     if (!entries.empty() && entries.back().empty()) entries.pop_back();
@@ -328,8 +331,8 @@ void checkBoard(Check& c, const board::BoardDescription& b, const std::string& q
                      "point type " + std::to_string(pt.type) + " is not one of 0 to 9");
     if (pt.type == 3 && (pt.numberTo < 1 || pt.numberTo > n))
       c.boardFinding(Severity::error, "eventsmove", p,
-                     "jump target " + std::to_string(pt.numberTo) + " is not a point of the board (1 to " +
-                         std::to_string(n) + ")");
+                     "jump target " + std::to_string(pt.numberTo) +
+                         " is not a point of the board (1 to " + std::to_string(n) + ")");
     if (pt.type == 7) {
       if (pt.carousel1 == 0 && pt.carousel2 == 0)
         c.boardFinding(Severity::error, "carousel", p,
@@ -341,7 +344,8 @@ void checkBoard(Check& c, const board::BoardDescription& b, const std::string& q
     }
     if (pt.type != 6) continue;
     if (quizname.empty()) {
-      c.boardFinding(Severity::error, "quiztype", p, "quiz point, but the game has no quiz document");
+      c.boardFinding(Severity::error, "quiztype", p,
+                     "quiz point, but the game has no quiz document");
       continue;
     }
     if (!c.quizRead) continue;
@@ -420,7 +424,8 @@ void checkLayout(Check& c, const board::BoardDescription& b) {
     const myTransform t = d.transformSprite.value_or(myTransform{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}});
     const float w = static_cast<float>(size->first);
     const float h = static_cast<float>(d.height != 0 ? d.height : size->second);
-    const float hx = w / 200.f * std::fabs(t.localScale.x), hy = h / 200.f * std::fabs(t.localScale.y);
+    const float hx = w / 200.f * std::fabs(t.localScale.x),
+                hy = h / 200.f * std::fabs(t.localScale.y);
     for (int p = 1; p <= b.size(); ++p) {
       const board::PointDescription& pt = b.point(p);
       if (std::fabs(pt.x - t.position.x) > hx || std::fabs(pt.y - t.position.y) > hy)
@@ -466,11 +471,12 @@ CheckReport checkGame(const fs::path& folder) {
   if (c.report.game.empty())
     c.report.game = fs::absolute(folder).lexically_normal().parent_path().filename().string();
 
-  const PackageDocument ru = readPackageDocument(folder, "ru"), en = readPackageDocument(folder, "en");
+  const PackageDocument ru = readPackageDocument(folder, "ru"),
+                        en = readPackageDocument(folder, "en");
   checkDocument(c, ru);
   checkDocument(c, en);
   compareLanguages(c, ru, en);
-  const PackageDocument* good = en.failures.empty() && en.present ? &en
+  const PackageDocument* good = en.failures.empty() && en.present   ? &en
                                 : ru.failures.empty() && ru.present ? &ru
                                                                     : nullptr;
   if (!good) return c.report;

@@ -32,12 +32,12 @@ std::vector<double> convolve(const std::vector<double>& a, const std::vector<dou
 
 }  // namespace
 
-ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool strict,
-                        bool modern) {
+ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool strict, bool modern) {
   ExactAnswer a;
   if (modern) {
-    a.reason = "Modern play: each seat chooses which of its two tokens moves, so a seat's "
-               "tokens are not independent";
+    a.reason =
+        "Modern play: each seat chooses which of its two tokens moves, so a seat's "
+        "tokens are not independent";
     return a;
   }
   const RaceModel model(board, strict);
@@ -59,13 +59,15 @@ ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool st
     }
   }
   if (asked) {
-    a.reason = "quiz points: where a token goes there depends on the answer, which needs a "
-               "model of the players' answers";
+    a.reason =
+        "quiz points: where a token goes there depends on the answer, which needs a "
+        "model of the players' answers";
     return a;
   }
   if (seats == 2 && couples) {
-    a.reason = "with two seats a missed turn or a return to the start cancels the other "
-               "seat's pending missed turn, which couples the seats";
+    a.reason =
+        "with two seats a missed turn or a return to the start cancels the other "
+        "seat's pending missed turn, which couples the seats";
     return a;
   }
   if (forever) {
@@ -78,7 +80,8 @@ ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool st
   // turn pending, 2s + 1 with one.
   const size_t n2 = size_t(S) * 2;
   a.stops.assign(size_t(board.size()) + 1, 0.0);
-  std::vector<double> alive(n2, 0.0), next(n2, 0.0), throwing(size_t(S), 0.0), again(size_t(S), 0.0);
+  std::vector<double> alive(n2, 0.0), next(n2, 0.0), throwing(size_t(S), 0.0),
+      again(size_t(S), 0.0);
   alive[0] = 1;
   std::vector<double> finish{0.0};  // finish[r]: chance to finish in round r
   double left = 1;
@@ -104,9 +107,15 @@ ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool st
           a.tokenThrowsMean += p;
           a.stops[size_t(st.point)] += p;
           switch (st.end) {
-            case ThrowEnd::finished: done += p; break;
-            case ThrowEnd::plain: next[size_t(2 * st.to)] += p; break;
-            case ThrowEnd::missedTurn: next[size_t(2 * st.to + 1)] += p; break;
+            case ThrowEnd::finished:
+              done += p;
+              break;
+            case ThrowEnd::plain:
+              next[size_t(2 * st.to)] += p;
+              break;
+            case ThrowEnd::missedTurn:
+              next[size_t(2 * st.to + 1)] += p;
+              break;
             case ThrowEnd::extraThrow:
               again[size_t(st.to)] += p;
               more += p;
@@ -125,7 +134,8 @@ ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool st
   }
   const int rounds = static_cast<int>(finish.size()) - 1;
   std::vector<double> notYet(size_t(rounds) + 1, 1.0);  // after round r
-  for (int r = 1; r <= rounds; ++r) notYet[size_t(r)] = std::max(notYet[size_t(r - 1)] - finish[size_t(r)], 0.0);
+  for (int r = 1; r <= rounds; ++r)
+    notYet[size_t(r)] = std::max(notYet[size_t(r - 1)] - finish[size_t(r)], 0.0);
 
   // Seat s (from 1) wins in round r when it finishes then, the seats before it have not
   // finished by the end of round r and the seats after it not by the end of round r - 1.
@@ -144,7 +154,9 @@ ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool st
       break;
     }
   const int K = gameRounds * 3 + 24;  // throws counted per token; more has no weight left
-  auto at = [K](int state, int miss, int k) { return (size_t(state) * 2 + size_t(miss)) * size_t(K) + size_t(k); };
+  auto at = [K](int state, int miss, int k) {
+    return (size_t(state) * 2 + size_t(miss)) * size_t(K) + size_t(k);
+  };
   std::vector<double> cur(n2 * size_t(K), 0.0), nxt(cur.size()), thr(size_t(S) * size_t(K)),
       thr2(thr.size());
   cur[at(0, 0, 0)] = 1;
@@ -175,9 +187,15 @@ ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool st
           if (p < kTiny) continue;
           for (const Step& st : steps[size_t(s)]) {
             switch (st.end) {
-              case ThrowEnd::finished: f[size_t(k + 1)] += p; break;
-              case ThrowEnd::plain: nxt[at(st.to, 0, k + 1)] += p; break;
-              case ThrowEnd::missedTurn: nxt[at(st.to, 1, k + 1)] += p; break;
+              case ThrowEnd::finished:
+                f[size_t(k + 1)] += p;
+                break;
+              case ThrowEnd::plain:
+                nxt[at(st.to, 0, k + 1)] += p;
+                break;
+              case ThrowEnd::missedTurn:
+                nxt[at(st.to, 1, k + 1)] += p;
+                break;
               case ThrowEnd::extraThrow:
                 thr2[size_t(st.to) * size_t(K) + size_t(k + 1)] += p;
                 more += p;

@@ -22,7 +22,6 @@ struct ExactAnswer {
   std::vector<double> turns;  // index k: chance that the game ends after k finished turns
 };
 
-ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool strict,
-                        bool modern);
+ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool strict, bool modern);
 
 }  // namespace authoring

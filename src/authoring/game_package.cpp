@@ -16,7 +16,8 @@ int PackageDocument::lineOf(const std::string& element) const {
 int lineAt(const std::string& text, std::ptrdiff_t offset) {
   if (offset < 0) return 0;
   const size_t end = std::min(text.size(), static_cast<size_t>(offset));
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
+  return 1 +
+         static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& file) {

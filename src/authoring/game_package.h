@@ -15,9 +15,9 @@
 namespace authoring {
 
 struct PackageDocument {
-  std::string file;     // "game_xml_en.xml"
+  std::string file;  // "game_xml_en.xml"
   bool present = false;
-  int parseLine = 0;    // where the text stops being well-formed, 0 when it is
+  int parseLine = 0;                  // where the text stops being well-formed, 0 when it is
   std::vector<LoadFailure> failures;  // the document reader's faults, every one
   GameDocument doc;
   std::map<std::string, int> lines;  // element name -> line of its first occurrence

@@ -1,5 +1,4 @@
 #include "authoring/local_server.h"
-#include "authoring/child_process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -15,6 +14,8 @@
 #include <fstream>
 #include <thread>
 #include <vector>
+
+#include "authoring/child_process.h"
 
 namespace authoring {
 
@@ -72,16 +73,32 @@ std::string nginxConfig(const NginxSite& s) {
   if (!s.user.empty()) c += "user " + s.user + ";\n";
   c += "daemon off;\n"
        "worker_processes 1;\n"
-       "pid " + d + "/nginx.pid;\n"
-       "error_log " + d + "/error.log warn;\n"
+       "pid " +
+       d +
+       "/nginx.pid;\n"
+       "error_log " +
+       d +
+       "/error.log warn;\n"
        "events { worker_connections 512; }\n"
        "http {\n"
-       "  access_log " + d + "/access.log;\n"
-       "  client_body_temp_path " + d + "/tmp/body;\n"
-       "  proxy_temp_path " + d + "/tmp/proxy;\n"
-       "  fastcgi_temp_path " + d + "/tmp/fastcgi;\n"
-       "  uwsgi_temp_path " + d + "/tmp/uwsgi;\n"
-       "  scgi_temp_path " + d + "/tmp/scgi;\n"
+       "  access_log " +
+       d +
+       "/access.log;\n"
+       "  client_body_temp_path " +
+       d +
+       "/tmp/body;\n"
+       "  proxy_temp_path " +
+       d +
+       "/tmp/proxy;\n"
+       "  fastcgi_temp_path " +
+       d +
+       "/tmp/fastcgi;\n"
+       "  uwsgi_temp_path " +
+       d +
+       "/tmp/uwsgi;\n"
+       "  scgi_temp_path " +
+       d +
+       "/tmp/scgi;\n"
        "  types {\n"
        "    text/xml xml;\n"
        "    image/jpeg jpg jpeg;\n"
@@ -94,12 +111,18 @@ std::string nginxConfig(const NginxSite& s) {
        "  default_type application/octet-stream;\n"
        "  keepalive_requests 10000;\n"
        "  server {\n"
-       "    listen 127.0.0.1:" + std::to_string(s.port) + " ssl http2;\n"
+       "    listen 127.0.0.1:" +
+       std::to_string(s.port) +
+       " ssl http2;\n"
        "    server_name localhost;\n"
-       "    ssl_certificate " + s.certificate.string() + ";\n"
-       "    ssl_certificate_key " + s.key.string() + ";\n"
-       "    root " + s.tree.string() + ";\n"
-       + s.extraLocations +
+       "    ssl_certificate " +
+       s.certificate.string() +
+       ";\n"
+       "    ssl_certificate_key " +
+       s.key.string() +
+       ";\n"
+       "    root " +
+       s.tree.string() + ";\n" + s.extraLocations +
        "    location ~ \\.php$ { default_type text/plain; try_files $uri =404; }\n"
        "    location / { try_files $uri =404; }\n"
        "  }\n"
@@ -123,14 +146,14 @@ std::optional<std::string> makeCertificates(const fs::path& dir) {
                                "/CN=Velmora local server CA"});
   std::vector<std::string> makeReq = {"openssl", "req", "-new"};
   makeReq.insert(makeReq.end(), curve.begin(), curve.end());
-  makeReq.insert(makeReq.end(), {"-keyout", key, "-out", csr, "-subj", "/CN=localhost",
-                                 "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"});
-  std::vector<std::string> sign = {
-      "openssl", "x509", "-req", "-in", csr, "-CA", ca, "-CAkey", caKey, "-CAcreateserial",
-      "-out", cert, "-days", "825", "-copy_extensions", "copy"};
+  makeReq.insert(makeReq.end(), {"-keyout", key, "-out", csr, "-subj", "/CN=localhost", "-addext",
+                                 "subjectAltName=DNS:localhost,IP:127.0.0.1"});
+  std::vector<std::string> sign = {"openssl", "x509", "-req",   "-in", csr,
+                                   "-CA",     ca,     "-CAkey", caKey, "-CAcreateserial",
+                                   "-out",    cert,   "-days",  "825", "-copy_extensions",
+                                   "copy"};
   for (const std::vector<std::string>* step : {&makeCa, &makeReq, &sign})
-    if (!runProgram(*step, log))
-      return "openssl failed (" + (*step)[1] + "): " + tail(log);
+    if (!runProgram(*step, log)) return "openssl failed (" + (*step)[1] + "): " + tail(log);
   fs::permissions(caKey, fs::perms::owner_read | fs::perms::owner_write, ec);
   fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write, ec);
   return std::nullopt;

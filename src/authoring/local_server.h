@@ -13,10 +13,11 @@
 // foreground as a child of this process and is told to stop when this process ends.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace authoring {
 

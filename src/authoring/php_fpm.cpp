@@ -1,5 +1,4 @@
 #include "authoring/php_fpm.h"
-#include "authoring/child_process.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -14,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "authoring/child_process.h"
 #include "engine/core/resources.h"
 
 namespace authoring {
@@ -36,19 +36,26 @@ std::string phpFpmConfig(const fs::path& dir, const std::string& user) {
   const std::string d = dir.string();
   std::string c =
       "[global]\n"
-      "pid = " + d + "/php-fpm.pid\n"
-      "error_log = " + d + "/php-fpm.log\n"
+      "pid = " +
+      d +
+      "/php-fpm.pid\n"
+      "error_log = " +
+      d +
+      "/php-fpm.log\n"
       "daemonize = no\n"
       "[receiver]\n";
   if (!user.empty()) c += "user = " + user + "\n";
-  c += "listen = " + d + "/php-fpm.sock\n"
+  c += "listen = " + d +
+       "/php-fpm.sock\n"
        "listen.mode = 0600\n"
        "pm = static\n"
        "pm.max_children = 2\n"
        "clear_env = yes\n"
        "catch_workers_output = yes\n"
        "php_admin_flag[log_errors] = on\n"
-       "php_admin_value[error_log] = " + d + "/php-errors.log\n"
+       "php_admin_value[error_log] = " +
+       d +
+       "/php-errors.log\n"
        "php_admin_flag[display_errors] = off\n"
        "php_admin_value[post_max_size] = 64K\n"
        "php_admin_flag[file_uploads] = off\n";
@@ -59,7 +66,9 @@ std::string reportReceiverLocation(const fs::path& socket, const fs::path& scrip
                                    const fs::path& reportsDb) {
   return "    location = /Velmora/Scripts/sendreport.php {\n"
          "      client_max_body_size 32k;\n"
-         "      fastcgi_param SCRIPT_FILENAME " + script.string() + ";\n"
+         "      fastcgi_param SCRIPT_FILENAME " +
+         script.string() +
+         ";\n"
          "      fastcgi_param SCRIPT_NAME $fastcgi_script_name;\n"
          "      fastcgi_param REQUEST_METHOD $request_method;\n"
          "      fastcgi_param REQUEST_URI $request_uri;\n"
@@ -69,8 +78,12 @@ std::string reportReceiverLocation(const fs::path& socket, const fs::path& scrip
          "      fastcgi_param SERVER_PROTOCOL $server_protocol;\n"
          "      fastcgi_param REMOTE_ADDR $remote_addr;\n"
          "      fastcgi_param HTTPS on;\n"
-         "      fastcgi_param VELMORA_REPORTS_DB " + reportsDb.string() + ";\n"
-         "      fastcgi_pass unix:" + socket.string() + ";\n"
+         "      fastcgi_param VELMORA_REPORTS_DB " +
+         reportsDb.string() +
+         ";\n"
+         "      fastcgi_pass unix:" +
+         socket.string() +
+         ";\n"
          "    }\n";
 }
 
@@ -106,8 +119,8 @@ std::optional<std::string> PhpFpm::start(const fs::path& dir) {
     out << phpFpmConfig(dir_, user);
     if (!out) return "cannot write " + conf.string();
   }
-  std::vector<std::string> args = {program, "--nodaemonize", "--fpm-config", conf.string(),
-                                   "--php-ini", "/dev/null"};
+  std::vector<std::string> args = {program,       "--nodaemonize", "--fpm-config",
+                                   conf.string(), "--php-ini",     "/dev/null"};
   if (root) args.push_back("--allow-to-run-as-root");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -23,8 +23,8 @@ const char* const kLangs[] = {"ru", "en"};
 bool validId(const std::string& id) {
   if (id.empty() || id.size() > 64) return false;
   return std::all_of(id.begin(), id.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
   });
 }
 
@@ -53,8 +53,8 @@ std::string toText(const pugi::xml_document& doc) {
 }
 
 // The document at `file`, or a new one with an empty root named `root` when there is none.
-bool loadOrCreate(const fs::path& file, const char* root, const char* what,
-                  pugi::xml_document& doc, std::string& error) {
+bool loadOrCreate(const fs::path& file, const char* root, const char* what, pugi::xml_document& doc,
+                  std::string& error) {
   if (!fs::exists(file)) {
     doc.append_child(root);
     return true;
@@ -110,8 +110,8 @@ class Staging {
     fs::remove_all(tmp, ec);
     fs::create_directories(tmp, ec);
     items_.push_back({target, tmp, {}, false});
-    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(from, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       const fs::path rel = fs::relative(it->path(), from, ec);
       if (it->is_symlink()) {
         if (it->is_directory()) it.disable_recursion_pending();
@@ -176,8 +176,10 @@ class Staging {
       std::error_code ec;
       if (it->done && fs::is_directory(fs::symlink_status(it->target, ec)))
         fs::remove_all(it->target, ec);
-      if (!it->backup.empty()) fs::rename(it->backup, it->target, ec);
-      else if (it->done) fs::remove_all(it->target, ec);
+      if (!it->backup.empty())
+        fs::rename(it->backup, it->target, ec);
+      else if (it->done)
+        fs::remove_all(it->target, ec);
       fs::remove_all(it->staged, ec);
     }
     items_.clear();
@@ -197,14 +199,16 @@ class Staging {
 PublishResult publish(const PublishOptions& o) {
   PublishResult r;
   if (!validId(o.server)) {
-    r.error = "--server: a server identifier is made of letters, digits, \"_\" and \"-\": " + o.server;
+    r.error =
+        "--server: a server identifier is made of letters, digits, \"_\" and \"-\": " + o.server;
     return r;
   }
   std::vector<std::string> ids;
   for (const fs::path& g : o.games) {
     const std::string id = folderName(g);
     if (!validId(id)) {
-      r.error = "a game folder is named by its identifier (letters, digits, \"_\" and \"-\"): " + id;
+      r.error =
+          "a game folder is named by its identifier (letters, digits, \"_\" and \"-\"): " + id;
       return r;
     }
     if (std::count(ids.begin(), ids.end(), id)) {

@@ -26,9 +26,9 @@ struct PublishOptions {
 
 struct PublishResult {
   bool ok = false;
-  std::string error;                  // why nothing was published
-  std::vector<CheckReport> refused;   // the games with errors, when that is why
-  std::vector<std::string> published; // game identifiers, in the order given
+  std::string error;                   // why nothing was published
+  std::vector<CheckReport> refused;    // the games with errors, when that is why
+  std::vector<std::string> published;  // game identifiers, in the order given
 };
 
 PublishResult publish(const PublishOptions& o);

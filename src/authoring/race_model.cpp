@@ -71,9 +71,8 @@ void RaceModel::chain(ThrowOutcome o, int jumps, int winDown,
   const size_t segment = o.landed.size();
   auto loops = [&](const ThrowOutcome& x, int to) {
     const int t = board_.point(to).type;
-    return (t == 3 || t == 4 || t == 7) &&
-           std::find(x.landed.begin() + static_cast<long>(segment), x.landed.end(), to) !=
-               x.landed.end();
+    return (t == 3 || t == 4 || t == 7) && std::find(x.landed.begin() + static_cast<long>(segment),
+                                                     x.landed.end(), to) != x.landed.end();
   };
   auto jumpTo = [&](TokenState to) {
     if (loops(o, to.point)) o.jumpLoop = true;

@@ -24,10 +24,10 @@ enum class ThrowEnd { plain, extraThrow, missedTurn, finished };
 struct ThrowOutcome {
   TokenState to;
   ThrowEnd end = ThrowEnd::plain;
-  double chance = 1;           // below 1 when a quiz answer picks among outcomes
-  std::vector<int> landed;     // every point whose event ran, in order
-  bool jumpLoop = false;       // the chain of jumps came round to a point it had left
-  bool asked = false;          // a quiz point was met
+  double chance = 1;             // below 1 when a quiz answer picks among outcomes
+  std::vector<int> landed;       // every point whose event ran, in order
+  bool jumpLoop = false;         // the chain of jumps came round to a point it had left
+  bool asked = false;            // a quiz point was met
   bool returnedToStart = false;  // a return to the start (type 4) was met
 };
 

@@ -150,14 +150,16 @@ bool lengthPlot(const fs::path& file, const BalanceReport& r) {
            int(f.px(double(k) + 0.5) + w / 2), f.bottom, {kPlayed.r, kPlayed.g, kPlayed.b, 170});
   }
   for (size_t k = std::max<size_t>(first, 1); k < exact.size() && k <= last; ++k)
-    c.line(f.px(double(k) - 0.5), f.py(exact[k - 1]), f.px(double(k) + 0.5), f.py(exact[k]), kExact, 3);
+    c.line(f.px(double(k) - 0.5), f.py(exact[k - 1]), f.px(double(k) + 0.5), f.py(exact[k]), kExact,
+           3);
   for (int i = 0; i <= 5; ++i) {
     const int k = int(std::lround(double(first) + double(last + 1 - first) * i / 5));
     c.label(std::to_string(k), int(f.px(k)), f.bottom + 6, 16, kInk, true);
   }
   std::vector<std::pair<std::string, Rgba>> items;
   if (!exact.empty()) items.push_back({"exact (fair die)", kExact});
-  if (!lengths.empty()) items.push_back({"played (" + std::to_string(r.played.games) + " games)", kPlayed});
+  if (!lengths.empty())
+    items.push_back({"played (" + std::to_string(r.played.games) + " games)", kPlayed});
   legend(c, 700, 80, items);
   return c.save(file);
 }
@@ -174,9 +176,11 @@ bool winPlot(const fs::path& file, const BalanceReport& r) {
   for (int s = 0; s < seats; ++s) {
     const double x = f.px(s);
     if (r.exact.available && size_t(s) < r.exact.win.size())
-      c.rect(int(x + slot * 0.15), int(f.py(r.exact.win[size_t(s)])), int(x + slot * 0.48), f.bottom, kExact);
+      c.rect(int(x + slot * 0.15), int(f.py(r.exact.win[size_t(s)])), int(x + slot * 0.48),
+             f.bottom, kExact);
     if (size_t(s) < r.played.win.size()) {
-      c.rect(int(x + slot * 0.52), int(f.py(r.played.win[size_t(s)])), int(x + slot * 0.85), f.bottom, kPlayed);
+      c.rect(int(x + slot * 0.52), int(f.py(r.played.win[size_t(s)])), int(x + slot * 0.85),
+             f.bottom, kPlayed);
       const auto [lo, hi] = r.played.winCi95[size_t(s)];
       const double m = x + slot * 0.685;
       c.line(m, f.py(lo), m, f.py(hi), kInk, 2);

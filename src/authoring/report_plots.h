@@ -18,7 +18,7 @@ namespace authoring {
 std::vector<std::filesystem::path> writePlots(const std::filesystem::path& dir,
                                               const BalanceReport& report,
                                               const board::BoardDescription& board,
-                                              const std::filesystem::path& boardPicture,
-                                              int height, std::string& error);
+                                              const std::filesystem::path& boardPicture, int height,
+                                              std::string& error);
 
 }  // namespace authoring

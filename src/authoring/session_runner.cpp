@@ -21,8 +21,8 @@ GameRunner sessionRunner(const std::string& game, int seats, bool strict, bool m
   bool ready = session::startPlay(o, error);
   if (ready) {
     eng::Headless h;
-    ready = h.runUntil(
-        [] { return session::playState().loaded || session::playState().failed; }, 600);
+    ready =
+        h.runUntil([] { return session::playState().loaded || session::playState().failed; }, 600);
     if (session::playState().failed) error = session::playState().error;
     ready = ready && !session::playState().failed;
   }

@@ -65,10 +65,10 @@ std::optional<BoardFault> readBoard(const BoardStrings& s, BoardDescription& out
     const char* element;
     std::vector<std::string> entries;
   };
-  Split lists[] = {{"struct", split(s.structure, ';')},     {"eventsmove", split(s.eventsmove, ';')},
-                   {"typemove", split(s.typemove, ';')},    {"eventsmedia", split(s.eventsmedia, ';')},
-                   {"pointpos", split(s.pointpos, ';')},    {"sizezone", split(s.sizezone, ';')},
-                   {"quiztype", split(s.quiztype, ';')},    {"quizresult", split(s.quizresult, ';')}};
+  Split lists[] = {{"struct", split(s.structure, ';')},  {"eventsmove", split(s.eventsmove, ';')},
+                   {"typemove", split(s.typemove, ';')}, {"eventsmedia", split(s.eventsmedia, ';')},
+                   {"pointpos", split(s.pointpos, ';')}, {"sizezone", split(s.sizezone, ';')},
+                   {"quiztype", split(s.quiztype, ';')}, {"quizresult", split(s.quizresult, ';')}};
   const auto& [structure, eventsmove, typemove, eventsmedia, pointpos, zones, quiztype,
                quizresult] = lists;
   const auto carousel = split(s.carousel, ';');

@@ -227,9 +227,9 @@ void MyKubic::endAnimation() {
   if (animator) animator->setEnabled(false);
   if (pointStart) {
     const eng::Vec3 home = pointStart->transform().position();
-    eng::tween::move(gameObject(), home, 0.5f)
-        .onPose([this] { applyHeight(); })
-        .onComplete([this] { endHod(); });
+    eng::tween::move(gameObject(), home, 0.5f).onPose([this] { applyHeight(); }).onComplete([this] {
+      endHod();
+    });
     if (kubicShadow) {
       const eng::Vec3 s = kubicShadow->transform().position();
       eng::tween::move(*kubicShadow, {home.x, home.y, s.z}, 0.5f);

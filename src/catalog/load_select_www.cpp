@@ -163,11 +163,16 @@ eng::Routine LoadSelectWWW::loadXMLWWWid(std::string name, size_t i, size_t j) {
   for (pugi::xml_node child : xmlDocGame.document_element().children())
     for (pugi::xml_node field : child.children()) {
       const std::string_view n = field.name();
-      if (n == "gamename") g.gamename = content::innerText(field);
-      else if (n == "author") g.author = content::innerText(field);
-      else if (n == "authorlink") g.authorlink = content::innerText(field);
-      else if (n == "dateload") g.dateload = content::innerText(field);
-      else if (n == "description") g.description = content::innerText(field);
+      if (n == "gamename")
+        g.gamename = content::innerText(field);
+      else if (n == "author")
+        g.author = content::innerText(field);
+      else if (n == "authorlink")
+        g.authorlink = content::innerText(field);
+      else if (n == "dateload")
+        g.dateload = content::innerText(field);
+      else if (n == "description")
+        g.description = content::innerText(field);
     }
 }
 

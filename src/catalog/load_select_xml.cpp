@@ -41,12 +41,18 @@ std::optional<GameItem> readGame(const std::string& folder) {
   for (pugi::xml_node child : xml.document_element().children())
     for (pugi::xml_node field : child.children()) {
       const std::string_view name = field.name();
-      if (name == "id") g.id = content::innerText(field);
-      else if (name == "gamename") g.gamename = content::innerText(field);
-      else if (name == "author") g.author = content::innerText(field);
-      else if (name == "authorlink") g.authorlink = content::innerText(field);
-      else if (name == "dateload") g.dateload = content::innerText(field);
-      else if (name == "description") g.description = content::innerText(field);
+      if (name == "id")
+        g.id = content::innerText(field);
+      else if (name == "gamename")
+        g.gamename = content::innerText(field);
+      else if (name == "author")
+        g.author = content::innerText(field);
+      else if (name == "authorlink")
+        g.authorlink = content::innerText(field);
+      else if (name == "dateload")
+        g.dateload = content::innerText(field);
+      else if (name == "description")
+        g.description = content::innerText(field);
     }
   // The game is started by its "id": a different one would load another game, or none.
   if (g.id != folder) return leftOut(docName + ": id \"" + g.id + "\" is not its folder");
@@ -71,8 +77,9 @@ std::optional<LoadFailure> LoadSelectXML::readBlocks(
   const pugi::xml_parse_result parsed =
       xml.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments);
   if (!parsed)
-    return LoadFailure{file, "", std::string(parsed.description()) + " at " +
-                                     content::describeOffset(text, parsed.offset)};
+    return LoadFailure{
+        file, "",
+        std::string(parsed.description()) + " at " + content::describeOffset(text, parsed.offset)};
   const pugi::xml_node root = xml.document_element();
   if (!root) return LoadFailure{file, "", "no root element"};
   if (content::nestingDepth(xml, content::kMaxNesting) > content::kMaxNesting)

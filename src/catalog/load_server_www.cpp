@@ -46,10 +46,14 @@ bool LoadServerWWW::readServers(const std::string& doc, std::vector<ServerItem>&
     ServerItem s;
     for (pugi::xml_node field : node.children()) {
       const std::string_view name = field.name();
-      if (name == "serverid") s.serverid = content::innerText(field);
-      else if (name == "servername") s.servername = content::innerText(field);
-      else if (name == "servernumgames") s.servernumgames = content::innerText(field);
-      else if (name == "serverupdate") s.serverupdate = content::innerText(field);
+      if (name == "serverid")
+        s.serverid = content::innerText(field);
+      else if (name == "servername")
+        s.servername = content::innerText(field);
+      else if (name == "servernumgames")
+        s.servernumgames = content::innerText(field);
+      else if (name == "serverupdate")
+        s.serverupdate = content::innerText(field);
     }
     servers.push_back(std::move(s));
   }

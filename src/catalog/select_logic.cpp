@@ -21,16 +21,8 @@ std::string text(const std::string& key) {
 }  // namespace
 
 void SelectLogic::fillSlots() {
-  arrCanvas = {canvasLoad,
-               canvasGeneralMenu,
-               canvasExit,
-               selectGames,
-               nullptr,
-               infoGames,
-               canvasAbout,
-               canvasNews,
-               canvasServerAbout,
-               canvasLanguage};
+  arrCanvas = {canvasLoad, canvasGeneralMenu, canvasExit, selectGames,       nullptr,
+               infoGames,  canvasAbout,       canvasNews, canvasServerAbout, canvasLanguage};
 }
 
 void SelectLogic::start() {
@@ -48,8 +40,8 @@ LoadSaveLine* SelectLogic::saveLine() const {
   return gameObject().getComponent<LoadSaveLine>();
 }
 
-void SelectLogic::setCanvas(int s0, int s1, int s2, int s3, int s4, int s5, int s6, int s7,
-                            int s8, int s9, int /*s10: no such slot*/) {
+void SelectLogic::setCanvas(int s0, int s1, int s2, int s3, int s4, int s5, int s6, int s7, int s8,
+                            int s9, int /*s10: no such slot*/) {
   const int flags[10] = {s0, s1, s2, s3, s4, s5, s6, s7, s8, s9};
   for (eng::GameObject* c : arrCanvas)
     if (c) c->setActive(false);

@@ -23,8 +23,8 @@ std::string text(const std::string& key) {
 }  // namespace
 
 void SelectServerLogic::fillSlots() {
-  arrCanvas = {canvasLoad, canvasServerMenu, nullptr, selectGames, canvasLoadInfo,
-               infoGames,  canvasAbout,      canvasDirect};
+  arrCanvas = {canvasLoad,     canvasServerMenu, nullptr,     selectGames,
+               canvasLoadInfo, infoGames,        canvasAbout, canvasDirect};
 }
 
 void SelectServerLogic::start() {
@@ -106,7 +106,8 @@ void SelectServerLogic::endLoadGame() {
   // The loader has written on the loading panel that the server could not be reached and the
   // cached copy is played: long enough to read it.
   const auto* loader = gameObject().getComponent<LoadWWW>();
-  const float wait = loader && loader->playedFromCache() ? kStoredCopySeconds : eng::time().deltaTime;
+  const float wait =
+      loader && loader->playedFromCache() ? kStoredCopySeconds : eng::time().deltaTime;
   invoke("loadScene", wait, [this] { loadScene(); });
 }
 

@@ -5,5 +5,6 @@
 
 void SelectWWWPrefab::selectGames() {
   if (eng::GameObject* o = eng::find("SelectServerLogic"))
-    if (auto* logic = o->getComponent<SelectServerLogic>()) logic->onInfoGamesWWW(numblock, numgames);
+    if (auto* logic = o->getComponent<SelectServerLogic>())
+      logic->onInfoGamesWWW(numblock, numgames);
 }

@@ -47,7 +47,9 @@ fs::path GameCache::root() {
   return fs::temp_directory_path() / "velmora-cache";
 }
 
-void GameCache::setRoot(fs::path p) { rootOverride() = std::move(p); }
+void GameCache::setRoot(fs::path p) {
+  rootOverride() = std::move(p);
+}
 
 GameCache::GameCache(const std::string& server, const std::string& id, const std::string& lang)
     : folder_(root() / server / id / lang) {
@@ -92,8 +94,8 @@ std::optional<std::vector<std::uint8_t>> GameCache::read(const std::string& file
 }
 
 bool GameCache::complete(const std::vector<std::string>& files) const {
-  return !files.empty() &&
-         std::all_of(files.begin(), files.end(), [&](const std::string& f) { return read(f).has_value(); });
+  return !files.empty() && std::all_of(files.begin(), files.end(),
+                                       [&](const std::string& f) { return read(f).has_value(); });
 }
 
 std::string GameCache::store(const std::map<std::string, File>& files, std::uint64_t limitBytes) {
@@ -109,7 +111,8 @@ std::string GameCache::store(const std::map<std::string, File>& files, std::uint
     } else {
       fs::create_directories((folder_ / name).parent_path(), ec);
       const std::string why = eng::replaceFile(
-          folder_ / name, std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()),
+          folder_ / name,
+          std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()),
           eng::Durability::Unsynced);
       if (!why.empty()) {
         fs::remove_all(folder_, ec);
@@ -139,7 +142,8 @@ std::string GameCache::store(const std::map<std::string, File>& files, std::uint
     evict(limitBytes, {});
     return "the game is larger than the cache limit";
   }
-  if (std::string why = eng::replaceFile(folder_ / kIndex, text, eng::Durability::Unsynced); !why.empty()) {
+  if (std::string why = eng::replaceFile(folder_ / kIndex, text, eng::Durability::Unsynced);
+      !why.empty()) {
     fs::remove_all(folder_, ec);
     index_.clear();
     return why;
@@ -189,7 +193,8 @@ void GameCache::evict(std::uint64_t limitBytes, const fs::path& keep) {
     total += g.bytes;
     games.push_back(std::move(g));
   }
-  std::sort(games.begin(), games.end(), [](const Game& a, const Game& b) { return a.used < b.used; });
+  std::sort(games.begin(), games.end(),
+            [](const Game& a, const Game& b) { return a.used < b.used; });
   for (const auto& g : games) {
     if (total <= limitBytes) break;
     if (g.dir == keep) continue;

@@ -57,9 +57,9 @@ std::optional<LoadFailure> readField(const pugi::xml_node& element, const std::s
     std::string list = content::innerText(element);
     const size_t names = size_t(std::count(list.begin(), list.end(), ';')) + 1;
     if (names > kMaxListNames)
-      return fault(file, std::string(name),
-                   std::to_string(names) + " names; a list has at most " +
-                       std::to_string(kMaxListNames));
+      return fault(
+          file, std::string(name),
+          std::to_string(names) + " names; a list has at most " + std::to_string(kMaxListNames));
     (name == "images" ? out.images : out.sounds) = std::move(list);
     return std::nullopt;
   }

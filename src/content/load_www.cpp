@@ -410,7 +410,8 @@ eng::Routine LoadWWW::loadXMLQuizWWW(std::string name) {
 }
 
 eng::Routine LoadWWW::startLoadresources() {
-  co_await eng::waitUntil([this] { return onLoad_1 && onLoad_2 && onLoad_3 && onLoad_4 && onLoad_5; });
+  co_await eng::waitUntil(
+      [this] { return onLoad_1 && onLoad_2 && onLoad_3 && onLoad_4 && onLoad_5; });
   Balance::falseLoadWWW = falseLoadWWW;
   if (falseLoadWWW) {
     eng::log("load fail");

@@ -3,8 +3,7 @@
 #include "engine/net/http.h"
 
 bool safeUrlSegment(std::string_view name) {
-  if (name.empty() || name.size() > 128 || name.find("..") != std::string_view::npos)
-    return false;
+  if (name.empty() || name.size() > 128 || name.find("..") != std::string_view::npos) return false;
   for (char c : name) {
     const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                     c == '_' || c == '-' || c == '.';

@@ -119,8 +119,8 @@ bool KeyboardPlay::quizKey(eng::Key k) {
   const int answer = int(k) - int(eng::Key::Digit1);
   // Only while the confirm button works: a computer seat answers by itself.
   if (picture) {
-    CanvasQuizPic* pic = active(q->canvasQuizPic) ? q->canvasQuizPic->getComponent<CanvasQuizPic>()
-                                                  : nullptr;
+    CanvasQuizPic* pic =
+        active(q->canvasQuizPic) ? q->canvasQuizPic->getComponent<CanvasQuizPic>() : nullptr;
     if (!pic || !q->butAnswerPic || !q->butAnswerPic->acceptsPointer()) return true;
     if (answer < int(pic->arrAnsw.size())) pic->selectAnswerPic(answer);
     return true;

@@ -202,9 +202,9 @@ void CanvasMedia::setMedia(eng::GameObject* moveObject, Fishka* _pgObject, bool 
   if (!Balance::optOnMediaPicture && !Balance::optOnTitres) d = 0.5f;
   // A media event holds up the turn: a duration of hours (or 1e30) would stop the game.
   if (d > kMaxMediaSeconds) {
-    eng::log("media: point " + std::to_string(myPoint->myNumber) + " variant " +
-             std::to_string(i) + " lasts " + std::to_string(d) + " s; cut to " +
-             std::to_string(int(kMaxMediaSeconds)) + " s");
+    eng::log("media: point " + std::to_string(myPoint->myNumber) + " variant " + std::to_string(i) +
+             " lasts " + std::to_string(d) + " s; cut to " + std::to_string(int(kMaxMediaSeconds)) +
+             " s");
     d = kMaxMediaSeconds;
   }
   scheduleEnd(d);

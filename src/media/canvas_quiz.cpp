@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "content/xml_text.h"
 #include "board/game_logic.h"
 #include "board/net_link.h"
+#include "content/xml_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"

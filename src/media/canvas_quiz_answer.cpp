@@ -1,9 +1,9 @@
 #include "media/canvas_quiz_answer.h"
 
-#include "content/xml_text.h"
 #include "board/fishka.h"
 #include "board/game_logic.h"
 #include "board/points_game.h"
+#include "content/xml_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"

@@ -2,7 +2,6 @@
 
 #include <nettle/sha2.h>
 
-
 namespace netplay {
 
 std::optional<Hash> shippedGameHash(const std::string& id) {
@@ -19,7 +18,8 @@ std::optional<Hash> gameHash(const content::GameSource& source) {
     const std::optional<std::string> text = source.text(std::string("game_xml_") + lang);
     // Each document is framed by its language and length, so that moving bytes from one
     // document to the other changes the hash.
-    const std::string head = std::string(lang) + ":" + std::to_string(text ? text->size() : 0) + ":";
+    const std::string head =
+        std::string(lang) + ":" + std::to_string(text ? text->size() : 0) + ":";
     sha256_update(&ctx, head.size(), reinterpret_cast<const uint8_t*>(head.data()));
     if (text) {
       any = true;

@@ -85,7 +85,7 @@ class GameBridge : public NetLink {
   std::uint32_t boundary_ = 0;  // boundaries reached on this device
   bool opened_ = false;         // a turn was opened (the die given) since the last boundary
   std::uint32_t openedTurn_ = 0;
-  bool moveAwaited_ = false;    // the move of a remote seat is offered and not yet made
+  bool moveAwaited_ = false;  // the move of a remote seat is offered and not yet made
   int winner_ = 0;
 };
 

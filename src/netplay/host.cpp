@@ -44,7 +44,8 @@ bool Host::listen(std::string& error) {
     return false;
   }
   port_ = acceptor_.local_endpoint(ec).port();
-  eng::log("netplay: hosting " + config_.game + " on " + config_.bind + ":" + std::to_string(port_));
+  eng::log("netplay: hosting " + config_.game + " on " + config_.bind + ":" +
+           std::to_string(port_));
   pollEveryFrame();
   accept();
   return true;

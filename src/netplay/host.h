@@ -65,8 +65,8 @@ class Host {
  private:
   struct Peer {
     std::shared_ptr<Link> link;
-    int seat = 0;          // 0 until welcomed
-    bool ready = false;    // its board is built
+    int seat = 0;        // 0 until welcomed
+    bool ready = false;  // its board is built
     std::uint32_t acked = 0;
     bool finished = false;
   };

@@ -9,7 +9,8 @@ namespace netplay {
 Link::Link(asio::ip::tcp::socket socket) : socket_(std::move(socket)) {
   asio::error_code ec;
   const auto remote = socket_.remote_endpoint(ec);
-  peer_ = ec ? std::string("?") : remote.address().to_string() + ":" + std::to_string(remote.port());
+  peer_ =
+      ec ? std::string("?") : remote.address().to_string() + ":" + std::to_string(remote.port());
   socket_.set_option(asio::ip::tcp::no_delay(true), ec);
 }
 
@@ -30,7 +31,8 @@ void Link::readHeader() {
       self->close(ec == asio::error::eof ? "" : "the connection failed: " + ec.message());
       return;
     }
-    const std::optional<std::uint32_t> n = frameLength(std::span<const std::uint8_t, 4>(self->header_));
+    const std::optional<std::uint32_t> n =
+        frameLength(std::span<const std::uint8_t, 4>(self->header_));
     if (!n) {
       self->close("netplay: closed the connection from " + self->peer_ +
                   ": a message announced a length of zero or over " + std::to_string(kMaxFrame) +
@@ -52,8 +54,10 @@ void Link::readBody(std::uint32_t length) {
     }
     Decoded d = decode(self->body_);
     if (d.otherVersion) {
-      if (self->onOtherVersion) self->onOtherVersion();
-      else self->close("netplay: closed the connection from " + self->peer_ + ": " + d.error);
+      if (self->onOtherVersion)
+        self->onOtherVersion();
+      else
+        self->close("netplay: closed the connection from " + self->peer_ + ": " + d.error);
       return;
     }
     if (!d.message) {

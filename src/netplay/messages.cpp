@@ -8,8 +8,23 @@ namespace {
 
 // Wire numbers of the message kinds, in the order of the variant.
 enum class Type : std::uint8_t {
-  Hello = 1, Refuse, Welcome, Lobby, Begin, Ready, Start, Throw, Move, Switch, Question, Answer,
-  TurnEnd, Go, SeatLeft, Finished, End
+  Hello = 1,
+  Refuse,
+  Welcome,
+  Lobby,
+  Begin,
+  Ready,
+  Start,
+  Throw,
+  Move,
+  Switch,
+  Question,
+  Answer,
+  TurnEnd,
+  Go,
+  SeatLeft,
+  Finished,
+  End
 };
 
 class Writer {
@@ -112,7 +127,9 @@ void write(Writer& w, const Hello& m) {
   w.text(m.name);
   w.u8(m.computer ? 1 : 0);
 }
-void write(Writer& w, const Refuse& m) { w.u8(static_cast<std::uint8_t>(m.reason)); }
+void write(Writer& w, const Refuse& m) {
+  w.u8(static_cast<std::uint8_t>(m.reason));
+}
 void write(Writer& w, const Welcome& m) {
   w.u8(m.seat);
   w.text(m.game);
@@ -160,9 +177,15 @@ void write(Writer& w, const Answer& m) {
   w.u8(m.seat);
   w.u8(m.answer);
 }
-void write(Writer& w, const TurnEnd& m) { w.u32(m.turn); }
-void write(Writer& w, const Go& m) { w.u32(m.turn); }
-void write(Writer& w, const SeatLeft& m) { w.u8(m.seat); }
+void write(Writer& w, const TurnEnd& m) {
+  w.u32(m.turn);
+}
+void write(Writer& w, const Go& m) {
+  w.u32(m.turn);
+}
+void write(Writer& w, const SeatLeft& m) {
+  w.u8(m.seat);
+}
 void write(Writer&, const Finished&) {}
 void write(Writer&, const End&) {}
 
@@ -174,7 +197,8 @@ Message read(Reader& r, Type t) {
       m.hash = r.hash();
       m.name = r.text();
       m.computer = flag(r, "computer");
-      if (r.ok() && !m.game.empty() && !validGameId(m.game)) r.fail("the game identifier is malformed");
+      if (r.ok() && !m.game.empty() && !validGameId(m.game))
+        r.fail("the game identifier is malformed");
       if (r.ok() && !validName(m.name)) r.fail("the player name is empty, too long or not text");
       return m;
     }
@@ -227,7 +251,8 @@ Message read(Reader& r, Type t) {
       m.seat = seatField(r);
       m.token = static_cast<std::uint8_t>(field(r, r.u8(), 1, 8, "token"));
       m.point = static_cast<std::uint16_t>(field(r, r.u16(), 0, kMaxPoint, "point"));
-      if (r.ok() && m.token != m.seat && m.token != m.seat + 4) r.fail("the token is not the seat's");
+      if (r.ok() && m.token != m.seat && m.token != m.seat + 4)
+        r.fail("the token is not the seat's");
       return m;
     }
     case Type::Switch: {
@@ -241,7 +266,8 @@ Message read(Reader& r, Type t) {
       m.turn = r.u32();
       m.seat = seatField(r);
       m.question = static_cast<std::int16_t>(r.u16());
-      if (r.ok() && m.question < -1) r.fail("question " + std::to_string(m.question) + " is negative");
+      if (r.ok() && m.question < -1)
+        r.fail("question " + std::to_string(m.question) + " is negative");
       return m;
     }
     case Type::Answer: {
@@ -283,9 +309,10 @@ const char* refusalText(Refusal r) {
 }
 
 const char* messageName(const Message& m) {
-  static const char* const names[] = {"hello", "refuse", "welcome", "lobby",  "begin",   "ready",
-                                      "start", "throw",  "move",    "switch", "question", "answer",
-                                      "turn end", "go",  "seat left", "finished", "end"};
+  static const char* const names[] = {"hello",    "refuse", "welcome",  "lobby", "begin",
+                                      "ready",    "start",  "throw",    "move",  "switch",
+                                      "question", "answer", "turn end", "go",    "seat left",
+                                      "finished", "end"};
   return names[m.index()];
 }
 
@@ -301,7 +328,8 @@ std::vector<std::uint8_t> encode(const Message& m) {
     w.out[5] = static_cast<std::uint8_t>(hello->version);
   }
   const auto n = static_cast<std::uint32_t>(w.out.size() - 4);
-  for (int i = 0; i < 4; ++i) w.out[static_cast<size_t>(i)] = static_cast<std::uint8_t>(n >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i)
+    w.out[static_cast<size_t>(i)] = static_cast<std::uint8_t>(n >> (24 - 8 * i));
   return w.out;
 }
 

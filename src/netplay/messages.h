@@ -36,10 +36,10 @@ using Hash = std::array<std::uint8_t, 32>;
 
 // Why a host turns a joining device away; each has a text of its own.
 enum class Refusal : std::uint8_t {
-  OtherGame = 1,   // "068_messageBT_1": another game, or another document of the same game
-  SeatsFull = 2,   // "069_messageBT_2"
-  Started = 3,     // "070_messageBT_3"
-  OtherVersion = 4 // "071_messageBT_4"
+  OtherGame = 1,    // "068_messageBT_1": another game, or another document of the same game
+  SeatsFull = 2,    // "069_messageBT_2"
+  Started = 3,      // "070_messageBT_3"
+  OtherVersion = 4  // "071_messageBT_4"
 };
 // The text key shown for a refusal; "072_messageBT_5" (the connection failed) for anything else.
 const char* refusalText(Refusal r);
@@ -98,8 +98,8 @@ struct Throw {
 struct Move {
   std::uint32_t turn = 0;
   std::uint8_t seat = 1;
-  std::uint8_t token = 1;    // 1..8
-  std::uint16_t point = 0;   // 0 (automatic move) .. kMaxPoint
+  std::uint8_t token = 1;   // 1..8
+  std::uint16_t point = 0;  // 0 (automatic move) .. kMaxPoint
 };
 struct Switch {
   std::uint32_t turn = 0;
@@ -127,8 +127,8 @@ struct SeatLeft {  // host -> every device: the host's computer plays the seat f
 struct Finished {};  // device -> host: the game is over here
 struct End {};       // host -> every device: the host ended the game
 
-using Message = std::variant<Hello, Refuse, Welcome, Lobby, Begin, Ready, Start, Throw, Move, Switch,
-                             Question, Answer, TurnEnd, Go, SeatLeft, Finished, End>;
+using Message = std::variant<Hello, Refuse, Welcome, Lobby, Begin, Ready, Start, Throw, Move,
+                             Switch, Question, Answer, TurnEnd, Go, SeatLeft, Finished, End>;
 
 // Name of a message kind, for log lines.
 const char* messageName(const Message& m);

@@ -62,7 +62,8 @@ void NetMenu::start() {
   pollEveryFrame();
   // Coming back to the panel ends a game that was left.
   RunningGame::get().stop();
-  if (nameInput) nameInput->setTextWithoutNotify(Balance::namePlayer.empty() ? "Player" : Balance::namePlayer);
+  if (nameInput)
+    nameInput->setTextWithoutNotify(Balance::namePlayer.empty() ? "Player" : Balance::namePlayer);
   if (addressInput) addressInput->setTextWithoutNotify(Balance::ipServer);
   show(choicePanel);
   setHelp(false);

@@ -21,11 +21,11 @@ class NetMenu : public eng::Component {
  public:
   eng::ui::InputField* nameInput = nullptr;
   eng::ui::InputField* addressInput = nullptr;
-  eng::GameObject* choicePanel = nullptr;   // create or connect
-  eng::GameObject* hostPanel = nullptr;     // the created game
-  eng::GameObject* joinPanel = nullptr;     // connecting to a game
+  eng::GameObject* choicePanel = nullptr;  // create or connect
+  eng::GameObject* hostPanel = nullptr;    // the created game
+  eng::GameObject* joinPanel = nullptr;    // connecting to a game
   eng::GameObject* helpPanel = nullptr;
-  eng::ui::Text* addresses = nullptr;       // where other devices find this host
+  eng::ui::Text* addresses = nullptr;  // where other devices find this host
   eng::ui::Text* hostSeats = nullptr;
   eng::ui::Text* joinSeats = nullptr;
   eng::ui::Text* message = nullptr;
@@ -35,12 +35,12 @@ class NetMenu : public eng::Component {
   void start() override;
   void update() override;
 
-  void create();         // "086_ButtonCreate"
-  void showConnect();    // "085_ButtonConnect": the address input
-  void connect();        // connects to the typed address
-  void startGame();      // the host's start button
+  void create();       // "086_ButtonCreate"
+  void showConnect();  // "085_ButtonConnect": the address input
+  void connect();      // connects to the typed address
+  void startGame();    // the host's start button
   void setHelp(bool on);
-  void back();           // "003_Menu"
+  void back();  // "003_Menu"
 
   // The seats as the lobby lists them, one line each.
   static std::string seatLines();

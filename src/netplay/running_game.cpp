@@ -93,7 +93,8 @@ void beginGameScene(const std::vector<Seat>& seats, const Begin& b, bool isServe
                     const std::string& name) {
   Balance::numPlayers = static_cast<int>(seats.size());
   Balance::onAI = std::vector<int>(5, 0);
-  for (size_t i = 0; i < seats.size() && i < 4; ++i) Balance::onAI[i + 1] = seats[i].computer ? 1 : 0;
+  for (size_t i = 0; i < seats.size() && i < 4; ++i)
+    Balance::onAI[i + 1] = seats[i].computer ? 1 : 0;
   Balance::optOnTwoPg = b.modern;
   Balance::optEndStrictly = b.strict || b.modern;
   Balance::optAutoHod = b.autoMove && !b.modern;

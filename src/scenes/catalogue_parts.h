@@ -57,16 +57,16 @@ inline ui::Place backPlace() {
 
 // A panel with a title and a long text that scrolls, and a close button.
 inline eng::GameObject& textPanel(Keyed& k, ui::Parent parent, const std::string& name,
-                           const std::string& titleKey, const std::string& textKey,
-                           std::function<void()> close) {
+                                  const std::string& titleKey, const std::string& textKey,
+                                  std::function<void()> close) {
   eng::GameObject& panel =
       ui::makePanel(parent, name, ui::Place::center(kTextPanelSize), ui::theme().panel)
           .gameObject();
   k.label(panel, titleKey, kTitleSize, ui::Place::top(110, 24), kHighlight);
   ui::ScrollRect& scroll = ui::makeScroll(
       panel, "scroll", ui::Place::at(ui::anchor::Top, {0, -150}, {kTextPanelSize.x - 120, 620}));
-  k.label(ui::scrollContent(scroll), textKey, kTextSize, ui::Place::center({0, 100}),
-          {0, 0, 0, 0}, ui::TextAnchor::UpperLeft);
+  k.label(ui::scrollContent(scroll), textKey, kTextSize, ui::Place::center({0, 100}), {0, 0, 0, 0},
+          ui::TextAnchor::UpperLeft);
   k.button(panel, "056_setClose", backPlace(), close);
   ui::setBackAction(panel, std::move(close));
   return panel;
@@ -77,11 +77,12 @@ template <class Info>
 void buildInfoPanel(Keyed& k, eng::GameObject& panel) {
   auto& info = panel.addComponent<Info>();
   const float left = 60 + kInfoPicture.x + 50, width = kInfoSize.x - left - 60;
-  info.pictureGame =
-      &ui::makeRawImage(panel, "pictureGame", ui::Place::at(ui::anchor::TopLeft, {60, -60}, kInfoPicture));
+  info.pictureGame = &ui::makeRawImage(panel, "pictureGame",
+                                       ui::Place::at(ui::anchor::TopLeft, {60, -60}, kInfoPicture));
   auto line = [&](const char* name, int size, float y, float h, eng::Color c) {
-    return &ui::makeLabel(panel, name, "", size, ui::Place::at(ui::anchor::TopLeft, {left, y}, {width, h}),
-                          c, ui::TextAnchor::MiddleLeft);
+    return &ui::makeLabel(panel, name, "", size,
+                          ui::Place::at(ui::anchor::TopLeft, {left, y}, {width, h}), c,
+                          ui::TextAnchor::MiddleLeft);
   };
   info.nameGame = line("nameGame", 54, -60, 90, kHighlight);
   info.author = line("author", kTextSize, -165, 56, {0, 0, 0, 0});
@@ -94,8 +95,9 @@ void buildInfoPanel(Keyed& k, eng::GameObject& panel) {
   info.scrollrect = &ui::makeScroll(
       panel, "scroll",
       ui::Place::at(ui::anchor::TopLeft, {60, -570}, {kInfoSize.x - 120, kInfoSize.y - 570 - 170}));
-  info.description = &ui::makeLabel(ui::scrollContent(*info.scrollrect), "description", "", kTextSize,
-                                    ui::Place::center({0, 100}), {0, 0, 0, 0}, ui::TextAnchor::UpperLeft);
+  info.description =
+      &ui::makeLabel(ui::scrollContent(*info.scrollrect), "description", "", kTextSize,
+                     ui::Place::center({0, 100}), {0, 0, 0, 0}, ui::TextAnchor::UpperLeft);
   k.button(panel, "056_setClose", ui::Place::at(ui::anchor::Bottom, {-260, 36}, kBackButton),
            [&info] { info.setExit(); });
   k.button(panel, "004_setLoad", ui::Place::at(ui::anchor::Bottom, {260, 36}, kBackButton),

@@ -43,9 +43,9 @@ void buildModes(ui::Parent parent, netplay::NetMenu& menu) {
   // network can be used.
   const char* keys[] = {"019_Bluetooth", "101_localnet", "102_internet"};
   for (int i = 0; i < 3; ++i) {
-    ui::Button& b = button(parent, keys[i],
-                           ui::Place::at(ui::anchor::Top, {(i - 1) * kModeStep, kModeY}, kModeButton),
-                           i == 1 ? std::function<void()>([&menu] { menu.showConnect(); }) : nullptr);
+    ui::Button& b = button(
+        parent, keys[i], ui::Place::at(ui::anchor::Top, {(i - 1) * kModeStep, kModeY}, kModeButton),
+        i == 1 ? std::function<void()>([&menu] { menu.showConnect(); }) : nullptr);
     b.interactable = i == 1;
     if (i == 1)
       if (ui::Text* t = ui::labelOf(b.gameObject())) t->color = {24, 28, 38, 255};
@@ -60,12 +60,12 @@ void buildHost(ui::Parent body, netplay::NetMenu& menu) {
   menu.addresses = &ui::makeLabel(panel, "addresses", "", kAddressSize,
                                   ui::Place::fraction(0.03f, 0.25f, 0.55f, 0.85f), kHighlight,
                                   ui::TextAnchor::MiddleCenter);
-  menu.hostSeats = &ui::makeLabel(panel, "seats", "", kListSize,
-                                  ui::Place::fraction(0.6f, 0.2f, 0.97f, 0.88f), {0, 0, 0, 0},
-                                  ui::TextAnchor::MiddleLeft);
-  menu.startButton = &button(panel, "040_startGame",
-                             ui::Place::at(ui::anchor::Bottom, {0, 16}, kSmallButton),
-                             [&menu] { menu.startGame(); });
+  menu.hostSeats =
+      &ui::makeLabel(panel, "seats", "", kListSize, ui::Place::fraction(0.6f, 0.2f, 0.97f, 0.88f),
+                     {0, 0, 0, 0}, ui::TextAnchor::MiddleLeft);
+  menu.startButton =
+      &button(panel, "040_startGame", ui::Place::at(ui::anchor::Bottom, {0, 16}, kSmallButton),
+              [&menu] { menu.startGame(); });
 }
 
 void buildJoin(ui::Parent body, netplay::NetMenu& menu) {
@@ -73,21 +73,20 @@ void buildJoin(ui::Parent body, netplay::NetMenu& menu) {
   menu.joinPanel = &panel;
   ui::makeLabel(panel, "103_ipserver", text("103_ipserver"), kTextSize,
                 ui::Place::fraction(0.03f, 0.6f, 0.55f, 0.8f));
-  menu.addressInput = &ui::makeInput(panel, "ipserver",
-                                     ui::Place::fraction(0.08f, 0.42f, 0.5f, 0.58f),
-                                     text("103_ipserver"));
+  menu.addressInput = &ui::makeInput(
+      panel, "ipserver", ui::Place::fraction(0.08f, 0.42f, 0.5f, 0.58f), text("103_ipserver"));
   menu.addressInput->characterLimit = 21;
-  menu.connectButton = &button(panel, "085_ButtonConnect",
-                               ui::Place::fraction(0.12f, 0.12f, 0.46f, 0.32f),
-                               [&menu] { menu.connect(); });
-  menu.joinSeats = &ui::makeLabel(panel, "seats", "", kListSize,
-                                  ui::Place::fraction(0.6f, 0.2f, 0.97f, 0.88f), {0, 0, 0, 0},
-                                  ui::TextAnchor::MiddleLeft);
+  menu.connectButton =
+      &button(panel, "085_ButtonConnect", ui::Place::fraction(0.12f, 0.12f, 0.46f, 0.32f),
+              [&menu] { menu.connect(); });
+  menu.joinSeats =
+      &ui::makeLabel(panel, "seats", "", kListSize, ui::Place::fraction(0.6f, 0.2f, 0.97f, 0.88f),
+                     {0, 0, 0, 0}, ui::TextAnchor::MiddleLeft);
 }
 
 void buildHelp(ui::Parent parent, netplay::NetMenu& menu) {
-  eng::GameObject& dim = ui::makePanel(parent, "canvasNetHelp", ui::Place::fill(), {0, 0, 0, 170})
-                             .gameObject();
+  eng::GameObject& dim =
+      ui::makePanel(parent, "canvasNetHelp", ui::Place::fill(), {0, 0, 0, 170}).gameObject();
   menu.helpPanel = &dim;
   eng::GameObject& box =
       ui::makePanel(dim, "help", ui::Place::center(kHelpBox), ui::theme().panel).gameObject();
@@ -117,23 +116,25 @@ void buildNetScene(eng::Scene& scene) {
   ui::makeLabel(root, "084_NameTitle", text("084_NameTitle"), kTextSize,
                 ui::Place::at(ui::anchor::Top, {-kNameInput.x / 2 - 20, kNameY}, kNameLabel),
                 {0, 0, 0, 0}, ui::TextAnchor::MiddleRight);
-  menu.nameInput = &ui::makeInput(root, "namePlayer",
-                                  ui::Place::at(ui::anchor::Top, {kNameLabel.x / 2, kNameY}, kNameInput),
-                                  text("084_NameTitle"));
+  menu.nameInput = &ui::makeInput(
+      root, "namePlayer", ui::Place::at(ui::anchor::Top, {kNameLabel.x / 2, kNameY}, kNameInput),
+      text("084_NameTitle"));
   menu.nameInput->characterLimit = 24;
 
   ui::Image& body = ui::makePanel(root, "body", ui::Place::center(kBody, {0, kBodyY}), kBodyColor);
   eng::GameObject& choice = ui::makeRect(body, "choicePanel", ui::Place::fill());
   menu.choicePanel = &choice;
-  button(choice, "086_ButtonCreate", ui::Place::center(kChoiceButton, {-kChoiceButton.x / 2 - 40, 0}),
+  button(choice, "086_ButtonCreate",
+         ui::Place::center(kChoiceButton, {-kChoiceButton.x / 2 - 40, 0}),
          [&menu] { menu.create(); });
-  button(choice, "085_ButtonConnect", ui::Place::center(kChoiceButton, {kChoiceButton.x / 2 + 40, 0}),
+  button(choice, "085_ButtonConnect",
+         ui::Place::center(kChoiceButton, {kChoiceButton.x / 2 + 40, 0}),
          [&menu] { menu.showConnect(); });
   buildHost(body, menu);
   buildJoin(body, menu);
 
-  menu.message = &ui::makeLabel(root, "messageBT", "", kTextSize,
-                                ui::Place::bottom(70, 130), kHighlight);
+  menu.message =
+      &ui::makeLabel(root, "messageBT", "", kTextSize, ui::Place::bottom(70, 130), kHighlight);
   button(root, "061_tomenu", ui::Place::at(ui::anchor::BottomLeft, {40, 36}, kSmallButton),
          [&menu] { menu.back(); });
   ui::makeButton(root, "helpNet", "?", ui::Place::at(ui::anchor::BottomRight, {-40, 36}, {96, 96}),

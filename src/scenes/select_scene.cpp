@@ -32,8 +32,8 @@ eng::Template entryTemplate() {
     if (ui::Text* t = ui::labelOf(o)) t->gameObject().setActive(false);
     auto& prefab = o.addComponent<SelectPrefab>();
     b.onClick.addListener([&prefab] { prefab.selectGames(); });
-    prefab.preview = &ui::makeRawImage(o, "preview",
-                                       ui::Place::at(ui::anchor::Left, {20, 0}, kPreviewSize));
+    prefab.preview =
+        &ui::makeRawImage(o, "preview", ui::Place::at(ui::anchor::Left, {20, 0}, kPreviewSize));
     const float textX = kPreviewSize.x + 50;
     const eng::Color dark = ui::theme().buttonText;
     prefab.gameName = &ui::makeLabel(
@@ -56,17 +56,19 @@ void buildMainMenu(Keyed& k, SelectLogic& logic, eng::GameObject& menu) {
                          {kMenuButtonWidth, kMenuButtonHeight});
   };
   k.button(menu, "013_ourCollection", next(), [&logic] { logic.onSelectGames(); });
-  logic.serverButton = &k.button(menu, "015_servergame", next(), [&logic] { logic.onSelectServer(); });
+  logic.serverButton =
+      &k.button(menu, "015_servergame", next(), [&logic] { logic.onSelectServer(); });
   // What server games are: a small "?" beside the servers button, open while it is not.
-  ui::makeButton(menu, "serverAbout", "?",
-                 ui::Place::at(ui::anchor::Top,
-                               {kMenuButtonWidth / 2 + 24 + kMenuButtonHeight / 2,
-                                kMenuTop - kMenuButtonStep},
-                               {kMenuButtonHeight, kMenuButtonHeight}),
-                 [&logic] { logic.setCanvasServerAbout(); });
+  ui::makeButton(
+      menu, "serverAbout", "?",
+      ui::Place::at(ui::anchor::Top,
+                    {kMenuButtonWidth / 2 + 24 + kMenuButtonHeight / 2, kMenuTop - kMenuButtonStep},
+                    {kMenuButtonHeight, kMenuButtonHeight}),
+      [&logic] { logic.setCanvasServerAbout(); });
   k.button(menu, "010_NameAbout", next(), [&logic] { logic.setCanvasAbout(); });
   k.button(menu, "014_projectNews", next(), [&logic] { logic.setCanvasNews(); });
-  ui::Button& lang = k.button(menu, "096_select_lag", next(), [&logic] { logic.setCanvasLanguage(); });
+  ui::Button& lang =
+      k.button(menu, "096_select_lag", next(), [&logic] { logic.setCanvasLanguage(); });
   logic.langinfo = &ui::makeLabel(lang, "langinfo", "", kSmallSize,
                                   ui::Place::at(ui::anchor::Right, {-24, 0}, {110, 60}),
                                   {70, 110, 200, 255}, ui::TextAnchor::MiddleRight);
@@ -86,7 +88,8 @@ void buildGameList(Keyed& k, SelectLogic& logic, eng::GameObject& panel) {
 }
 
 eng::GameObject& dialog(ui::Parent parent, const std::string& name) {
-  return ui::makePanel(parent, name, ui::Place::center(kDialogSize), ui::theme().panel).gameObject();
+  return ui::makePanel(parent, name, ui::Place::center(kDialogSize), ui::theme().panel)
+      .gameObject();
 }
 
 }  // namespace
@@ -107,7 +110,8 @@ void buildSelectScene(eng::Scene& scene) {
   auto& language = root.addComponent<MyLanguage>();
   Keyed k{language};
 
-  eng::GameObject& load = ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
+  eng::GameObject& load =
+      ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
   k.label(load, "000_loadingText", 60, ui::Place::center({1200, 120}));
   logic.canvasLoad = &load;
 
@@ -118,7 +122,8 @@ void buildSelectScene(eng::Scene& scene) {
   buildGameList(k, logic, *logic.selectGames);
 
   logic.infoGames =
-      &ui::makePanel(root, "infoGames", ui::Place::center(kInfoSize), ui::theme().panel).gameObject();
+      &ui::makePanel(root, "infoGames", ui::Place::center(kInfoSize), ui::theme().panel)
+           .gameObject();
   buildInfoPanel<InfoGames>(k, *logic.infoGames);
 
   eng::GameObject& exit = dialog(root, "canvasExit");
@@ -139,9 +144,11 @@ void buildSelectScene(eng::Scene& scene) {
   eng::GameObject& lang = dialog(root, "canvasLanguage");
   k.label(lang, "096_select_lag", kTitleSize, ui::Place::top(120, 40), kHighlight);
   // The names of the languages read the same in either language.
-  ui::makeButton(lang, "russian", "Русский", ui::Place::at(ui::anchor::Center, {-230, 0}, kBackButton),
+  ui::makeButton(lang, "russian", "Русский",
+                 ui::Place::at(ui::anchor::Center, {-230, 0}, kBackButton),
                  [&logic] { logic.setLanguage(1); });
-  ui::makeButton(lang, "english", "English", ui::Place::at(ui::anchor::Center, {230, 0}, kBackButton),
+  ui::makeButton(lang, "english", "English",
+                 ui::Place::at(ui::anchor::Center, {230, 0}, kBackButton),
                  [&logic] { logic.setLanguage(2); });
   k.button(lang, "056_setClose", backPlace(), toMenu);
   ui::setBackAction(lang, toMenu);
@@ -149,7 +156,8 @@ void buildSelectScene(eng::Scene& scene) {
 
   eng::GameObject& fail = dialog(root, "canvasFail");
   logic.failText = &ui::makeLabel(fail, "failText", "", 48, ui::Place::top(200, 40));
-  logic.failBack = &k.button(fail, "056_setClose", backPlace(), [&logic] { logic.onSelectGames(); });
+  logic.failBack =
+      &k.button(fail, "056_setClose", backPlace(), [&logic] { logic.onSelectGames(); });
   logic.failQuit = &k.button(fail, "009_exitQuest", backPlace(), [&logic] { logic.canvasQuit(); });
   ui::setBackAction(fail, [&logic] {
     if (logic.failBack->gameObject().activeSelf())

@@ -111,8 +111,8 @@ void buildServerPanel(Keyed& k, SelectServerLogic& logic, LoadServerWWW& servers
 
 void buildGamesPanel(Keyed& k, SelectServerLogic& logic, eng::GameObject& panel) {
   auto& games = panel.addComponent<SelectWWWGames>();
-  games.blockName = &ui::makeLabel(panel, "blockName", "", kTitleSize, ui::Place::top(110, 24),
-                                   kHighlight);
+  games.blockName =
+      &ui::makeLabel(panel, "blockName", "", kTitleSize, ui::Place::top(110, 24), kHighlight);
   ui::ScrollRect& row = ui::makeScroll(
       panel, "scroll", ui::Place::at(ui::anchor::Top, {0, -140}, kRowSize), false, 24);
   games.scrollrect = &row;
@@ -128,14 +128,16 @@ void buildDirectPanel(Keyed& k, SelectServerLogic& logic, eng::GameObject& panel
   auto& direct = panel.addComponent<CanvasDirect>();
   k.label(panel, "093_linksGame", kTitleSize, ui::Place::top(110, 30), kHighlight);
   k.label(panel, "090_InputID", kTextSize, ui::Place::at(ui::anchor::Top, {0, -150}, {800, 56}));
-  direct.loginId = &ui::makeInput(panel, "loginId", ui::Place::at(ui::anchor::Top, {0, -220}, kInputSize),
-                                  scenes::text("095_enterid"), [&direct](const std::string&) { direct.inputId(); });
+  direct.loginId = &ui::makeInput(
+      panel, "loginId", ui::Place::at(ui::anchor::Top, {0, -220}, kInputSize),
+      scenes::text("095_enterid"), [&direct](const std::string&) { direct.inputId(); });
   k.label(panel, "089_IDPassword", kTextSize, ui::Place::at(ui::anchor::Top, {0, -330}, {800, 56}));
-  direct.pswId = &ui::makeInput(panel, "pswId", ui::Place::at(ui::anchor::Top, {0, -400}, kInputSize),
-                                scenes::text("094_enterpass"),
-                                [&direct](const std::string&) { direct.inputPsw(); }, true);
-  direct.setLoad = &k.button(panel, "004_setLoad", ui::Place::at(ui::anchor::Bottom, {230, 36}, kBackButton),
-                             [&direct] { direct.setLoadUserGame(); });
+  direct.pswId = &ui::makeInput(
+      panel, "pswId", ui::Place::at(ui::anchor::Top, {0, -400}, kInputSize),
+      scenes::text("094_enterpass"), [&direct](const std::string&) { direct.inputPsw(); }, true);
+  direct.setLoad =
+      &k.button(panel, "004_setLoad", ui::Place::at(ui::anchor::Bottom, {230, 36}, kBackButton),
+                [&direct] { direct.setLoadUserGame(); });
   k.button(panel, "056_setClose", ui::Place::at(ui::anchor::Bottom, {-230, 36}, kBackButton),
            [&logic] { logic.onServerMenu(); });
   ui::setBackAction(panel, [&logic] { logic.onServerMenu(); });
@@ -158,7 +160,8 @@ void buildSelectServerScene(eng::Scene& scene) {
   auto& language = root.addComponent<MyLanguage>();
   Keyed k{language};
 
-  eng::GameObject& load = ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
+  eng::GameObject& load =
+      ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
   k.label(load, "000_loadingText", 60, ui::Place::center({1200, 120}));
   logic.canvasLoad = &load;
 
@@ -168,10 +171,12 @@ void buildSelectServerScene(eng::Scene& scene) {
   logic.selectGames = &ui::makeRect(root, "selectGames");
   buildGamesPanel(k, logic, *logic.selectGames);
 
-  eng::GameObject& info = ui::makePanel(root, "canvasLoadInfo", ui::Place::center(kDialogSize), ui::theme().panel)
-                              .gameObject();
+  eng::GameObject& info =
+      ui::makePanel(root, "canvasLoadInfo", ui::Place::center(kDialogSize), ui::theme().panel)
+          .gameObject();
   logic.textInfoload = &ui::makeLabel(info, "loadingserverInfo", "", 48, ui::Place::top(220, 40));
-  logic.exitLoadInfo = &k.button(info, "056_setClose", backPlace(), [&logic] { logic.setExitLoadInfo(); });
+  logic.exitLoadInfo =
+      &k.button(info, "056_setClose", backPlace(), [&logic] { logic.setExitLoadInfo(); });
   logic.exitLoadInfo->interactable = false;
   // There is no cancel: Escape leaves only once a failure has made the exit usable.
   ui::setBackAction(info, [&logic] {
@@ -180,14 +185,16 @@ void buildSelectServerScene(eng::Scene& scene) {
   logic.canvasLoadInfo = &info;
 
   logic.infoGames =
-      &ui::makePanel(root, "infoGames", ui::Place::center(kInfoSize), ui::theme().panel).gameObject();
+      &ui::makePanel(root, "infoGames", ui::Place::center(kInfoSize), ui::theme().panel)
+           .gameObject();
   buildInfoPanel<InfoGamesWWW>(k, *logic.infoGames);
 
-  logic.canvasAbout = &textPanel(k, root, "canvasAbout", "011_NameAboutServer", "087_helpTextServer",
-                                 [&logic] { logic.onServerMenu(); });
+  logic.canvasAbout = &textPanel(k, root, "canvasAbout", "011_NameAboutServer",
+                                 "087_helpTextServer", [&logic] { logic.onServerMenu(); });
 
   logic.canvasDirect =
-      &ui::makePanel(root, "canvasDirect", ui::Place::center(kDirectSize), ui::theme().panel).gameObject();
+      &ui::makePanel(root, "canvasDirect", ui::Place::center(kDirectSize), ui::theme().panel)
+           .gameObject();
   buildDirectPanel(k, logic, *logic.canvasDirect);
 
   logic.fillSlots();

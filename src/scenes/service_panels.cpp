@@ -7,8 +7,8 @@
 #include "frontend/canvas_game.h"
 #include "services/analytics.h"
 #include "services/canvas_send_bugs.h"
-#include "services/report_poster.h"
 #include "services/rating_gp_button.h"
+#include "services/report_poster.h"
 #include "services/service_texts.h"
 #include "services/top_ten_panel.h"
 #include "state/balance.h"
@@ -60,9 +60,10 @@ std::string text(const char* key) {
 
 eng::ui::Text& cell(eng::GameObject& parent, const std::string& name, const std::string& s,
                     const Column& c, float y, int size) {
-  return ui::makeLabel(parent, name, s, size,
-                       ui::Place::at(ui::anchor::Center, {c.x + c.width / 2, y}, {c.width, kTopRowHeight}),
-                       {0, 0, 0, 0}, c.align);
+  return ui::makeLabel(
+      parent, name, s, size,
+      ui::Place::at(ui::anchor::Center, {c.x + c.width / 2, y}, {c.width, kTopRowHeight}),
+      {0, 0, 0, 0}, c.align);
 }
 
 // A button that is its picture.
@@ -98,9 +99,11 @@ TopTenPanel& buildTopTen(eng::GameObject& win) {
     r.rules = &cell(o, "rules" + n, "", kRules, y, 38);
     r.date = &cell(o, "date" + n, "", kDate, y, 38);
   }
-  top.empty = &ui::makeLabel(o, "empty", serviceText("S06_topEmpty"), 44, ui::Place::center({1000, 100}));
+  top.empty =
+      &ui::makeLabel(o, "empty", serviceText("S06_topEmpty"), 44, ui::Place::center({1000, 100}));
   ui::makeButton(o, "close", text("056_setClose"),
-                 ui::Place::at(ui::anchor::Bottom, {0, 40}, kWinButtonSize), [&top] { top.close(); });
+                 ui::Place::at(ui::anchor::Bottom, {0, 40}, kWinButtonSize),
+                 [&top] { top.close(); });
   ui::setBackAction(o, [&top] { top.close(); });
   o.setActive(false);
   return top;
@@ -139,26 +142,30 @@ RatingGPbutton& buildRatingPanel(CanvasGame& game) {
     if (auto* rect = toMenu->getComponent<eng::ui::RectTransform>())
       ui::Place::at(ui::anchor::BottomLeft, {kWinMargin, kWinBottom}, kWinButtonSize).apply(*rect);
 
-  eng::GameObject& panel = ui::makeRect(
-      win, "RatingGP", ui::Place::at(ui::anchor::BottomRight, {-kWinMargin, kWinBottom}, kRatingSize));
+  eng::GameObject& panel =
+      ui::makeRect(win, "RatingGP",
+                   ui::Place::at(ui::anchor::BottomRight, {-kWinMargin, kWinBottom}, kRatingSize));
   auto& rating = panel.addComponent<RatingGPbutton>();
   rating.googlePic = eng::resources().texture("ui/sign_in");
   const ui::Place icon = ui::Place::at(ui::anchor::Left, {0, 0}, {kIconSize, kIconSize});
   rating.google = iconButton(panel, "signIn", "ui/sign_in", icon, [&rating] { rating.setLogin(); })
                       .gameObject()
                       .getComponent<eng::ui::Image>();
-  rating.raiting = iconButton(panel, "rating", "ui/leaderboard", icon, [&rating] { rating.setLogin(); })
-                       .gameObject()
-                       .getComponent<eng::ui::Image>();
-  rating.buttonSendRecord =
-      &ui::makeButton(panel, "SendGPButton", text("054_sendres"),
-                      ui::Place::at(ui::anchor::Right, {0, 0}, kSendSize), [&rating] { rating.sendResultGP(); });
-  eng::GameObject& busy = ui::makePanel(panel, "loading", ui::Place::fill(), {0, 0, 0, 170}).gameObject();
+  rating.raiting =
+      iconButton(panel, "rating", "ui/leaderboard", icon, [&rating] { rating.setLogin(); })
+          .gameObject()
+          .getComponent<eng::ui::Image>();
+  rating.buttonSendRecord = &ui::makeButton(panel, "SendGPButton", text("054_sendres"),
+                                            ui::Place::at(ui::anchor::Right, {0, 0}, kSendSize),
+                                            [&rating] { rating.sendResultGP(); });
+  eng::GameObject& busy =
+      ui::makePanel(panel, "loading", ui::Place::fill(), {0, 0, 0, 170}).gameObject();
   ui::makeLabel(busy, "text", "…", 60, ui::Place::fill());
   busy.setActive(false);
   rating.loading = &busy;
   eng::GameObject& bubble =
-      ui::makePanel(panel, "messageObject", ui::Place::at(ui::anchor::Top, {0, kBubbleSize.y + 20}, kBubbleSize),
+      ui::makePanel(panel, "messageObject",
+                    ui::Place::at(ui::anchor::Top, {0, kBubbleSize.y + 20}, kBubbleSize),
                     {40, 120, 60, 240})
           .gameObject();
   rating.messageText = &ui::makeLabel(bubble, "text", "", 38, ui::Place::fill(8));
@@ -170,9 +177,11 @@ RatingGPbutton& buildRatingPanel(CanvasGame& game) {
   ui::makeLabel(form, "title", serviceText("S07_signInTitle"), 48, ui::Place::top(110, 30));
   rating.nameInput = &ui::makeInput(form, "name", ui::Place::center({760, 100}, {0, 10}), "");
   ui::makeButton(form, "confirm", serviceText("S08_signIn"),
-                 ui::Place::at(ui::anchor::Bottom, {-230, 40}, {400, 110}), [&rating] { rating.confirmSignIn(); });
+                 ui::Place::at(ui::anchor::Bottom, {-230, 40}, {400, 110}),
+                 [&rating] { rating.confirmSignIn(); });
   ui::makeButton(form, "cancel", text("056_setClose"),
-                 ui::Place::at(ui::anchor::Bottom, {230, 40}, {400, 110}), [&rating] { rating.cancelSignIn(); });
+                 ui::Place::at(ui::anchor::Bottom, {230, 40}, {400, 110}),
+                 [&rating] { rating.cancelSignIn(); });
   ui::setBackAction(form, [&rating] { rating.cancelSignIn(); });
   form.setActive(false);
   rating.signInPanel = &form;
@@ -189,26 +198,32 @@ CanvasSendBugs& buildSendBugs(CanvasGame& game) {
                  [&game] { game.setcanvasBugs(); });
 
   eng::GameObject& form =
-      ui::makePanel(root, "canvasBugs", ui::Place::center(kBugsSize), ui::theme().panel).gameObject();
+      ui::makePanel(root, "canvasBugs", ui::Place::center(kBugsSize), ui::theme().panel)
+          .gameObject();
   auto& bugs = form.addComponent<CanvasSendBugs>();
   ui::makeLabel(form, "title", text("062_tosendbugs"), 56, ui::Place::top(110, 25));
-  bugs.report = &ui::makeInput(form, "report", ui::Place::at(ui::anchor::Top, {0, -150}, kReportSize),
-                               text("051_PlaceholderBubs"));
+  bugs.report =
+      &ui::makeInput(form, "report", ui::Place::at(ui::anchor::Top, {0, -150}, kReportSize),
+                     text("051_PlaceholderBubs"));
   bugs.report->multiLine = true;
   bugs.report->characterLimit = int(services::reportTextLimit);
-  bugs.contact = &ui::makeInput(form, "contact", ui::Place::at(ui::anchor::Top, {0, -540}, kContactSize),
-                                text("052_PlaceholderContact"));
+  bugs.contact =
+      &ui::makeInput(form, "contact", ui::Place::at(ui::anchor::Top, {0, -540}, kContactSize),
+                     text("052_PlaceholderContact"));
   bugs.contact->characterLimit = int(services::reportContactLimit);
-  bugs.buttonSend = &ui::makeButton(form, "buttonSend", text("053_sendbugbutton"),
-                                    ui::Place::at(ui::anchor::Bottom, {-kBugsButtonGap, 50}, kBugsButton),
-                                    [&bugs] { bugs.setSend(); });
+  bugs.buttonSend =
+      &ui::makeButton(form, "buttonSend", text("053_sendbugbutton"),
+                      ui::Place::at(ui::anchor::Bottom, {-kBugsButtonGap, 50}, kBugsButton),
+                      [&bugs] { bugs.setSend(); });
   ui::makeButton(form, "clear", text("047_clearform"),
-                 ui::Place::at(ui::anchor::Bottom, {0, 50}, kBugsButton), [&bugs] { bugs.setClear(); });
+                 ui::Place::at(ui::anchor::Bottom, {0, 50}, kBugsButton),
+                 [&bugs] { bugs.setClear(); });
   ui::makeButton(form, "close", text("056_setClose"),
                  ui::Place::at(ui::anchor::Bottom, {kBugsButtonGap, 50}, kBugsButton),
                  [&game] { game.setPause(); });
   eng::GameObject& bubble =
-      ui::makePanel(form, "messageObject", ui::Place::center({760, 140}, {0, -60}), {40, 120, 60, 245})
+      ui::makePanel(form, "messageObject", ui::Place::center({760, 140}, {0, -60}),
+                    {40, 120, 60, 245})
           .gameObject();
   bugs.messageText = &ui::makeLabel(bubble, "text", "", 44, ui::Place::fill(10));
   bugs.messageObject = &bubble;

@@ -41,7 +41,8 @@ void AnalyticsJournal::initialise(std::function<void(const std::string&)> done) 
 
 void AnalyticsJournal::recordEvent(const std::string& name, const EventParameters& parameters) {
   if (!collecting_) {
-    if (!toldOff_) eng::log("Analytics off: the player has not agreed; nothing is recorded or sent");
+    if (!toldOff_)
+      eng::log("Analytics off: the player has not agreed; nothing is recorded or sent");
     toldOff_ = true;
     return;
   }

@@ -50,8 +50,7 @@ void startDesktopServices(const std::filesystem::path& dataFolder) {
   setAnalytics(std::move(journal));
 
   const std::string base = cfg.bugReportBase();
-  if (!base.empty())
-    setReportPoster(std::make_unique<HttpsReportPoster>(base + (reportPath + 1)));
+  if (!base.empty()) setReportPoster(std::make_unique<HttpsReportPoster>(base + (reportPath + 1)));
 }
 
 void stopServices() {

@@ -109,8 +109,10 @@ bool startPlay(const PlayOptions& o, std::string& error) {
     server = o.game.substr(0, slash);
     downloadId = o.game.substr(slash + 1);
     if (!safeUrlSegment(server) || !safeUrlSegment(downloadId)) {
-      error = "a downloaded game is SERVER/ID, each made of letters, digits, \"_\", \"-\" and "
-              "\".\": " + o.game;
+      error =
+          "a downloaded game is SERVER/ID, each made of letters, digits, \"_\", \"-\" and "
+          "\".\": " +
+          o.game;
       return false;
     }
   }

@@ -1,9 +1,10 @@
 #include "state/config.h"
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
-#include <toml++/toml.h>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -23,11 +24,10 @@ Settings inUse;
 bool validHost(std::string_view h) {
   const size_t colon = h.find(':');
   std::string_view name = h.substr(0, colon);
-  if (name.empty() || name.size() > 253 || name.front() == '.' || name.front() == '-')
-    return false;
+  if (name.empty() || name.size() > 253 || name.front() == '.' || name.front() == '-') return false;
   for (char c : name)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-          c == '-' || c == '.'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+          c == '.'))
       return false;
   if (colon == std::string_view::npos) return true;
   std::string_view port = h.substr(colon + 1);
@@ -44,9 +44,9 @@ class Reader {
       : s_(s), problems_(problems), file_(std::move(file)) {}
 
   void problem(const toml::node& at, const std::string& key, const std::string& what) {
-    found_.emplace_back(at.source().begin.line,
-                        file_ + ":" + std::to_string(at.source().begin.line) + ": " + key + ": " +
-                            what);
+    found_.emplace_back(
+        at.source().begin.line,
+        file_ + ":" + std::to_string(at.source().begin.line) + ": " + key + ": " + what);
   }
   // Tables keep no order of their own: problems are told in the order of the file.
   void report() {
@@ -100,18 +100,30 @@ class Reader {
       }
       for (const auto& [k, n] : *table) {
         const std::string key = section + "." + std::string(k.str());
-        if (key == "hosts.check") host(n, key, s_.checkHost);
-        else if (key == "hosts.servers") host(n, key, s_.serverHost);
-        else if (key == "hosts.bugreport") host(n, key, s_.bugReportHost);
-        else if (key == "hosts.ca_file") text(n, key, s_.caFile);
-        else if (key == "cipher.key") block(n, key, s_.key);
-        else if (key == "cipher.iv") block(n, key, s_.iv);
-        else if (key == "net.connect_timeout") seconds(n, key, s_.connectSeconds);
-        else if (key == "net.stall_timeout") seconds(n, key, s_.stallSeconds);
-        else if (key == "net.total_timeout") seconds(n, key, s_.totalSeconds);
-        else if (key == "cache.size_mb") megabytes(n, key, s_.cacheBytes);
-        else if (key == "analytics.endpoint") text(n, key, s_.analyticsEndpoint);
-        else problem(n, key, "unknown key");
+        if (key == "hosts.check")
+          host(n, key, s_.checkHost);
+        else if (key == "hosts.servers")
+          host(n, key, s_.serverHost);
+        else if (key == "hosts.bugreport")
+          host(n, key, s_.bugReportHost);
+        else if (key == "hosts.ca_file")
+          text(n, key, s_.caFile);
+        else if (key == "cipher.key")
+          block(n, key, s_.key);
+        else if (key == "cipher.iv")
+          block(n, key, s_.iv);
+        else if (key == "net.connect_timeout")
+          seconds(n, key, s_.connectSeconds);
+        else if (key == "net.stall_timeout")
+          seconds(n, key, s_.stallSeconds);
+        else if (key == "net.total_timeout")
+          seconds(n, key, s_.totalSeconds);
+        else if (key == "cache.size_mb")
+          megabytes(n, key, s_.cacheBytes);
+        else if (key == "analytics.endpoint")
+          text(n, key, s_.analyticsEndpoint);
+        else
+          problem(n, key, "unknown key");
       }
     }
   }

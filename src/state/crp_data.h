@@ -14,7 +14,8 @@ class CrpData {
 
   // Key and initialisation vector. Built-in defaults, replaced by the configuration file's
   // [cipher] key and iv; the environment variables VELMORA_SETTINGS_KEY and
-  // VELMORA_SETTINGS_IV (16 hexadecimal digits each) replace both. A file written with one pair cannot be read with another. Never logged.
+  // VELMORA_SETTINGS_IV (16 hexadecimal digits each) replace both. A file written with one pair
+  // cannot be read with another. Never logged.
   static Block key;
   static Block iv;
   static const Block kDefaultKey;

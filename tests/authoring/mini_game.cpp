@@ -74,15 +74,21 @@ void MiniGame::complete() {
 
 void MiniGame::write(const std::filesystem::path& folder) {
   complete();
-  std::map<std::string, std::string> el = {
-      {"numpoints", std::to_string(numpoints)}, {"images", images},
-      {"sounds", sounds},                       {"mapsprite", "0|0|0;0|0|0;1.0|1.0|1.0;"},
-      {"height", height},                       {"struct", joined(structure)},
-      {"eventsmove", joined(eventsmove)},       {"eventsmedia", joined(eventsmedia)},
-      {"pointpos", joined(pointpos)},           {"sizezone", joined(sizezone)},
-      {"typemove", joined(typemove)},           {"quiztype", joined(quiztype)},
-      {"quizresult", joined(quizresult)},       {"carousel", joined(carousel)},
-      {"quizname", quizname}};
+  std::map<std::string, std::string> el = {{"numpoints", std::to_string(numpoints)},
+                                           {"images", images},
+                                           {"sounds", sounds},
+                                           {"mapsprite", "0|0|0;0|0|0;1.0|1.0|1.0;"},
+                                           {"height", height},
+                                           {"struct", joined(structure)},
+                                           {"eventsmove", joined(eventsmove)},
+                                           {"eventsmedia", joined(eventsmedia)},
+                                           {"pointpos", joined(pointpos)},
+                                           {"sizezone", joined(sizezone)},
+                                           {"typemove", joined(typemove)},
+                                           {"quiztype", joined(quiztype)},
+                                           {"quizresult", joined(quizresult)},
+                                           {"carousel", joined(carousel)},
+                                           {"quizname", quizname}};
   for (const char* lang : {"ru", "en"}) {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gamexml>\n  <game>\n";
     text += "    <id>" + folder.filename().string() + "</id>\n    <gamename>Mini</gamename>\n";
@@ -111,8 +117,8 @@ namespace {
 // The folder of this test run; removed when the program ends (worker processes end with
 // _exit and leave it alone).
 struct RunFolder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("velmora_authoring_" + std::to_string(::getpid()));
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("velmora_authoring_" + std::to_string(::getpid()));
   ~RunFolder() {
     std::error_code ec;
     std::filesystem::remove_all(path, ec);

@@ -30,7 +30,8 @@ class Played : public testing_support::HeadlessTest {
     }
     g.structure[39] = "9";
     for (int i = 0; i < 40; ++i)
-      g.pointpos.push_back(std::to_string(-9 + (i % 10) * 2) + "|" + std::to_string(-4 + (i / 10) * 2));
+      g.pointpos.push_back(std::to_string(-9 + (i % 10) * 2) + "|" +
+                           std::to_string(-4 + (i / 10) * 2));
     g.pictureWidth = 2000;
     g.pictureHeight = 1000;
     const auto folder = testing_support::freshFolder("JUMP00001");

@@ -76,7 +76,8 @@ TEST_F(Publish, ReplacingOneGameKeepsTheOthers) {
             std::string::npos);
   const std::string catalogue = file("Velmora/Servers/authors/myList_xml_en.xml");
   EXPECT_EQ(count(catalogue, "<game>"), 2);
-  EXPECT_NE(file("Velmora/Servers/wserverlist_ru.xml").find("<servernumgames>2<"), std::string::npos);
+  EXPECT_NE(file("Velmora/Servers/wserverlist_ru.xml").find("<servernumgames>2<"),
+            std::string::npos);
 }
 
 TEST_F(Publish, AGameWithAnErrorLeavesTheTreeAsItWas) {

@@ -67,13 +67,13 @@ TEST_F(SelectShots, EveryPanelInBothLanguages) {
 // files each, and a copy read from files is done before a percentage shows.)
 TEST_F(SelectShots, ADownloadInProgressInBothLanguages) {
   const testing_support::WebServer& web = testing_support::WebServer::get();
-  std::filesystem::copy(eng::defaultAssetsDir() / "servers", web.tree(),
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::copy(eng::defaultAssetsDir() / "Resources/Q73100002",
-                        web.tree() / "Velmora/Servers/classic/Q73100002",
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(
+      eng::defaultAssetsDir() / "servers", web.tree(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(
+      eng::defaultAssetsDir() / "Resources/Q73100002",
+      web.tree() / "Velmora/Servers/classic/Q73100002",
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   for (const std::string lang : {"en", "ru"}) {
     TearDown();
     SetUp();
@@ -96,12 +96,14 @@ TEST_F(SelectShots, ADownloadInProgressInBothLanguages) {
     ASSERT_TRUE(runUntil(
         [&] {
           if (scene().name() != "007_SelectServer") return true;  // the label is gone
-          if (seen.empty() || seen.substr(seen.rfind('|') + 1) != label.text) seen += "|" + label.text;
+          if (seen.empty() || seen.substr(seen.rfind('|') + 1) != label.text)
+            seen += "|" + label.text;
           return std::regex_match(label.text, halfWay);
         },
         10));
     ASSERT_EQ(scene().name(), "007_SelectServer") << seen;
-    EXPECT_TRUE(eng::renderToPng((out / ("server_download_" + lang + ".png")).string(), 1920, 1080));
+    EXPECT_TRUE(
+        eng::renderToPng((out / ("server_download_" + lang + ".png")).string(), 1920, 1080));
     config::setCurrent(config::Settings{}, false);
   }
 }

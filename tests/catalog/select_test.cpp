@@ -8,8 +8,8 @@
 #include "catalog/select_logic.h"
 #include "catalog/select_prefab.h"
 #include "engine/core/engine.h"
-#include "frontend/sound_manager.h"
 #include "engine/ui/ui.h"
+#include "frontend/sound_manager.h"
 #include "state/balance.h"
 #include "state/crp_data.h"
 #include "state/load_save_line.h"
@@ -107,7 +107,8 @@ TEST_F(Catalogue, FaultyCollectionsShowWhatCanBeListed) {
       EXPECT_FALSE(shown("canvasGeneralMenu"));
       EXPECT_EQ(label("failText"), c.message);
       std::vector<std::string> order;
-      for (ui::Selectable* s : ui::KeyboardFocus::order()) order.push_back(ui::labelOf(s->gameObject())->text);
+      for (ui::Selectable* s : ui::KeyboardFocus::order())
+        order.push_back(ui::labelOf(s->gameObject())->text);
       EXPECT_EQ(order, (std::vector<std::string>{"Quit Game?"}));
       // Not quitting after all comes back to the message.
       choose("Quit Game?");
@@ -138,7 +139,8 @@ TEST_F(Catalogue, APersonBrowsesPlaysAndSwitchesLanguageByKeyboard) {
   choose("Our Collection");
   EXPECT_TRUE(shown("selectGames"));
   EXPECT_EQ(Balance::mySound->requested().size(), 1u);
-  EXPECT_EQ(titles(), (std::vector<std::string>{"Forest Trail", "Space Voyage", "Island of Knowledge"}));
+  EXPECT_EQ(titles(),
+            (std::vector<std::string>{"Forest Trail", "Space Voyage", "Island of Knowledge"}));
   press(Key::Tab);  // the first entry
   press(Key::Enter);
   ASSERT_TRUE(shown("infoGames"));
@@ -156,7 +158,9 @@ TEST_F(Catalogue, APersonBrowsesPlaysAndSwitchesLanguageByKeyboard) {
   EXPECT_TRUE(shown("canvasGeneralMenu"));
 
   // The language switch reads the catalogue again in Russian and stores the choice.
-  eng::find("SelectLogic")->getComponent<LoadSaveLine>()->loadData(settings::kFileName);  // the start-up makes the file
+  eng::find("SelectLogic")
+      ->getComponent<LoadSaveLine>()
+      ->loadData(settings::kFileName);  // the start-up makes the file
   choose("Select Language");
   choose("Русский");
   ASSERT_TRUE(runUntil([&] { return shown("canvasGeneralMenu"); }, 5));

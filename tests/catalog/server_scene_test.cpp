@@ -26,9 +26,10 @@ TEST(ServerDates, ParseExactlyAndOrderNewestFirst) {
   struct Case {
     const char* text;
     std::int32_t date;
-  } cases[] = {{"25.12.2020", 20201225}, {"29.02.2024", 20240229}, {"29.02.2023", 0},
-               {"25/12/2020", 0},        {"5.12.2020", 0},         {"25.12.20", 0},
-               {"32.01.2020", 0},        {"", 0},                  {"25.13.2020", 0}};
+  } cases[] = {
+      {"25.12.2020", 20201225}, {"29.02.2024", 20240229}, {"29.02.2023", 0}, {"25/12/2020", 0},
+      {"5.12.2020", 0},         {"25.12.20", 0},          {"32.01.2020", 0}, {"", 0},
+      {"25.13.2020", 0}};
   for (const Case& c : cases) EXPECT_EQ(catalog::parseDate(c.text), c.date) << c.text;
   // Dated after the base date latest first, equal dates in row order, then the rest in order.
   const std::vector<std::int32_t> dates{20200101, 0, 20211231, 19700101, 20211231, 20220505};

@@ -1,18 +1,19 @@
 // The downloaded-game loader against nginx over TLS: a whole game arrives and is played,
 // every fault ends in the failure message with the previous game intact, names from the
 // server never leave their folder, and leaving the scene drops the transfers.
+#include "content/load_www.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
-#include "session/session.h"
 #include "content/game_cache.h"
 #include "content/game_load_listener.h"
-#include "content/load_www.h"
 #include "engine/core/engine.h"
 #include "engine/net/http.h"
 #include "engine/ui/graphic.h"
+#include "session/session.h"
 #include "state/balance.h"
 #include "state/config.h"
 #include "support/fixture.h"
@@ -118,20 +119,28 @@ TEST_F(LoadWWWTest, EveryFaultEndsInTheMessageWithThePreviousGameIntact) {
     std::function<void()> prepare;  // makes game "bad" on the server
     std::string logged;             // part of a log line
   } cases[] = {
-      {"missing picture", [&] { fs::remove(publish("srv", "Q73100002", "bad") / "images/apple.jpg"); },
-       "status 404"},
+      {"missing picture",
+       [&] { fs::remove(publish("srv", "Q73100002", "bad") / "images/apple.jpg"); }, "status 404"},
       {"missing game", [&] { fs::remove_all(base / "bad"); }, "status 404"},
       {"corrupt picture",
-       [&] { std::ofstream(publish("srv", "Q73100002", "bad") / "images/pear.jpg") << "\xFF\xD8 junk"; },
+       [&] {
+         std::ofstream(publish("srv", "Q73100002", "bad") / "images/pear.jpg") << "\xFF\xD8 junk";
+       },
        "not a picture"},
       {"corrupt sound",
-       [&] { std::ofstream(publish("srv", "Q73100002", "bad") / "sounds/horn.wav") << "RIFF junk"; },
+       [&] {
+         std::ofstream(publish("srv", "Q73100002", "bad") / "sounds/horn.wav") << "RIFF junk";
+       },
        "not a sound"},
       {"malformed game document",
-       [&] { std::ofstream(publish("srv", "Q73100002", "bad") / "game_xml_en.xml") << "<gamexml><game>"; },
+       [&] {
+         std::ofstream(publish("srv", "Q73100002", "bad") / "game_xml_en.xml") << "<gamexml><game>";
+       },
        "load fail"},
       {"malformed quiz document",
-       [&] { std::ofstream(publish("srv", "Q73100002", "bad") / "quiz_xml_en.xml") << "<quiz><q>"; },
+       [&] {
+         std::ofstream(publish("srv", "Q73100002", "bad") / "quiz_xml_en.xml") << "<quiz><q>";
+       },
        "load fail"},
       {"a picture name leaving its folder",
        [&] {
@@ -186,7 +195,8 @@ TEST_F(LoadWWWTest, RefusedConnectionAndRefusedIdentifiersEndInTheMessage) {
   EXPECT_EQ(heard->failed, "082_messageServer_5");
   EXPECT_EQ(eng::net::Client::get().started(), requestsBefore) << "no request was made";
 
-  Balance::myPatch = "https://127.0.0.1:" + std::to_string(authoring::freePort()) + "/Velmora/Servers/";
+  Balance::myPatch =
+      "https://127.0.0.1:" + std::to_string(authoring::freePort()) + "/Velmora/Servers/";
   ASSERT_TRUE(download("srv", "Q73100002"));
   EXPECT_EQ(heard->failed, "082_messageServer_5");
   EXPECT_TRUE(logged("onnect"));
@@ -240,9 +250,8 @@ TEST_F(LoadWWWTest, ADownloadedGameIsPlayedToAWinner) {
   o.seed = 1;
   std::string error;
   ASSERT_TRUE(session::startPlay(o, error)) << error;
-  const bool over = runUntil([] {
-    return session::playState().failed || session::playState().winner != 0;
-  }, 4 * 3600);
+  const bool over = runUntil(
+      [] { return session::playState().failed || session::playState().winner != 0; }, 4 * 3600);
   session::endPlay();
   ASSERT_TRUE(over);
   EXPECT_FALSE(session::playState().failed) << session::playState().error;
@@ -251,7 +260,9 @@ TEST_F(LoadWWWTest, ADownloadedGameIsPlayedToAWinner) {
 }
 
 // The offline cache: the folder of game `id` of "srv" in English.
-fs::path cached(const std::string& id) { return content::GameCache::root() / "srv" / id / "en"; }
+fs::path cached(const std::string& id) {
+  return content::GameCache::root() / "srv" / id / "en";
+}
 
 std::uint64_t cacheBytes() {
   std::uint64_t n = 0;
@@ -306,7 +317,8 @@ TEST_F(LoadWWWTest, WithTheServerUnreachableACachedGameIsPlayedFromTheCacheOnlyW
   ASSERT_TRUE(download("srv", "Q73100002"));
   ASSERT_EQ(heard->ended, 1) << heard->failed;
 
-  Balance::myPatch = "https://127.0.0.1:" + std::to_string(authoring::freePort()) + "/Velmora/Servers/";
+  Balance::myPatch =
+      "https://127.0.0.1:" + std::to_string(authoring::freePort()) + "/Velmora/Servers/";
   eng::Log::clearCapture();
   ASSERT_TRUE(download("srv", "Q73100003"));
   ASSERT_EQ(heard->ended, 1) << heard->failed;

@@ -3,8 +3,8 @@
 #include "engine/core/engine.h"
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -564,7 +564,9 @@ TEST_F(EngineTest, SleepingComponentsWakeOnTheirReasonInTheirOwnPlace) {
   step();
   EXPECT_EQ(events, (std::vector<std::string>{"first.update", "shown.update", "last.update"}));
   // A moved pointer and a resized screen are input too.
-  for (auto change : {+[] { eng::input().pointer = {5, 5}; },
+  for (auto change : {+[] {
+                        eng::input().pointer = {5, 5};
+                      },
                       +[] { eng::platform().screenWidth = 1000; }}) {
     change();
     events.clear();
@@ -599,9 +601,8 @@ TEST_F(EngineTest, ComponentActivatedDuringTheUpdatePassIsCalledWhereItStandsInT
   step();
   r.setEnabled(true);
   step();
-  EXPECT_EQ(events, (std::vector<std::string>{"before.update", "activator.update",
-                                              "before.update", "activator.update",
-                                              "after.update"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"before.update", "activator.update", "before.update",
+                                              "activator.update", "after.update"}));
 }
 
 TEST_F(EngineTest, SteppingOverQuietFramesLandsEveryEventOnTheSameFrameAndTime) {

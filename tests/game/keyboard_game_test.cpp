@@ -2,12 +2,12 @@
 // moves to the target, digits and Enter answer quizzes, T switches tokens, P and Escape pause.
 #include <gtest/gtest.h>
 
-#include "session/session.h"
 #include "board/game_logic.h"
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
 #include "frontend/canvas_game.h"
 #include "media/canvas_quiz.h"
+#include "session/session.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 
@@ -33,7 +33,8 @@ class KeyboardGame : public testing_support::HeadlessTest {
     ASSERT_TRUE(session::startPlay(o, error)) << error;
     ASSERT_TRUE(runUntil([] { return Balance::currentPg != nullptr; }, 30));
     // The player's own observer keeps the winner: count the person's turns beside it.
-    GameLogic::turnObserver = [this, before = GameLogic::turnObserver](const GameLogic::TurnRecord& r) {
+    GameLogic::turnObserver = [this,
+                               before = GameLogic::turnObserver](const GameLogic::TurnRecord& r) {
       if (r.seat == 1) ++personTurns;
       if (before) before(r);
     };
@@ -47,8 +48,8 @@ class KeyboardGame : public testing_support::HeadlessTest {
   // One key for what the person's game waits for, if anything.
   void personKeys() {
     CanvasQuiz& q = quiz();
-    const bool asking = (q.arrCanvas[0] && q.arrCanvas[0]->shown()) ||
-                        (q.arrCanvas[1] && q.arrCanvas[1]->shown());
+    const bool asking =
+        (q.arrCanvas[0] && q.arrCanvas[0]->shown()) || (q.arrCanvas[1] && q.arrCanvas[1]->shown());
     const bool result = q.arrCanvas[2] && q.arrCanvas[2]->shown();
     if (asking && personsTurn()) {
       headless.key(Key::Digit2);

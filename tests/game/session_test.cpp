@@ -37,7 +37,8 @@ TEST_F(SessionTest, ABadGameIsRefusedBeforeAnythingChanges) {
   fs::create_directories(dataDir / "bad name");
   const fs::path root = engine().resources.root();
   Balance::gameID = "EARLIER";
-  const std::vector<std::string> games = {"a/b/c", "../b", "", "x;y", (dataDir / "bad name").string()};
+  const std::vector<std::string> games = {"a/b/c", "../b", "", "x;y",
+                                          (dataDir / "bad name").string()};
   for (const std::string& game : games) {
     std::string error;
     EXPECT_FALSE(session::findGame(game, error)) << game;
@@ -63,8 +64,7 @@ TEST_F(SessionTest, AGameFolderReadsOnlyItsOwnFiles) {
 
   const fs::path bare = dataDir / "bare" / "Q73100001";
   fs::create_directories(bare);
-  for (const char* f : {"game_xml_en.xml", "game_xml_ru.xml"})
-    fs::copy_file(shipped / f, bare / f);
+  for (const char* f : {"game_xml_en.xml", "game_xml_ru.xml"}) fs::copy_file(shipped / f, bare / f);
   ASSERT_TRUE(load(bare.string()));
   ASSERT_FALSE(session::playState().failed) << session::playState().error;
   EXPECT_EQ(Balance::mapSprite, nullptr);

@@ -1,12 +1,13 @@
 // The HTTP layer against a real nginx over TLS and HTTP/2, and a loopback cpp-httplib
 // server for the faults nginx does not produce.
+#include "engine/net/http.h"
+
 #include <httplib.h>
 
 #include <chrono>
 #include <thread>
 
 #include "engine/core/engine.h"
-#include "engine/net/http.h"
 #include "support/fixture.h"
 #include "support/web_server.h"
 
@@ -97,8 +98,7 @@ TEST_F(HttpTest, FailuresEndTheRequestWithAReason) {
       {"plain http is never spoken",
        "http://localhost:" + std::to_string(web->server().port()) + "/f/ok.txt", Kind::Document,
        "http"},
-      {"file urls are refused outside local mode", "file:///etc/hostname", Kind::Document,
-       "file"},
+      {"file urls are refused outside local mode", "file:///etc/hostname", Kind::Document, "file"},
       {"refused connection", "https://127.0.0.1:" + std::to_string(closedPort) + "/x",
        Kind::Document, "onnect"},
   };
@@ -133,8 +133,8 @@ TEST_F(HttpTest, TheHostNameMustMatchTheCertificate) {
   char host[256] = {};
   gethostname(host, sizeof host - 1);
   if (std::string(host).empty() || std::string(host) == "localhost") GTEST_SKIP();
-  auto r = getText("https://" + std::string(host) + ":" +
-                   std::to_string(web->server().port()) + "/t/ok.txt");
+  auto r = getText("https://" + std::string(host) + ":" + std::to_string(web->server().port()) +
+                   "/t/ok.txt");
   ASSERT_TRUE(finish(*r));
   EXPECT_FALSE(r->ok());
 }
@@ -194,11 +194,12 @@ class LoopbackTest : public HttpTest {
     server->new_task_queue = [] { return new httplib::ThreadPool(8); };
     server->set_keep_alive_max_count(1);  // stop() then need not wait out idle connections
     server->Get("/stall", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(1000, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
-        if (offset == 0) sink.write("0123456789", 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return !stopping;
-      });
+      res.set_content_provider(1000, "text/plain",
+                               [](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset == 0) sink.write("0123456789", 10);
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                 return !stopping;
+                               });
     });
     server->Get("/cut", [](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(1000, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {

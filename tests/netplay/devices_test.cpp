@@ -60,8 +60,9 @@ struct Process {
 class DevicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("velmora-net-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("velmora-net-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
@@ -94,8 +95,8 @@ class DevicesTest : public ::testing::Test {
   }
   // Starts a host on a free port of 127.0.0.1 and returns the port.
   std::uint16_t startHost(std::vector<std::string> args) {
-    std::vector<std::string> all = {"host", "--headless", "--bind", "127.0.0.1", "--port", "0",
-                                    "--lang", "en"};
+    std::vector<std::string> all = {"host",   "--headless", "--bind", "127.0.0.1",
+                                    "--port", "0",          "--lang", "en"};
     all.insert(all.end(), args.begin(), args.end());
     Process& h = start("host", all);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -176,8 +177,8 @@ TEST_F(DevicesTest, AHostAndTwoJoinedDevicesPlayTheSameGame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game);
     running.clear();
-    std::vector<std::string> args = {"--game", c.game, "--seats", "net,ai,net", "--seed", "11",
-                                     "--record", (dir / "host.jsonl").string()};
+    std::vector<std::string> args = {"--game", c.game, "--seats",  "net,ai,net",
+                                     "--seed", "11",   "--record", (dir / "host.jsonl").string()};
     if (c.modern) args.push_back("--modern");
     const std::uint16_t port = startHost(args);
     ASSERT_NE(port, 0);
@@ -223,7 +224,8 @@ TEST_F(DevicesTest, TheHostsComputerTakesTheSeatOfADeviceThatLeaves) {
   device.close();
   ASSERT_TRUE(host().wait(60));
   EXPECT_EQ(host().code, 0) << host().stderrText();
-  EXPECT_NE(host().stderrText().find("seat 2 left; the computer plays the seat"), std::string::npos);
+  EXPECT_NE(host().stderrText().find("seat 2 left; the computer plays the seat"),
+            std::string::npos);
   const std::string record = slurp(dir / "host.jsonl");
   EXPECT_NE(record.find("\"seat\":2"), std::string::npos);
   EXPECT_NE(record.find("\"winner\""), std::string::npos);
@@ -235,9 +237,10 @@ TEST_F(DevicesTest, AJoinedDeviceWhoseHostLeavesSaysSoAndEnds) {
   const std::optional<Hash> hash = shippedGameHash("Q73100001");
   ASSERT_TRUE(hash);
   asio::ip::tcp::acceptor acceptor(Peer::io_, {asio::ip::make_address("127.0.0.1"), 0});
-  Process& joined = start("joined", {"join", "--headless",
-                                     "127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()),
-                                     "--name", "Ann", "--seat", "ai", "--lang", "en"});
+  Process& joined =
+      start("joined",
+            {"join", "--headless", "127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()),
+             "--name", "Ann", "--seat", "ai", "--lang", "en"});
   asio::ip::tcp::socket s(Peer::io_);
   acceptor.accept(s);
   Peer host(std::move(s));
@@ -267,16 +270,18 @@ TEST_F(DevicesTest, HostileMessagesLeaveTheGameAsItWas) {
       {"value 7", {{0, 0, 0, 11, 0, 1, 8, 0, 0, 0, 0, 1, 7, 0, 0}}, "value 7 is outside 1..6"},
       {"another seat", {encode(Throw{0, 2, 3, 0, 0})}, "the seat is not the sender's"},
       {"a target outside the board", {encode(Move{0, 1, 1, 9999})}, "outside the board", true},
-      {"a target the move rules refuse", {encode(Move{0, 1, 1, 2})},
-       "the move rules refuse point 2", true},
+      {"a target the move rules refuse",
+       {encode(Move{0, 1, 1, 2})},
+       "the move rules refuse point 2",
+       true},
       {"a throw out of turn", {encode(Throw{5, 1, 3, 0, 0})}, "belongs to turn 5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     running.clear();
     const fs::path record = dir / "host.jsonl";
-    const std::uint16_t port = startHost({"--game", "Q73100001", "--seats", "net,ai", "--seed",
-                                          "2", "--record", record.string()});
+    const std::uint16_t port = startHost(
+        {"--game", "Q73100001", "--seats", "net,ai", "--seed", "2", "--record", record.string()});
     ASSERT_NE(port, 0);
     Peer device = Peer::connect(port);
     Hello hello;

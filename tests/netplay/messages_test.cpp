@@ -1,11 +1,11 @@
 // The wire form of network messages: every message reads back as written, and the decoder
 // refuses what a peer could send to break a device: lengths over the cap, cut fields,
 // trailing bytes, values outside their fields, names that are no text, other versions.
+#include "netplay/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <span>
-
-#include "netplay/messages.h"
 
 using namespace netplay;
 
@@ -32,7 +32,8 @@ TEST(NetMessages, EveryMessageReadsBackAsWritten) {
       Hello{kProtocolVersion, "", Hash{}, "Bob", false},
       Refuse{Refusal::SeatsFull},
       Welcome{3, "Q73100002", h},
-      Lobby{{{SeatKind::Joined, false, "Ann"}, {SeatKind::Computer, true, ""},
+      Lobby{{{SeatKind::Joined, false, "Ann"},
+             {SeatKind::Computer, true, ""},
              {SeatKind::Left, true, "Bob"}}},
       Begin{true, true, false},
       Ready{},
@@ -64,12 +65,10 @@ TEST(NetMessages, FrameLengthIsCappedBeforeAnythingIsRead) {
     std::array<std::uint8_t, 4> head;
     bool ok;
   } cases[] = {
-      {{0, 0, 0, 0}, false},           // nothing to read
-      {{0, 0, 0, 2}, false},           // shorter than version and type
-      {{0, 0, 0, 3}, true},
-      {{0, 0, 4, 0}, true},            // kMaxFrame exactly
-      {{0, 0, 4, 1}, false},
-      {{0xFF, 0xFF, 0xFF, 0xFF}, false},
+      {{0, 0, 0, 0}, false},                        // nothing to read
+      {{0, 0, 0, 2}, false},                        // shorter than version and type
+      {{0, 0, 0, 3}, true},  {{0, 0, 4, 0}, true},  // kMaxFrame exactly
+      {{0, 0, 4, 1}, false}, {{0xFF, 0xFF, 0xFF, 0xFF}, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(frameLength(std::span<const std::uint8_t, 4>(c.head)).has_value(), c.ok)
@@ -80,8 +79,17 @@ TEST(NetMessages, MalformedBodiesAreRefusedWithTheReason) {
   // A body is version (2 bytes), type, fields. Type 8 is a throw: turn, seat, value, class,
   // variant.
   auto throwBody = [](int seat, int value, int dclass, int variant) {
-    return std::vector<std::uint8_t>{0, 1, 8, 0, 0, 0, 0, std::uint8_t(seat), std::uint8_t(value),
-                                     std::uint8_t(dclass), std::uint8_t(variant)};
+    return std::vector<std::uint8_t>{0,
+                                     1,
+                                     8,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     std::uint8_t(seat),
+                                     std::uint8_t(value),
+                                     std::uint8_t(dclass),
+                                     std::uint8_t(variant)};
   };
   auto helloBody = [](std::string game, std::string name) {
     std::vector<std::uint8_t> b{0, 1, 1, std::uint8_t(game.size())};
@@ -104,7 +112,12 @@ TEST(NetMessages, MalformedBodiesAreRefusedWithTheReason) {
       {"seat 0", throwBody(0, 3, 0, 0), "seat 0"},
       {"seat 5", throwBody(5, 3, 0, 0), "seat 5"},
       {"cut inside a field", {0, 1, 8, 0, 0}, "ends inside a field"},
-      {"bytes after the last field", [&] { auto b = throwBody(1, 3, 0, 0); b.push_back(0); return b; }(),
+      {"bytes after the last field",
+       [&] {
+         auto b = throwBody(1, 3, 0, 0);
+         b.push_back(0);
+         return b;
+       }(),
        "bytes after its last field"},
       {"unknown type", {0, 1, 99}, "unknown message type 99"},
       {"type 0", {0, 1, 0}, "unknown message type 0"},

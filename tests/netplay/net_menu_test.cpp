@@ -2,6 +2,8 @@
 // and who has joined, connect by address and see why a connection failed, go back to the menu.
 // With VELMORA_NET_SHOTS set to a folder it also writes the pictures of the panel:
 //   VELMORA_NET_SHOTS=docs/screenshots build/test_netplay --gtest_filter='NetMenu*'
+#include "netplay/net_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,7 +18,6 @@
 #include "netplay/document_hash.h"
 #include "netplay/host.h"
 #include "netplay/local_addresses.h"
-#include "netplay/net_menu.h"
 #include "netplay/network.h"
 #include "netplay/running_game.h"
 #include "scenes/net_scene.h"
@@ -90,7 +91,8 @@ TEST_F(NetMenuTest, CreatingShowsTheAddressesAndWhoJoins) {
   const std::string port = ":" + std::to_string(RunningGame::get().host->port());
   EXPECT_NE(menu->addresses->text.find(port), std::string::npos) << menu->addresses->text;
   if (!localAddresses().empty()) {
-    EXPECT_EQ(menu->addresses->text.find("127.0.0.1"), std::string::npos) << "loopback is not shown";
+    EXPECT_EQ(menu->addresses->text.find("127.0.0.1"), std::string::npos)
+        << "loopback is not shown";
   }
 
   auto bob = join("Bob");
@@ -119,7 +121,8 @@ TEST_F(NetMenuTest, AFailedConnectionSaysWhy) {
     SCOPED_TRACE(c.typed);
     menu->addressInput->setText(c.typed);
     tap(menu->connectButton->gameObject());
-    ASSERT_TRUE(settle([&] { return menu->message->text == Balance::textGame.at("072_messageBT_5"); }));
+    ASSERT_TRUE(
+        settle([&] { return menu->message->text == Balance::textGame.at("072_messageBT_5"); }));
   }
 }
 

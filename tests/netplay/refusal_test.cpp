@@ -49,9 +49,8 @@ class RefusalTest : public testing_support::HeadlessTest {
   // Runs the network (and the host's frame work) until the client is seated or has failed.
   void settle(Client& client, Host* h) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end &&
-           (client.state() == Client::State::Connecting ||
-            client.state() == Client::State::Waiting)) {
+    while (std::chrono::steady_clock::now() < end && (client.state() == Client::State::Connecting ||
+                                                      client.state() == Client::State::Waiting)) {
       waitFor(std::chrono::milliseconds(5));
       if (h) h->update();
     }

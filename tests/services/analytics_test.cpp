@@ -1,17 +1,18 @@
 // Analytics with consent: nothing kept until the player agrees, the question asked once, and
 // both events in the journal with their parameters.
+#include "services/analytics.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/selectable.h"
 #include "engine/ui/builders.h"
+#include "engine/ui/selectable.h"
 #include "scenes/loading_scene.h"
 #include "scenes/panels.h"
 #include "scenes/scene_names.h"
 #include "scenes/service_panels.h"
-#include "services/analytics.h"
 #include "services/analytics_journal.h"
 #include "services/consent.h"
 #include "services/desktop_services.h"
@@ -51,7 +52,8 @@ class AnalyticsTest : public testing_support::HeadlessTest {
   }
   void ui_options() {
     eng::ui::Canvas& c = eng::ui::makeCanvas(scene(), "Options", 10);
-    scenes::buildOptionsPanel(c, [] {}, [] {});
+    scenes::buildOptionsPanel(
+        c, [] {}, [] {});
   }
   void sendBoth() {
     Balance::gameID = "Q73100002";
@@ -91,12 +93,13 @@ TEST_F(AnalyticsTest, WithConsentBothEventsAreInTheJournalWithTheirParameters) {
                             {"E000_language", "Russian"},
                             {"E000_platform", engine().platform.platformName()}}));
   EXPECT_EQ(l[1]["event"], "E001_StartGame");
-  EXPECT_EQ(l[1]["parameters"], nlohmann::json({{"E001_gameId", "Q73100002"},
-                                                {"E001_Modern", "True"},
-                                                {"E001_NumPlayer", "3"},
-                                                {"E001_onserver", "False"},
-                                                {"E001_language", "Russian"},
-                                                {"E001_platform", engine().platform.platformName()}}));
+  EXPECT_EQ(l[1]["parameters"],
+            nlohmann::json({{"E001_gameId", "Q73100002"},
+                            {"E001_Modern", "True"},
+                            {"E001_NumPlayer", "3"},
+                            {"E001_onserver", "False"},
+                            {"E001_language", "Russian"},
+                            {"E001_platform", engine().platform.platformName()}}));
   // Parameters keep the order they are named in.
   std::ifstream in(journal());
   std::string first;
@@ -152,7 +155,7 @@ TEST_F(AnalyticsTest, WithAnEndpointTheJournalIsDeliveredInBatchesOnceEach) {
   journal.flush();
   ASSERT_EQ(batches.size(), 1u);
   EXPECT_EQ(std::count(batches[0].begin(), batches[0].end(), '\n'), 1);  // two lines
-  journal.flush();  // one post at a time
+  journal.flush();                                                       // one post at a time
   EXPECT_EQ(batches.size(), 1u);
   // A failed delivery is sent again, never skipped.
   std::exchange(pending, {})(false);
@@ -165,7 +168,8 @@ TEST_F(AnalyticsTest, WithAnEndpointTheJournalIsDeliveredInBatchesOnceEach) {
   EXPECT_NE(batches[2].find("\"E3\""), std::string::npos);
   std::exchange(pending, {})(true);
   services::AnalyticsJournal again(dataDir / "journal");
-  again.setPoster([&](const std::string& batch, std::function<void(bool)>) { batches.push_back(batch); });
+  again.setPoster(
+      [&](const std::string& batch, std::function<void(bool)>) { batches.push_back(batch); });
   again.initialise({});
   again.startDataCollection();
   again.flush();

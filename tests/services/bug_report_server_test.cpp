@@ -14,8 +14,8 @@
 #include "services/canvas_send_bugs.h"
 #include "services/desktop_services.h"
 #include "services/https_report_poster.h"
-#include "state/config.h"
 #include "state/balance.h"
+#include "state/config.h"
 #include "support/fixture.h"
 #include "support/web_server.h"
 
@@ -98,8 +98,9 @@ TEST_F(BugReportServer, AReportToTheConfiguredHostArrivesAsOneRowWithTheNineFiel
   Balance::optOnTwoPg = true;
   Balance::numPlayers = 3;
   EXPECT_EQ(send("Фишка застряла & не ходит = ?", ""), Balance::textGame["058_send_message"]);
-  const auto stored = rows(db, "SELECT id, type, blt, devices, numpoint, numplayers, version,"
-                               " report, username, received FROM reports");
+  const auto stored = rows(db,
+                           "SELECT id, type, blt, devices, numpoint, numplayers, version,"
+                           " report, username, received FROM reports");
   ASSERT_EQ(stored.size(), 1u);
   const auto& r = stored[0];
   EXPECT_EQ(r[0], "IDgame: Q73100002");

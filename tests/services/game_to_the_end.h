@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
-#include "session/session.h"
 #include "board/game_logic.h"
 #include "board/my_kubic.h"
 #include "engine/ui/selectable.h"
 #include "services/desktop_services.h"
 #include "services/rating_gp_button.h"
+#include "session/session.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 

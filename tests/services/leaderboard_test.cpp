@@ -93,9 +93,10 @@ TEST_F(LeaderboardTest, ADatabaseThatCannotBeUsedTurnsTheServiceOffForTheRun) {
        [&holder](const std::filesystem::path& dir) {
          const auto file = dir / SqliteLeaderboard::fileName;
          EXPECT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
-         EXPECT_EQ(sqlite3_exec(holder, "CREATE TABLE t (x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1)",
-                                nullptr, nullptr, nullptr),
-                   SQLITE_OK);
+         EXPECT_EQ(
+             sqlite3_exec(holder, "CREATE TABLE t (x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
          return dir;
        }},
   };

@@ -8,12 +8,12 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
+#include "game_to_the_end.h"
 #include "services/desktop_services.h"
 #include "services/game_services.h"
 #include "services/rating_gp_button.h"
 #include "services/top_ten_panel.h"
 #include "state/balance.h"
-#include "game_to_the_end.h"
 #include "support/fixture.h"
 
 namespace {
@@ -34,8 +34,7 @@ TEST_F(RatingPanelTest, APersonsWinSignsInOnceAndStoresItsScore) {
   // Sign-in proposes the system user name; a 12-letter name is kept as its first 10.
   press(eng::find("signIn"));
   ASSERT_TRUE(shown("signInPanel"));
-  EXPECT_EQ(rating->nameInput->text(),
-            RatingGPbutton::checkEng(services::systemUserName()));
+  EXPECT_EQ(rating->nameInput->text(), RatingGPbutton::checkEng(services::systemUserName()));
   rating->nameInput->setText("Александрина");
   press(eng::find("signInPanel")->child("confirm"));
   EXPECT_TRUE(Balance::onLogin);

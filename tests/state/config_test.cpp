@@ -1,11 +1,12 @@
 // The configuration file: keys, reported faults with file and line, environment overrides,
 // and what start-up does with it.
+#include "state/config.h"
+
 #include <cstdlib>
 #include <fstream>
 
 #include "engine/net/http.h"
 #include "state/balance.h"
-#include "state/config.h"
 #include "support/fixture.h"
 
 namespace {
@@ -54,14 +55,14 @@ TEST_F(ConfigTest, UnknownKeysAndBadValuesAreReportedAndTheDefaultsStand) {
   auto file = write(
       "[hosts]\n"
       "servers = \"https://evil.example.org/x?y\"\n"  // line 2
-      "colour = \"red\"\n"                             // line 3
+      "colour = \"red\"\n"                            // line 3
       "[cipher]\n"
-      "key = \"secretvalue\"\n"                        // line 5
+      "key = \"secretvalue\"\n"  // line 5
       "[net]\n"
-      "stall_timeout = -1\n"                           // line 7
+      "stall_timeout = -1\n"  // line 7
       "[cache]\n"
-      "size_mb = \"lots\"\n"                           // line 9
-      "[extras]\nx = 1\n");                            // line 11
+      "size_mb = \"lots\"\n"  // line 9
+      "[extras]\nx = 1\n");   // line 11
   auto s = config::read(file, true, problems);
   const std::string f = file.string();
   const std::vector<std::string> expected = {
@@ -93,8 +94,9 @@ TEST_F(ConfigTest, MissingOrBrokenFiles) {
 }
 
 TEST_F(ConfigTest, TheEnvironmentOverridesTheFile) {
-  auto file = write("[hosts]\nservers = \"file.example.org\"\nca_file = \"/a.pem\"\n"
-                    "[cipher]\nkey = \"0011223344556677\"\n");
+  auto file = write(
+      "[hosts]\nservers = \"file.example.org\"\nca_file = \"/a.pem\"\n"
+      "[cipher]\nkey = \"0011223344556677\"\n");
   ::setenv("VELMORA_SERVER_HOST", "env.example.org", 1);
   ::setenv("VELMORA_CA_FILE", "/b.pem", 1);
   auto s = config::read(file, true, problems);

@@ -26,8 +26,8 @@ WebServer::WebServer() {
   if (auto err = php_.start(dir_ / "php"))
     ADD_FAILURE() << "php-fpm: " << *err;
   else
-    o.extraLocations = authoring::reportReceiverLocation(php_.socket(),
-                                                         authoring::packagedReceiver(), reportsDb());
+    o.extraLocations = authoring::reportReceiverLocation(
+        php_.socket(), authoring::packagedReceiver(), reportsDb());
   if (auto err = server_.start(o)) ADD_FAILURE() << "web server: " << *err;
 }
 

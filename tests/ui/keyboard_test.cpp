@@ -112,8 +112,8 @@ TEST_F(UiKeyboard, KeysTheFocusUsesDoNotReachTheScene) {
 
 TEST_F(UiKeyboard, ArrowsMoveWithinListsGroupsAndSliders) {
   // A list taller than its area, with a button after it.
-  ScrollRect& list = makeScroll(root(), "list", Place::at(anchor::TopLeft, {100, -100}, {400, 300}),
-                                true, 0);
+  ScrollRect& list =
+      makeScroll(root(), "list", Place::at(anchor::TopLeft, {100, -100}, {400, 300}), true, 0);
   int clicked = -1;
   for (int i = 0; i < 8; ++i)
     makeButton(scrollContent(list), "item" + std::to_string(i), std::to_string(i),
@@ -124,13 +124,13 @@ TEST_F(UiKeyboard, ArrowsMoveWithinListsGroupsAndSliders) {
                            true, {}, &group);
   Toggle& two = makeToggle(root(), "two", "2", Place::at(anchor::TopLeft, {1000, -100}, {300, 80}),
                            false, {}, &group);
-  Slider& slider =
-      makeSlider(root(), "slider", Place::at(anchor::TopLeft, {700, -300}, {500, 60}), 1, 5, 3, true);
+  Slider& slider = makeSlider(root(), "slider", Place::at(anchor::TopLeft, {700, -300}, {500, 60}),
+                              1, 5, 3, true);
   step();
   // Items scrolled out of the area are in the order too, as one block where the list is.
-  EXPECT_EQ(orderNames(), (std::vector<std::string>{"item0", "item1", "item2", "item3", "item4",
-                                                    "item5", "item6", "item7", "one", "two",
-                                                    "slider", "after"}));
+  EXPECT_EQ(orderNames(),
+            (std::vector<std::string>{"item0", "item1", "item2", "item3", "item4", "item5", "item6",
+                                      "item7", "one", "two", "slider", "after"}));
 
   press(Key::Down);  // no focus yet: the first element
   EXPECT_EQ(currentName(), "item0");
@@ -172,10 +172,16 @@ TEST_F(UiKeyboard, EscapeRunsTheBackActionOfThePanelOnTop) {
   Image& menu = makePanel(root(), "menu", Place::fill(), {0, 0, 0, 255});
   setBackAction(menu, [&] { backs.push_back("menu"); });
   Image& info = makePanel(root(), "info", Place::center({800, 600}), {40, 40, 40, 255});
-  setBackAction(info, [&] { backs.push_back("info"); info.gameObject().setActive(false); });
+  setBackAction(info, [&] {
+    backs.push_back("info");
+    info.gameObject().setActive(false);
+  });
   Canvas& other = makeCanvas(scene(), "Other", 3);
   Image& dialog = makePanel(other, "dialog", Place::center({400, 300}), {80, 80, 80, 255});
-  setBackAction(dialog, [&] { backs.push_back("dialog"); other.setEnabled(false); });
+  setBackAction(dialog, [&] {
+    backs.push_back("dialog");
+    other.setEnabled(false);
+  });
   step();
   press(Key::Escape);
   press(Key::Escape);

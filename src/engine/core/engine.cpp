@@ -87,8 +87,8 @@ bool Engine::inputActive() const {
   return in.primaryDown || in.primaryUp || in.primaryHeld || in.secondaryHeld ||
          !in.touches.empty() || in.wheel != 0 || in.secondaryDelta.x != 0 ||
          in.secondaryDelta.y != 0 || !in.keysDown.empty() || !in.text.empty() ||
-         !in.pasted.empty() || in.pointer != lastPointer_ ||
-         platform.screenWidth != screenWidth_ || platform.screenHeight != screenHeight_;
+         !in.pasted.empty() || in.pointer != lastPointer_ || platform.screenWidth != screenWidth_ ||
+         platform.screenHeight != screenHeight_;
 }
 
 bool Engine::quiet() const {
@@ -141,8 +141,7 @@ std::uint64_t Engine::skipQuietFrames(float dt, std::uint64_t most, double unsca
 bool Engine::componentsGlide(float dt) const {
   if (listedCount_ == 0) return true;
   for (const Listed& l : updating_)
-    if (l.c && !(l.c->enabled_ && l.c->owner_->activeInHierarchy_ && l.c->glides(dt)))
-      return false;
+    if (l.c && !(l.c->enabled_ && l.c->owner_->activeInHierarchy_ && l.c->glides(dt))) return false;
   return true;
 }
 

@@ -1,9 +1,8 @@
 #include "engine/core/file.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>

@@ -20,8 +20,31 @@ struct Touch {
 
 // BackTab is Tab pressed with Shift.
 enum class Key {
-  Escape, Enter, Backspace, Delete, Left, Right, Up, Down, Home, End, Tab, F11,
-  BackTab, Space, T, P, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9
+  Escape,
+  Enter,
+  Backspace,
+  Delete,
+  Left,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  Tab,
+  F11,
+  BackTab,
+  Space,
+  T,
+  P,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9
 };
 
 struct Input {

@@ -49,8 +49,7 @@ std::optional<std::filesystem::path> Resources::locateIn(const std::filesystem::
       l.changedNsec != std::int64_t(st.st_mtim.tv_nsec)) {
     l.files.clear();
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code kind;
       if (it->is_regular_file(kind)) l.files.insert(it->path().filename().string());
     }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -100,7 +100,8 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 
 std::string trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' '))
+    s.remove_suffix(1);
   return std::string(s);
 }
 
@@ -203,8 +204,8 @@ void Client::configure(const Settings& s) {
   CURL* probe = curl_easy_init();
   char* systemPath = nullptr;
   char* systemBundle = nullptr;
-  if (probe && curl_easy_getinfo(probe, CURLINFO_CAPATH, &systemPath) == CURLE_OK &&
-      systemPath && *systemPath)
+  if (probe && curl_easy_getinfo(probe, CURLINFO_CAPATH, &systemPath) == CURLE_OK && systemPath &&
+      *systemPath)
     systemCaPath_ = systemPath;
   else if (probe && curl_easy_getinfo(probe, CURLINFO_CAINFO, &systemBundle) == CURLE_OK &&
            systemBundle)
@@ -234,10 +235,16 @@ RequestPtr Client::start(RequestPtr r, const Conditions& when, const std::string
   auto t = std::make_unique<Request::Transfer>();
   t->owner = r.get();
   switch (r->kind_) {
-    case Kind::Document: t->cap = settings_.documentBytes; break;
+    case Kind::Document:
+      t->cap = settings_.documentBytes;
+      break;
     case Kind::Bytes:
-    case Kind::Picture: t->cap = settings_.pictureBytes; break;
-    case Kind::Sound: t->cap = settings_.soundBytes; break;
+    case Kind::Picture:
+      t->cap = settings_.pictureBytes;
+      break;
+    case Kind::Sound:
+      t->cap = settings_.soundBytes;
+      break;
   }
   CURL* e = t->easy = curl_easy_init();
   if (!e) {
@@ -272,7 +279,9 @@ RequestPtr Client::start(RequestPtr r, const Conditions& when, const std::string
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(settings_.stallSeconds) + 5);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "Velmora/" "3.08");
+  curl_easy_setopt(e, CURLOPT_USERAGENT,
+                   "Velmora/"
+                   "3.08");
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Request::Transfer::onBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -282,8 +291,7 @@ RequestPtr Client::start(RequestPtr r, const Conditions& when, const std::string
   if (!when.etag.empty())
     t->headers = curl_slist_append(t->headers, ("If-None-Match: " + when.etag).c_str());
   if (!when.lastModified.empty())
-    t->headers =
-        curl_slist_append(t->headers, ("If-Modified-Since: " + when.lastModified).c_str());
+    t->headers = curl_slist_append(t->headers, ("If-Modified-Since: " + when.lastModified).c_str());
   if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
   if (postBody) {
     t->postBody = *postBody;
@@ -385,8 +393,8 @@ void Client::finish(Request& r, int code) {
   } else if (r.status_ >= 400) {
     r.error_ = r.url_ + ": status " + std::to_string(r.status_);
   }
-  const bool decode = r.error_.empty() && r.status_ != 304 &&
-                      (r.kind_ == Kind::Picture || r.kind_ == Kind::Sound);
+  const bool decode =
+      r.error_.empty() && r.status_ != 304 && (r.kind_ == Kind::Picture || r.kind_ == Kind::Sound);
   if (!r.error_.empty() || r.status_ == 304) r.body_.clear();
   if (!decode) {
     r.transfer_.reset();

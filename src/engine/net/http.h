@@ -44,9 +44,9 @@ struct Settings {
   std::uint64_t documentBytes = 8u << 20;
   std::uint64_t pictureBytes = 32u << 20;  // also the cap of Kind::Bytes
   std::uint64_t soundBytes = 32u << 20;
-  std::string caFile;            // extra trusted CA certificates (PEM), beside the system's
-  bool allowFileUrls = false;    // file:// addresses (local mode reads a packaged tree)
-  long maxHostConnections = 8;   // parallel connections per host
+  std::string caFile;           // extra trusted CA certificates (PEM), beside the system's
+  bool allowFileUrls = false;   // file:// addresses (local mode reads a packaged tree)
+  long maxHostConnections = 8;  // parallel connections per host
   long maxTotalConnections = 32;
   // Longest wait for network activity per poll while transfers are running. 0 for a window
   // paced by its display; the headless backend waits so that its simulated clock does not

@@ -81,7 +81,7 @@ class SdlRenderer : public Renderer {
   long long prescaleMinPixels_ = 0;
   std::uint64_t useClock_ = 0;
   std::uint64_t frame_ = 0;
-  long long bandBudget_ = 0;  // pixels of pre-scaled copies still to be made this frame
+  long long bandBudget_ = 0;       // pixels of pre-scaled copies still to be made this frame
   SDL_Texture* stream_ = nullptr;  // scratch for pictures drawn by hand on the software renderer
   int streamW_ = 0, streamH_ = 0;
   std::vector<std::uint8_t> scratch_;

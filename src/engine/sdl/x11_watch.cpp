@@ -20,7 +20,8 @@ std::atomic<int> reported{0};
 // server took away is expected; any other is logged, and the game goes on.
 int onXError(Display* display, XErrorEvent* e) {
   const unsigned long id = watched.load();
-  if (id != 0 && e->resourceid == id && (e->error_code == BadWindow || e->error_code == BadDrawable))
+  if (id != 0 && e->resourceid == id &&
+      (e->error_code == BadWindow || e->error_code == BadDrawable))
     gone.store(true);
   if (!gone.load() && reported.fetch_add(1) < 5) {
     char text[256] = {};

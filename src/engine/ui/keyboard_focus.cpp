@@ -123,7 +123,8 @@ std::vector<size_t> readingOrder(const std::vector<Rect>& rects) {
       rowStart = it;
     }
   }
-  std::stable_sort(rowStart, idx.end(), [&](size_t a, size_t b) { return rects[a].x < rects[b].x; });
+  std::stable_sort(rowStart, idx.end(),
+                   [&](size_t a, size_t b) { return rects[a].x < rects[b].x; });
   return idx;
 }
 
@@ -170,8 +171,8 @@ bool moveInOrder(int dir, bool withinList) {
     focusOn(dir > 0 ? all.front() : all.back());
     return true;
   }
-  auto at = std::find_if(all.begin(), all.end(),
-                         [](const Found& f) { return f.element == focused; });
+  auto at =
+      std::find_if(all.begin(), all.end(), [](const Found& f) { return f.element == focused; });
   if (at == all.end()) {
     focused = nullptr;
     return moveInOrder(dir, false);
@@ -179,11 +180,12 @@ bool moveInOrder(int dir, bool withinList) {
   if (withinList && at->scroll) {
     ScrollRect* list = at->scroll;
     std::erase_if(all, [list](const Found& f) { return f.scroll != list; });
-    at = std::find_if(all.begin(), all.end(),
-                      [](const Found& f) { return f.element == focused; });
+    at = std::find_if(all.begin(), all.end(), [](const Found& f) { return f.element == focused; });
     const long i = (at - all.begin()) + dir;
-    if (i >= 0 && i < long(all.size())) focusOn(all[size_t(i)]);
-    else focusOn(*at);  // the ends of a list stop the arrows
+    if (i >= 0 && i < long(all.size()))
+      focusOn(all[size_t(i)]);
+    else
+      focusOn(*at);  // the ends of a list stop the arrows
     return true;
   }
   const long n = long(all.size());

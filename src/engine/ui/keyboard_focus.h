@@ -1,11 +1,11 @@
 // Keyboard use of the interface. Tab and Shift+Tab (Key::BackTab) move a visible focus frame
 // over the elements a press could reach now (interactable, shown, not covered by a panel above
-// them, something of them drawn: a hidden tap zone is left out), in reading order: rows from the top, left to right in a row; the items of a scroll
-// area count as one block at the place of the area. Arrows move within a list (the items of a
-// scroll area) and within a toggle group (turning the toggle on), change a slider, and
-// elsewhere move like Tab. Enter or Space activates the focused element: clicks a button,
-// flips a toggle, starts editing a text input. Escape runs the back action of the panel on top
-// (engine/ui/back_action.h).
+// them, something of them drawn: a hidden tap zone is left out), in reading order: rows from the
+// top, left to right in a row; the items of a scroll area count as one block at the place of the
+// area. Arrows move within a list (the items of a scroll area) and within a toggle group (turning
+// the toggle on), change a slider, and elsewhere move like Tab. Enter or Space activates the
+// focused element: clicks a button, flips a toggle, starts editing a text input. Escape runs the
+// back action of the panel on top (engine/ui/back_action.h).
 //
 // There is no focus until a key asks for one; a press of the pointer, or the focused element
 // going away (its panel hidden or covered), ends it, and the next Tab starts from the first

@@ -41,8 +41,7 @@ void buildMediaCanvases(eng::Scene& scene) {
   camObj.transform().setLocalPosition({0, 0, -10});
   auto& cam = camObj.addComponent<eng::Camera>();
   cam.targetTexture = state::BuildCache::get<Target>("live board view target", "800x600", [&] {
-                        return Target{std::make_shared<eng::Texture>(int(window.x),
-                                                                     int(window.y))};
+                        return Target{std::make_shared<eng::Texture>(int(window.x), int(window.y))};
                       })->picture;
   cam.depth = 1;
   cam.setEnabled(false);
