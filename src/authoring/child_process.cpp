@@ -1,12 +1,37 @@
 #include "authoring/child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 namespace authoring {
+
+pid_t startChild(const std::vector<std::string>& args, const std::filesystem::path& log,
+                 const std::vector<std::string>& fallbacks) {
+  std::vector<std::string> owned = args;
+  std::vector<char*> argv;
+  for (auto& a : owned) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string logPath = log.string();
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid < 0 ? -1 : pid;
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(1);  // the parent ended before the line above
+  const int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  if (fd >= 0) {
+    dup2(fd, 1);
+    dup2(fd, 2);
+  }
+  execvp(argv[0], argv.data());
+  for (const std::string& f : fallbacks) execv(f.c_str(), argv.data());
+  _exit(127);
+}
 
 void stopChild(pid_t& pid, int signal) {
   if (pid <= 0) return;

@@ -1,9 +1,19 @@
-// Ending a server process this program started (nginx, php-fpm).
+// Starting and ending the server processes this program runs (nginx, php-fpm).
 #pragma once
 
 #include <sys/types.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace authoring {
+
+// Starts `args` (the program first, looked up on PATH, then at each of `fallbacks`) with its
+// output appended to `log`; the child ends with this process, even when it is killed. Returns
+// the child's id, or -1 when it could not be forked.
+pid_t startChild(const std::vector<std::string>& args, const std::filesystem::path& log,
+                 const std::vector<std::string>& fallbacks = {});
 
 // Sends `signal` to `pid`, waits up to five seconds for it to end, then kills it; `pid` becomes
 // -1. Does nothing when `pid` is not above 0.

@@ -1,11 +1,9 @@
 #include "authoring/local_server.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,20 +23,8 @@ namespace {
 
 // Runs a program with fixed arguments (no shell) and waits; output goes to `logFile`.
 bool runProgram(const std::vector<std::string>& args, const fs::path& logFile) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = fork();
+  const pid_t pid = startChild(args, logFile);
   if (pid < 0) return false;
-  if (pid == 0) {
-    int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      dup2(fd, 2);
-    }
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -204,26 +190,9 @@ std::optional<std::string> LocalServer::start(const ServerOptions& o) {
     const fs::path log = dir_ / "nginx.out";
     const std::string prefix = dir_.string() + "/", confText = conf.string(),
                       err = (dir_ / "error.log").string();
-    std::vector<std::string> args = {"nginx", "-p", prefix, "-c", confText, "-e", err};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t parent = getpid();
-    pid_t pid = fork();
+    const pid_t pid =
+        startChild({"nginx", "-p", prefix, "-c", confText, "-e", err}, log, {"/usr/sbin/nginx"});
     if (pid < 0) return "cannot start nginx";
-    if (pid == 0) {
-      // nginx ends with this process, even when it is killed.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      if (getppid() != parent) _exit(1);
-      int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-      if (fd >= 0) {
-        dup2(fd, 1);
-        dup2(fd, 2);
-      }
-      execvp("nginx", argv.data());
-      execv("/usr/sbin/nginx", argv.data());
-      _exit(127);
-    }
     pid_ = pid;
     for (int i = 0; i < 500; ++i) {
       int status = 0;

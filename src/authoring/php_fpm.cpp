@@ -1,9 +1,7 @@
 #include "authoring/php_fpm.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,25 +120,9 @@ std::optional<std::string> PhpFpm::start(const fs::path& dir) {
   std::vector<std::string> args = {program,       "--nodaemonize", "--fpm-config",
                                    conf.string(), "--php-ini",     "/dev/null"};
   if (root) args.push_back("--allow-to-run-as-root");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   const fs::path log = dir_ / "php-fpm.out";
-  const pid_t parent = getpid();
-  pid_t pid = fork();
+  const pid_t pid = startChild(args, log);
   if (pid < 0) return "cannot start php-fpm";
-  if (pid == 0) {
-    // php-fpm ends with this process, even when it is killed.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(1);
-    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      dup2(fd, 2);
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
   pid_ = pid;
   for (int i = 0; i < 500; ++i) {
     int status = 0;
