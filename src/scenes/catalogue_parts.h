@@ -7,6 +7,8 @@
 #include <string>
 
 #include "catalog/info_games.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
 #include "engine/ui/back_action.h"
 #include "engine/ui/builders.h"
 #include "state/my_language.h"
@@ -50,6 +52,22 @@ struct Keyed {
     return b;
   }
 };
+
+// The scene's canvas over the catalogue background; returns the canvas's object.
+inline eng::GameObject& backdrop(eng::Scene& scene, const std::string& canvasName) {
+  eng::GameObject& root = ui::makeCanvas(scene, canvasName, 10).gameObject();
+  ui::makeImage(root, "fon", ui::Place::fill(), eng::resources().texture("ui/background"),
+                {120, 130, 150, 255});
+  return root;
+}
+
+// The full-screen panel shown while a catalogue or a game loads.
+inline eng::GameObject& loadingPanel(Keyed& k, ui::Parent root) {
+  eng::GameObject& load =
+      ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
+  k.label(load, "000_loadingText", 60, ui::Place::center({1200, 120}));
+  return load;
+}
 
 inline ui::Place backPlace() {
   return ui::Place::at(ui::anchor::Bottom, {0, 36}, kBackButton);

@@ -96,10 +96,7 @@ eng::GameObject& dialog(ui::Parent parent, const std::string& name) {
 
 void buildSelectScene(eng::Scene& scene) {
   ensureSoundManager();
-  ui::Canvas& canvas = ui::makeCanvas(scene, "CanvasSelect", 10);
-  eng::GameObject& root = canvas.gameObject();
-  ui::makeImage(root, "fon", ui::Place::fill(), eng::resources().texture("ui/background"),
-                {120, 130, 150, 255});
+  eng::GameObject& root = backdrop(scene, "CanvasSelect");
 
   // The logic object: SelectLogic first, so that it has its panels when the catalogue reader
   // reports (they may start in either order all the same).
@@ -110,10 +107,7 @@ void buildSelectScene(eng::Scene& scene) {
   auto& language = root.addComponent<MyLanguage>();
   Keyed k{language};
 
-  eng::GameObject& load =
-      ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
-  k.label(load, "000_loadingText", 60, ui::Place::center({1200, 120}));
-  logic.canvasLoad = &load;
+  logic.canvasLoad = &loadingPanel(k, root);
 
   logic.canvasGeneralMenu = &ui::makeRect(root, "canvasGeneralMenu");
   buildMainMenu(k, logic, *logic.canvasGeneralMenu);
@@ -170,7 +164,7 @@ void buildSelectScene(eng::Scene& scene) {
   logicObj.addComponent<LoadSelectXML>();
   logic.fillSlots();
   for (eng::GameObject* panel : logic.arrCanvas)
-    if (panel && panel != &load) panel->setActive(false);
+    if (panel && panel != logic.canvasLoad) panel->setActive(false);
   fail.setActive(false);
 }
 

@@ -147,10 +147,7 @@ void buildDirectPanel(Keyed& k, SelectServerLogic& logic, eng::GameObject& panel
 
 void buildSelectServerScene(eng::Scene& scene) {
   ensureSoundManager();
-  ui::Canvas& canvas = ui::makeCanvas(scene, "CanvasSelectServer", 10);
-  eng::GameObject& root = canvas.gameObject();
-  ui::makeImage(root, "fon", ui::Place::fill(), eng::resources().texture("ui/background"),
-                {120, 130, 150, 255});
+  eng::GameObject& root = backdrop(scene, "CanvasSelectServer");
 
   eng::GameObject& logicObj = scene.create("SelectServerLogic");
   auto& logic = logicObj.addComponent<SelectServerLogic>();
@@ -160,10 +157,7 @@ void buildSelectServerScene(eng::Scene& scene) {
   auto& language = root.addComponent<MyLanguage>();
   Keyed k{language};
 
-  eng::GameObject& load =
-      ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
-  k.label(load, "000_loadingText", 60, ui::Place::center({1200, 120}));
-  logic.canvasLoad = &load;
+  logic.canvasLoad = &loadingPanel(k, root);
 
   logic.canvasServerMenu = &ui::makeRect(root, "canvasServerMenu");
   buildServerPanel(k, logic, servers, *logic.canvasServerMenu);
@@ -199,7 +193,7 @@ void buildSelectServerScene(eng::Scene& scene) {
 
   logic.fillSlots();
   for (eng::GameObject* panel : logic.arrCanvas)
-    if (panel && panel != &load) panel->setActive(false);
+    if (panel && panel != logic.canvasLoad) panel->setActive(false);
 }
 
 void registerSelectServerScene() {
