@@ -79,17 +79,26 @@ GameCache::GameCache(const std::string& server, const std::string& id, const std
 eng::net::Conditions GameCache::conditions(const std::string& file) const {
   auto it = index_.find(file);
   if (it == index_.end()) return {};
-  return {it->second.etag, it->second.lastModified};
+  return {it->second.etag, it->second.lastModified, keptCopy(file)};
+}
+
+std::function<std::optional<std::vector<std::uint8_t>>()> GameCache::keptCopy(
+    const std::string& file) const {
+  auto it = index_.find(file);
+  if (it == index_.end()) return [] { return std::optional<std::vector<std::uint8_t>>(); };
+  return [path = folder_ / file, entry = it->second]() -> std::optional<std::vector<std::uint8_t>> {
+    auto bytes = eng::readFile(path);
+    if (!bytes || bytes->size() != entry.size || sha256Hex(*bytes) != entry.sha256)
+      return std::nullopt;
+    return bytes;
+  };
 }
 
 std::optional<std::vector<std::uint8_t>> GameCache::read(const std::string& file) const {
-  auto it = index_.find(file);
-  if (it == index_.end()) return std::nullopt;
-  auto bytes = eng::readFile(folder_ / file);
-  if (!bytes || bytes->size() != it->second.size || sha256Hex(*bytes) != it->second.sha256) {
+  if (!index_.count(file)) return std::nullopt;
+  auto bytes = keptCopy(file)();
+  if (!bytes)
     eng::log("cache: " + file + " of " + folder_.filename().string() + " no longer matches");
-    return std::nullopt;
-  }
   return bytes;
 }
 

@@ -79,18 +79,33 @@ LoadWWW::Got LoadWWW::settle(eng::net::Request& r, const std::string& file) {
   keep.etag = r.etag();
   keep.lastModified = r.lastModified();
   if (r.notModified()) {
-    auto bytes = cache_ ? cache_->read(file) : std::nullopt;
-    if (!bytes) {
+    const eng::net::Conditions was = conditions(file);
+    if (!was.keptCopy) {  // not cached after all
       g.refetch = true;
       return g;
     }
-    const eng::net::Conditions was = cache_->conditions(file);
     if (keep.etag.empty()) keep.etag = was.etag;
     if (keep.lastModified.empty()) keep.lastModified = was.lastModified;
     keep.keep = true;
+    if (r.kind() == eng::net::Kind::Picture || r.kind() == eng::net::Kind::Sound) {
+      // The client read and decoded the kept copy off the main thread.
+      if (!r.texture() && !r.clip()) {
+        eng::log("cache: " + file + " no longer matches or does not decode; fetched again");
+        g.refetch = true;
+        return g;
+      }
+      g.ok = true;
+      g.texture = r.texture();
+      g.clip = r.clip();
+    } else {
+      auto bytes = cache_->read(file);
+      if (!bytes) {
+        g.refetch = true;
+        return g;
+      }
+      g = decoded(std::move(*bytes), r.kind(), file);
+    }
     ++unchanged_;
-    g = decoded(std::move(*bytes), r.kind(), file);
-    if (!g.ok) return g;
   } else {
     g.ok = true;
     g.texture = r.texture();

@@ -5,6 +5,8 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -156,6 +158,42 @@ TEST_F(HttpTest, ConditionalRequestOfAnUnchangedFileAnswersNotModified) {
   ASSERT_TRUE(finish(*changed));
   EXPECT_EQ(changed->status(), 200);
   EXPECT_EQ(changed->text(), "<changed/>");
+}
+
+TEST_F(HttpTest, APictureAnsweredNotModifiedIsDecodedFromItsKeptCopyOrComesWithNothing) {
+  const std::string jpg = fileBytes("Resources/Q73100002/images/fish.jpg");
+  web->put("k/pic.jpg", jpg);
+  auto first = getPicture(url("k/pic.jpg"));
+  ASSERT_TRUE(finish(*first));
+  ASSERT_TRUE(first->ok()) << first->error();
+  using Copy = std::optional<std::vector<std::uint8_t>>;
+  struct Case {
+    const char* what;
+    std::function<Copy()> keptCopy;
+    bool picture;
+  };
+  const std::vector<Case> cases = {
+      {"the kept copy", [&] { return Copy(std::vector<std::uint8_t>(jpg.begin(), jpg.end())); },
+       true},
+      {"a copy that is gone", [] { return Copy(); }, false},
+      {"a copy that does not decode",
+       [] {
+         return Copy(std::vector<std::uint8_t>{'x', 'y'});
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    auto again = getPicture(url("k/pic.jpg"), {first->etag(), first->lastModified(), c.keptCopy});
+    ASSERT_TRUE(finish(*again)) << c.what;
+    EXPECT_TRUE(again->ok()) << c.what << ": " << again->error();
+    EXPECT_TRUE(again->notModified()) << c.what;
+    EXPECT_TRUE(again->bytes().empty()) << c.what;
+    ASSERT_EQ(bool(again->texture()), c.picture) << c.what;
+    if (c.picture) {
+      EXPECT_EQ(again->texture()->width(), first->texture()->width());
+      EXPECT_EQ(again->texture()->name, "pic.jpg");
+    }
+  }
 }
 
 TEST_F(HttpTest, LocalModeReadsFileUrls) {

@@ -27,6 +27,7 @@ namespace {
 struct DecodeJob {
   Kind kind;
   std::vector<std::uint8_t> bytes;
+  std::function<std::optional<std::vector<std::uint8_t>>()> read;  // the kept copy, on a 304
   TexturePtr texture;
   ClipPtr clip;
   std::atomic<bool> cancelled{false};
@@ -69,7 +70,11 @@ class DecodePool {
         job = std::move(queue_.front());
         queue_.pop_front();
       }
-      if (!job->cancelled) {
+      if (!job->cancelled && job->read) {
+        job->bytes = job->read().value_or(std::vector<std::uint8_t>{});
+        job->read = nullptr;
+      }
+      if (!job->cancelled && !job->bytes.empty()) {
         if (job->kind == Kind::Picture)
           job->texture = Texture::decode(job->bytes);
         else
@@ -123,6 +128,7 @@ struct Request::Transfer {
   bool overCap = false;
   char errorText[CURL_ERROR_SIZE] = {};
   std::shared_ptr<DecodeJob> job;
+  std::function<std::optional<std::vector<std::uint8_t>>()> keptCopy;
   Request* owner = nullptr;
   // When a byte last arrived (or the transfer started). curl's own low-speed check averages
   // over several seconds, so a stall is timed here.
@@ -293,6 +299,7 @@ RequestPtr Client::start(RequestPtr r, const Conditions& when, const std::string
   if (!when.lastModified.empty())
     t->headers = curl_slist_append(t->headers, ("If-Modified-Since: " + when.lastModified).c_str());
   if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  if (!when.etag.empty() || !when.lastModified.empty()) t->keptCopy = when.keptCopy;
   if (postBody) {
     t->postBody = *postBody;
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
@@ -360,10 +367,13 @@ void Client::poll() {
       ++i;
       continue;
     }
-    r->body_ = std::move(job->bytes);
+    r->body_ = r->status_ == 304 ? std::vector<std::uint8_t>{} : std::move(job->bytes);
     r->texture_ = std::move(job->texture);
     r->clip_ = std::move(job->clip);
-    if (!r->texture_ && !r->clip_) {
+    if (!r->texture_ && !r->clip_ && r->status_ == 304) {
+      // The kept copy was gone or did not decode: notModified() with nothing, for the caller
+      // to ask again.
+    } else if (!r->texture_ && !r->clip_) {
       r->error_ = r->url_ + (r->kind_ == Kind::Picture ? ": not a picture" : ": not a sound");
       r->body_.clear();
     } else if (r->texture_)
@@ -393,8 +403,8 @@ void Client::finish(Request& r, int code) {
   } else if (r.status_ >= 400) {
     r.error_ = r.url_ + ": status " + std::to_string(r.status_);
   }
-  const bool decode =
-      r.error_.empty() && r.status_ != 304 && (r.kind_ == Kind::Picture || r.kind_ == Kind::Sound);
+  const bool decode = r.error_.empty() && (r.status_ != 304 || t.keptCopy) &&
+                      (r.kind_ == Kind::Picture || r.kind_ == Kind::Sound);
   if (!r.error_.empty() || r.status_ == 304) r.body_.clear();
   if (!decode) {
     r.transfer_.reset();
@@ -406,6 +416,7 @@ void Client::finish(Request& r, int code) {
   t.job = std::make_shared<DecodeJob>();
   t.job->kind = r.kind_;
   t.job->bytes = std::move(r.body_);
+  if (r.status_ == 304) t.job->read = std::move(t.keptCopy);
   r.body_.clear();
   decoding_.push_back(&r);
   DecodePool::get().push(t.job);

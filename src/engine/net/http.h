@@ -23,7 +23,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +60,10 @@ struct Settings {
 struct Conditions {
   std::string etag;          // If-None-Match
   std::string lastModified;  // If-Modified-Since, as the server sent it
+  // Reads the copy kept from the earlier answer, or gives nothing when it is gone or damaged.
+  // On a 304 for a picture or a sound it is called on a decode worker and what it gives is
+  // decoded there, as a fresh body would be, so it must hold copies of all it reads.
+  std::function<std::optional<std::vector<std::uint8_t>>()> keptCopy;
 };
 
 class Client;
@@ -74,6 +80,8 @@ class Request : public AsyncOperation {
   bool ok() const { return done_ && error_.empty(); }
   const std::string& error() const { return error_; }  // for the log only
   long status() const { return status_; }              // 0 for file:// and failures
+  // A picture or sound answered 304 has the kept copy's texture() or clip(), or neither when
+  // the copy was gone, damaged or did not decode: ask again without conditions then.
   bool notModified() const { return status_ == 304; }
   // The server was never reached: its name did not resolve, the connection was refused, or
   // connecting timed out.
