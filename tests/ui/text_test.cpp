@@ -267,6 +267,23 @@ TEST_F(TextLayout, HostileTextNeverBreaksTheRenderer) {
   EXPECT_LE(eng::text::measure("wide", s).x, 4096);
 }
 
+TEST_F(TextLayout, FontsOfManySizesAreNotAllKeptOpen) {
+  // Every size from 1 to 120 in one text, drawn outlined: each needs two fonts of its own.
+  std::string sizes;
+  for (int i = 1; i <= 120; ++i) sizes += "<size=" + std::to_string(i) + ">a";
+  eng::text::Style s;
+  s.outline = true;
+  s.outlineWidth = 1;
+  s.wrapWidth = 4000;
+  const eng::Vec2 first = eng::text::measure(sizes, s);
+  eng::text::render(sizes, s);
+  const eng::Vec2 small = eng::text::measure("small", s);
+  EXPECT_LE(eng::text::openFonts(), 70u);
+  // Fonts closed and opened again measure the same.
+  EXPECT_EQ(eng::text::measure(sizes, s).x, first.x);
+  EXPECT_EQ(eng::text::measure("small", s).x, small.x);
+}
+
 TEST_F(TextLayout, GlintTintsEachCharacterTowardsItsCorners) {
   eng::text::Style s;
   s.size = 60;

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <map>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -27,14 +29,24 @@ constexpr int kMaxPixelSize = 512;
 constexpr int kMaxPictureWidth = 4096;
 constexpr int kMaxPictureHeight = 8192;
 
+// Open fonts by pixel size, boldness and outline. Rich text can ask for any size up to the
+// cap and any outline, so the fonts kept open are bounded: one call may open as many as its
+// text asks for, and trim(), at the start of the next call, closes the least recently used
+// beyond kKeptFonts. No call holds a font across calls, so none is closed under it.
 struct FontCache {
+  static constexpr size_t kKeptFonts = 64;
+  struct Open {
+    TTF_Font* font = nullptr;
+    std::uint64_t used = 0;
+  };
   bool initialised = false;
   bool failed = false;
   std::string regularPath, boldPath;
-  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;  // pixel size, bold, outline
+  std::map<std::tuple<int, bool, int>, Open> fonts;  // pixel size, bold, outline
+  std::uint64_t clock = 0;
 
   ~FontCache() {
-    for (auto& [k, f] : fonts) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts) TTF_CloseFont(f.font);
     fonts.clear();
     if (initialised) TTF_Quit();
   }
@@ -76,7 +88,10 @@ struct FontCache {
     if (!init()) return nullptr;
     px = std::clamp(px, 1, kMaxPixelSize);
     auto key = std::make_tuple(px, bold, outline);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (auto it = fonts.find(key); it != fonts.end()) {
+      it->second.used = ++clock;
+      return it->second.font;
+    }
     TTF_Font* f = TTF_OpenFont((bold ? boldPath : regularPath).c_str(), px);
     if (!f) {
       log(std::string("text: cannot open font: ") + TTF_GetError());
@@ -84,8 +99,24 @@ struct FontCache {
     }
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(f, outline);
-    fonts[key] = f;
+    fonts[key] = {f, ++clock};
     return f;
+  }
+
+  void trim() {
+    if (fonts.size() <= kKeptFonts) return;
+    std::vector<std::uint64_t> uses;
+    for (const auto& [k, f] : fonts) uses.push_back(f.used);
+    std::nth_element(uses.begin(), uses.end() - kKeptFonts, uses.end());
+    const std::uint64_t keepFrom = *(uses.end() - kKeptFonts);
+    for (auto it = fonts.begin(); it != fonts.end();) {
+      if (it->second.used < keepFrom) {
+        TTF_CloseFont(it->second.font);
+        it = fonts.erase(it);
+      } else {
+        ++it;
+      }
+    }
   }
 };
 
@@ -682,6 +713,7 @@ std::string plain(std::string_view rich) {
 }
 
 TexturePtr render(std::string_view rich, const Style& style) {
+  fonts().trim();
   LabelCache& c = cache();
   std::string key = cacheKey(rich, style);
   if (auto it = c.index.find(key); it != c.index.end()) {
@@ -700,6 +732,7 @@ TexturePtr render(std::string_view rich, const Style& style) {
 }
 
 Vec2 measure(std::string_view rich, const Style& style) {
+  fonts().trim();
   Layout l = layout(rich, style);
   return {float(l.width), float(l.height)};
 }
@@ -708,12 +741,14 @@ float prefixWidth(std::string_view literal, size_t codePoints, const Style& styl
   size_t end = literal.find('\n');
   if (end != std::string_view::npos) literal = literal.substr(0, end);
   size_t bytes = byteOffset(literal, codePoints);
+  fonts().trim();
   TTF_Font* f = fonts().get(pixels(style.size, style.scale), style.bold, 0);
   return float(textWidth(f, std::string(literal.substr(0, bytes))));
 }
 
 CaretPlace caretPlace(std::string_view literal, size_t index, const Style& style) {
   CaretPlace out;
+  fonts().trim();
   TTF_Font* f = fonts().get(pixels(style.size, style.scale), style.bold, 0);
   if (!f) return out;
   out.lineHeight = float(TTF_FontLineSkip(f));
@@ -755,6 +790,10 @@ CaretPlace caretPlace(std::string_view literal, size_t index, const Style& style
   out.x = x0 + float(textWidth(f, std::string(literal.substr(
                                       from, lineStart + std::clamp(at, line->from, to) - from))));
   return out;
+}
+
+size_t openFonts() {
+  return fonts().fonts.size();
 }
 
 size_t cachedLabels() {

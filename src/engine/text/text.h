@@ -74,6 +74,8 @@ CaretPlace caretPlace(std::string_view literal, size_t index, const Style& style
 // Pictures rendered so far that are still cached; for tests and benchmarks.
 size_t cachedLabels();
 void clearCache();
+// Fonts open now (sizes, boldness and outlines); for tests.
+size_t openFonts();
 // False when no font could be opened (render() then returns nullptr).
 bool fontAvailable();
 
