@@ -15,8 +15,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "engine/headless/headless.h"
 #include "engine/render/components.h"
 #include "engine/render/offscreen_renderer.h"
+#include "engine/ui/canvas.h"
 #include "game_setup.h"
 #include "session/session.h"
 
@@ -60,6 +64,40 @@ struct Times {
   }
 };
 
+// What a frame shows beyond the still board: "zoom/pan", "die" (the die moves or turns), and
+// the active panels of the shown canvases, by name.
+std::string frameKind(bool moved, eng::Mat4& lastDie) {
+  std::string kind = moved ? "zoom/pan" : "";
+  auto add = [&kind](const std::string& what) { kind += (kind.empty() ? "" : " + ") + what; };
+  if (eng::GameObject* die = eng::find("transfKubik")) {
+    const eng::Mat4 now = die->transform().localToWorld();
+    if (std::memcmp(&now, &lastDie, sizeof now) != 0) add("die");
+    lastDie = now;
+  }
+  for (eng::ui::Canvas* c : eng::ui::Canvas::shownRoots())
+    for (const eng::Transform* child : c->transform().children())
+      if (child->gameObject().activeSelf()) add(child->gameObject().name());
+  return kind.empty() ? "board still" : kind;
+}
+
+// The kinds of the slowest frames: how many of the frames over `threshold` ms each kind has, and
+// the median and slowest frame of each kind.
+void printSlowKinds(const std::vector<double>& ms, const std::vector<std::string>& kinds,
+                    double threshold) {
+  std::map<std::string, std::vector<double>> all, slow;
+  for (size_t i = 0; i < ms.size(); ++i) {
+    all[kinds[i]].push_back(ms[i]);
+    if (ms[i] > threshold) slow[kinds[i]].push_back(ms[i]);
+  }
+  std::printf("Frames over %.2f ms (CPU) by what they show: slow / all, median of all, slowest\n",
+              threshold);
+  for (auto& [kind, every] : all) {
+    std::sort(every.begin(), every.end());
+    std::printf("  %5zu / %6zu  %6.2f ms  %6.2f ms  %s\n", slow[kind].size(), every.size(),
+                at(every, 0.5), every.back(), kind.c_str());
+  }
+}
+
 void BM_RenderWholeGame(benchmark::State& st) {
   if (!bench::loadGameOnce()) {
     st.SkipWithError("the game cannot be loaded");
@@ -74,11 +112,13 @@ void BM_RenderWholeGame(benchmark::State& st) {
   Times wall, cpu, still, moving;
   const char* cap = std::getenv("VELMORA_BENCH_FRAMES");
   const size_t maxFrames = cap ? std::strtoull(cap, nullptr, 10) : 0;
+  std::vector<std::string> kinds;
   std::uint64_t seed = 1;
   for (auto _ : st) {
     session::replay(bench::computerGame(seed++));
     r.drawFrame();  // uploads
     eng::Vec3 lastScale, lastPlace;
+    eng::Mat4 lastDie;
     while (session::playState().winner == 0 && eng::time().time < 7200 &&
            (maxFrames == 0 || wall.ms.size() < maxFrames)) {
       h.step();
@@ -101,7 +141,13 @@ void BM_RenderWholeGame(benchmark::State& st) {
       wall.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       cpu.ms.push_back(c1 - c0);
       (moved ? moving : still).ms.push_back(c1 - c0);
+      kinds.push_back(frameKind(moved, lastDie));
     }
+  }
+  {
+    std::vector<double> sorted = cpu.ms;
+    std::sort(sorted.begin(), sorted.end());
+    printSlowKinds(cpu.ms, kinds, at(sorted, 0.99));
   }
   session::endPlay();
   wall.report(st, "");

@@ -11,6 +11,7 @@
 #include "engine/render/demo_scene.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/offscreen_renderer.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/world.h"
 #include "support/fixture.h"
 
@@ -728,4 +729,76 @@ TEST_F(RenderTest, ShadowUnderAnOpaqueBoardDrawsTheSameAsTheWholeShadow) {
       step();
     }
   }
+}
+
+// Pictures drawn by hand are written straight into the screen's surface when the renderer
+// knows it: the result must be the very pixels SDL's own copies give through a scratch
+// picture, for the off-screen surface's channel order and for the window's.
+TEST_F(RenderTest, PixelsWrittenStraightIntoTheScreenMatchSdlsOwnCopies) {
+  constexpr int kW = 400, kH = 300;
+  auto pattern = [](int w, int h, bool translucent) {
+    auto t = std::make_shared<eng::Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        auto* p = &t->pixels()[(size_t(y) * w + x) * 4];
+        p[0] = std::uint8_t(x * 3), p[1] = std::uint8_t(y * 5), p[2] = std::uint8_t(x ^ y);
+        // Every alpha, including the fully transparent and opaque ends.
+        p[3] = translucent ? std::uint8_t((x + y * 7) & 255) : 255;
+      }
+    t->touch();
+    return t;
+  };
+  auto backdrop = pattern(kW, kH, false), glass = pattern(64, 48, true),
+       photo = pattern(90, 70, false);
+  auto draw = [&](eng::SdlRenderer& r) {
+    r.drawTexture(*backdrop, {0, 0, kW, kH}, {255, 255, 255, 255});
+    r.fillRect({-20.5f, 10.2f, 350.f, 250.f}, {200, 40, 90, 120});  // large translucent fill
+    // Turned: drawn by the scanline filler, tinted, translucent and opaque.
+    const eng::Vec2 turned[4] = {{60, 40}, {230, 80}, {190, 250}, {20, 210}};
+    r.drawQuad(glass.get(), turned, {255, 200, 180, 230});
+    const eng::Vec2 turned2[4] = {{250, 20}, {390, 60}, {350, 200}, {210, 160}};
+    r.drawQuad(photo.get(), turned2, {180, 255, 255, 255});
+    // Scaled past the edges: resampled for the visible part only, blended and not.
+    r.drawTexture(*glass, {-40.3f, 150.6f, 300.f, 220.f}, {255, 255, 255, 255});
+    r.drawTexture(*photo, {280.2f, -60.f, 190.f, 150.f}, {255, 255, 255, 255});
+    r.drawTexture(*photo, {150.f, 200.f, 300.f, 200.f}, {255, 255, 255, 160});
+  };
+  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_ARGB8888),
+                        Uint32(SDL_PIXELFORMAT_RGB888)})
+    for (bool prescaled : {false, true}) {
+      SDL_Surface* surface[2];
+      for (int i = 0; i < 2; ++i) {
+        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+        ASSERT_TRUE(surface[i]);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface[i]);
+        ASSERT_TRUE(sdl);
+        {
+          eng::SdlRenderer r(sdl);
+          if (i == 1) r.setScreenSurface(surface[i]);
+          // Pre-scaled copies are made over a few frames, then drawn 1:1.
+          r.setPrescaleMinPixels(prescaled ? 1 : 0);
+          for (int frame = 0; frame < (prescaled ? 12 : 1); ++frame) {
+            r.beginFrame();
+            draw(r);
+          }
+          SDL_RenderFlush(sdl);
+        }
+        SDL_DestroyRenderer(sdl);
+      }
+      const Uint32 mask = format == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+      int off = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          Uint32 a, b;
+          std::memcpy(
+              &a, static_cast<std::uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch + x * 4,
+              4);
+          std::memcpy(
+              &b, static_cast<std::uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch + x * 4,
+              4);
+          off += (a & mask) != (b & mask);
+        }
+      EXPECT_EQ(off, 0) << SDL_GetPixelFormatName(format) << (prescaled ? " pre-scaled" : "");
+      for (SDL_Surface* s : surface) SDL_FreeSurface(s);
+    }
 }

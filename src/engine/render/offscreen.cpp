@@ -19,6 +19,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) {
   sdl_ = SDL_CreateSoftwareRenderer(surface_);
   if (!sdl_) return;
   renderer_ = std::make_unique<SdlRenderer>(sdl_);
+  renderer_->setScreenSurface(surface_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

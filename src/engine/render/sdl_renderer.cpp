@@ -153,7 +153,100 @@ void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis
     t.apply(out + size_t(j) * pitch, vis.w);
   }
 }
+// Writing straight into the screen's surface. Pictures here are R, G, B, A in memory; the
+// window's surfaces are B, G, R, A (or B, G, R, unused).
+inline std::uint32_t redBlueSwapped(std::uint32_t p) {
+  return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+
+void storeRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n, bool bgr) {
+  if (!bgr) {
+    std::memcpy(dst, src, size_t(n) * 4);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t p;
+    std::memcpy(&p, src + size_t(i) * 4, 4);
+    p = redBlueSwapped(p);
+    std::memcpy(dst + size_t(i) * 4, &p, 4);
+  }
+}
+
+void swapRedBlue(std::uint8_t* row, int n) {
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t p;
+    std::memcpy(&p, row + size_t(i) * 4, 4);
+    p = redBlueSwapped(p);
+    std::memcpy(row + size_t(i) * 4, &p, 4);
+  }
+}
+
+// A row of a picture with its own alpha blended over the screen's pixels, with the arithmetic of
+// SDL's own blended copy into that surface (so the picture is the same as one drawn through a
+// scratch picture): into R, G, B, A each channel becomes (s * a >> 8) + (d * (255 - a) >> 8),
+// the alpha channel's s being 255; into B, G, R, A each becomes d + ((s - d) * a >> 8) and the
+// alpha a + (d * (255 - a) >> 8). Fully transparent pixels leave the screen as it is, opaque
+// ones are copied.
+void blendRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n, bool bgr) {
+  for (int i = 0; i < n; ++i, src += 4, dst += 4) {
+    const unsigned a = src[3];
+    if (a == 0) continue;
+    if (a == 255) {
+      storeRow(src, dst, 1, bgr);
+      continue;
+    }
+    const unsigned rest = 255 - a;
+    if (bgr) {
+      for (int k = 0; k < 3; ++k) {
+        const int d = dst[k];
+        dst[k] = std::uint8_t(((int(src[2 - k]) - d) * int(a) + (d << 8)) >> 8);
+      }
+      dst[3] = std::uint8_t(a + ((dst[3] * rest) >> 8));
+    } else {
+      for (int k = 0; k < 3; ++k)
+        dst[k] = std::uint8_t(((src[k] * a) >> 8) + ((dst[k] * rest) >> 8));
+      dst[3] = std::uint8_t(((255 * a) >> 8) + ((dst[3] * rest) >> 8));
+    }
+  }
+}
 }  // namespace
+
+// Where pixels drawn by hand go when they are written straight into the screen's surface: the
+// first pixel of the area, the distance between rows, and the channel order.
+struct SdlRenderer::Direct {
+  std::uint8_t* px;
+  int pitch;
+  bool bgr;
+};
+
+// Whether drawing goes straight to the screen's surface: not into a camera target, on the
+// software renderer, in a format written here.
+bool SdlRenderer::writesDirect() const {
+  if (!screen_ || !snap_ || !targets_.empty() || !screen_->pixels || SDL_MUSTLOCK(screen_) ||
+      screen_->format->BytesPerPixel != 4)
+    return false;
+  const Uint32 f = screen_->format->format;
+  return f == SDL_PIXELFORMAT_RGBA32 || screenIsBgr();
+}
+
+bool SdlRenderer::screenIsBgr() const {
+  const Uint32 f = screen_ ? screen_->format->format : 0;
+  return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
+}
+
+// The screen's surface at `area` (inside it), once what is queued has been drawn.
+bool SdlRenderer::direct(const SDL_Rect& area, Direct& out) {
+  if (!writesDirect()) return false;
+  const bool bgr = screenIsBgr();
+  if (area.x < 0 || area.y < 0 || area.w <= 0 || area.h <= 0 || area.x + area.w > screen_->w ||
+      area.y + area.h > screen_->h)
+    return false;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies under what is written now
+  out = {static_cast<std::uint8_t*>(screen_->pixels) + size_t(area.y) * size_t(screen_->pitch) +
+             size_t(area.x) * 4,
+         screen_->pitch, bgr};
+  return true;
+}
 
 struct SdlRenderer::State {
   std::unordered_set<SDL_Texture*> textures;
@@ -188,10 +281,12 @@ struct SdlRenderer::Gpu {
     int count;
     std::uint64_t frame;  // the last frame it was seen in
   };
+  // A copy being made: its rows are resampled a band at a time straight into its texture.
   struct Pending {
     Key key;
-    std::vector<std::uint8_t> px;
+    SDL_Texture* tex;
     int rowsDone;
+    bool bgr;  // in the window's B, G, R order (an opaque copy, copied 1:1 without converting)
   };
   std::vector<Copy> copies;
   std::vector<Sighting> sightings;
@@ -201,6 +296,7 @@ struct SdlRenderer::Gpu {
     if (auto s = owner.lock()) {
       s->forget(tex);
       for (Copy& c : copies) s->forget(c.tex);
+      for (Pending& p : pending) s->forget(p.tex);
     }
   }
 };
@@ -392,9 +488,14 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
       }
     }
   }
+  const SDL_Rect at{x0, y0, w, h};
+  if (Direct out; direct(at, out)) {
+    for (int y = 0; y < h; ++y)
+      blendRow(scratch_.data() + size_t(y) * w * 4, out.px + size_t(y) * out.pitch, w, out.bgr);
+    return true;
+  }
   const SDL_Rect part{0, 0, w, h};
   SDL_UpdateTexture(stream_, &part, scratch_.data(), w * 4);
-  const SDL_Rect at{x0, y0, w, h};
   SDL_RenderCopy(renderer_, stream_, &part, &at);
   // The scratch picture is reused by the next filled quad: draw this copy now, so that what
   // is queued later (the panels over the board) lands on top of it and not under it.
@@ -487,21 +588,41 @@ void SdlRenderer::drawVisible(const Texture& tex, const Gpu& g, const SDL_Rect& 
   SDL_Rect vis;
   if (d.w <= 0 || d.h <= 0 || !SDL_IntersectRect(&d, &bounds, &vis)) return;
   if (tex.pixels().size() < size_t(tex.width()) * tex.height() * 4) return;
+  const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
+  auto resample = [&](std::uint8_t* to, int pitch) {
+    if (linear)
+      resampleLinear(tex, d, vis, fx, fy, tint, to, pitch);
+    else
+      resampleNearest(tex, d, vis, fx, fy, tint, to, pitch);
+  };
+  const bool blended = !(g.opaque && tint.a == 255);
+  if (Direct out; direct(vis, out)) {
+    if (!blended && !out.bgr) {
+      resample(out.px, out.pitch);
+      return;
+    }
+    scratch_.resize(size_t(vis.w) * vis.h * 4);
+    resample(scratch_.data(), vis.w * 4);
+    for (int y = 0; y < vis.h; ++y) {
+      const std::uint8_t* row = scratch_.data() + size_t(y) * vis.w * 4;
+      std::uint8_t* to = out.px + size_t(y) * out.pitch;
+      if (blended)
+        blendRow(row, to, vis.w, out.bgr);
+      else
+        storeRow(row, to, vis.w, out.bgr);
+    }
+    return;
+  }
   SDL_Texture* s = scratchTexture(vis.w, vis.h);
   const SDL_Rect part{0, 0, vis.w, vis.h};
   void* pixels = nullptr;
   int pitch = 0;
   if (!s || SDL_LockTexture(s, &part, &pixels, &pitch) != 0) return;
-  const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
-  auto* out = static_cast<std::uint8_t*>(pixels);
-  if (linear)
-    resampleLinear(tex, d, vis, fx, fy, tint, out, pitch);
-  else
-    resampleNearest(tex, d, vis, fx, fy, tint, out, pitch);
+  resample(static_cast<std::uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(s);
   SDL_SetTextureColorMod(s, 255, 255, 255);
   SDL_SetTextureAlphaMod(s, 255);
-  SDL_SetTextureBlendMode(s, g.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(s, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer_, s, &part, &vis);
   // The scratch picture is reused by the next draw: this copy is made now.
   SDL_RenderFlush(renderer_);
@@ -626,8 +747,19 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
     }
     if (seen->count < kSightingsBeforeCopy) return false;
     g.sightings.erase(seen);
-    if (g.pending.size() >= kMaxPending) g.pending.erase(g.pending.begin());
-    g.pending.push_back({key, std::vector<std::uint8_t>(size_t(part.w) * part.h * 4), 0});
+    if (g.pending.size() >= kMaxPending) {
+      state_->forget(g.pending.front().tex);
+      g.pending.erase(g.pending.begin());
+    }
+    // An opaque copy drawn into the window's surface is made in the surface's own channel
+    // order: copying it is then a plain copy of memory, not a conversion of every pixel.
+    const bool bgr = g.opaque && tint.a == 255 && screenIsBgr();
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, bgr ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32,
+                          SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
+    if (!t) return false;
+    state_->textures.insert(t);
+    g.pending.push_back({key, t, 0, bgr});
     job = g.pending.end() - 1;
   }
   // Each pixel depends on the placement and its own place only: bands join seamlessly. All
@@ -638,17 +770,22 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
   const int y0 = job->rowsDone, y1 = std::min(part.h, y0 + rows);
   bandBudget_ -= (long long)(y1 - y0) * part.w;
   const SDL_Rect band{part.x, part.y + y0, part.w, y1 - y0};
+  const SDL_Rect rowsOfBand{0, y0, part.w, y1 - y0};
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(job->tex, &rowsOfBand, &locked, &pitch) != 0) return false;
+  auto* bandRows = static_cast<std::uint8_t*>(locked);
   resampleLinear(tex, placed, band, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
-                 job->px.data() + size_t(y0) * part.w * 4, part.w * 4);
+                 bandRows, pitch);
+  if (job->bgr)
+    for (int y = 0; y < band.h; ++y) swapRedBlue(bandRows + size_t(y) * pitch, band.w);
+  SDL_UnlockTexture(job->tex);
   job->rowsDone = y1;
   if (y1 < part.h) return false;
-  const std::vector<std::uint8_t> px = std::move(job->px);
+  SDL_Texture* t = job->tex;
   g.pending.erase(job);
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     part.w, part.h);
-  if (!t) return false;
-  state_->textures.insert(t);
-  SDL_UpdateTexture(t, nullptr, px.data(), part.w * 4);
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
   SDL_SetTextureBlendMode(t, g.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // Room for the new copy: drop the least recently drawn ones.
   const long long pixels = (long long)part.w * part.h;
@@ -758,6 +895,34 @@ bool SdlRenderer::fillBlended(const SDL_FRect& dst, Color c) {
   SDL_Rect vis;
   if (!SDL_IntersectRect(&r, &bounds, &vis)) return true;
   if ((long long)vis.w * vis.h < kFillReadBackPixels) return false;
+  // SDL's blend: the colour weighed by its alpha, plus what is there weighed by the rest; a
+  // table per channel.
+  const unsigned a = c.a, rest = 255 - a;
+  const unsigned add[4] = {c.r * a / 255, c.g * a / 255, c.b * a / 255, a};
+  std::uint8_t table[4][256];
+  auto blendRows = [&table, &vis](std::uint8_t* rows, int pitch) {
+    for (int y = 0; y < vis.h; ++y) {
+      std::uint8_t* __restrict p = rows + size_t(y) * pitch;
+      for (int x = 0; x < vis.w * 4; x += 4) {
+        p[x] = table[0][p[x]];
+        p[x + 1] = table[1][p[x + 1]];
+        p[x + 2] = table[2][p[x + 2]];
+        p[x + 3] = table[3][p[x + 3]];
+      }
+    }
+  };
+  auto makeTables = [&](bool bgr) {
+    for (int k = 0; k < 4; ++k) {
+      const int channel = bgr && k < 3 ? 2 - k : k;  // the channel stored at byte k
+      for (unsigned v = 0; v < 256; ++v) table[k][v] = std::uint8_t(rest * v / 255 + add[channel]);
+    }
+  };
+  // On the screen's surface the pixels are blended where they are.
+  if (Direct out; direct(vis, out)) {
+    makeTables(out.bgr);
+    blendRows(out.px, out.pitch);
+    return true;
+  }
   SDL_Texture* s = scratchTexture(vis.w, vis.h);
   const SDL_Rect part{0, 0, vis.w, vis.h};
   void* pixels = nullptr;
@@ -768,22 +933,8 @@ bool SdlRenderer::fillBlended(const SDL_FRect& dst, Color c) {
     SDL_UnlockTexture(s);
     return false;
   }
-  // SDL's blend: the colour weighed by its alpha, plus what is there weighed by the rest; a
-  // table per channel.
-  const unsigned a = c.a, rest = 255 - a;
-  const unsigned add[4] = {c.r * a / 255, c.g * a / 255, c.b * a / 255, a};
-  std::uint8_t table[4][256];
-  for (int k = 0; k < 4; ++k)
-    for (unsigned v = 0; v < 256; ++v) table[k][v] = std::uint8_t(rest * v / 255 + add[k]);
-  for (int y = 0; y < vis.h; ++y) {
-    std::uint8_t* __restrict p = out + size_t(y) * pitch;
-    for (int x = 0; x < vis.w * 4; x += 4) {
-      p[x] = table[0][p[x]];
-      p[x + 1] = table[1][p[x + 1]];
-      p[x + 2] = table[2][p[x + 2]];
-      p[x + 3] = table[3][p[x + 3]];
-    }
-  }
+  makeTables(false);
+  blendRows(out, pitch);
   SDL_UnlockTexture(s);
   SDL_SetTextureColorMod(s, 255, 255, 255);
   SDL_SetTextureAlphaMod(s, 255);

@@ -46,6 +46,13 @@ class SdlRenderer : public Renderer {
   // 0 (the default) turns this off; meant for the software renderer, where scaling is costly.
   void setPrescaleMinPixels(long long pixels) { prescaleMinPixels_ = pixels; }
 
+  // The surface the software renderer draws the screen into (the window's surface, or an
+  // off-screen one), or nullptr. Pictures drawn by hand (turned quads, pictures resampled for
+  // their visible part, large translucent fills) are then written straight into its pixels,
+  // with the same arithmetic SDL's own copies would use, instead of going through a scratch
+  // picture and a second copy. Set it again whenever the surface may have changed (a resize).
+  void setScreenSurface(SDL_Surface* surface) { screen_ = surface; }
+
   SDL_Renderer* sdl() const { return renderer_; }
   // Frees every uploaded copy; pictures upload again when next drawn (after the graphics
   // device was reset and its textures lost).
@@ -65,6 +72,10 @@ class SdlRenderer : public Renderer {
                    Color tint, bool linear);
   void stretchVisible(Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip);
   SDL_Rect visibleBounds() const;
+  struct Direct;
+  bool writesDirect() const;
+  bool screenIsBgr() const;
+  bool direct(const SDL_Rect& area, Direct& out);
   bool fillBlended(const SDL_FRect& dst, Color c);
   SDL_Texture* scratchTexture(int w, int h);
   bool rasterQuad(const Texture& tex, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
@@ -72,6 +83,7 @@ class SdlRenderer : public Renderer {
   float flipY(float y) const { return float(height()) - y; }
 
   SDL_Renderer* renderer_;
+  SDL_Surface* screen_ = nullptr;
   std::shared_ptr<State> state_;  // uploaded copies check it before freeing their SDL texture
   std::vector<Texture*> targets_;
   bool snap_ = false;  // round upright rects to whole pixels (software renderer)

@@ -110,8 +110,9 @@ int runWindow(const WindowOptions& o) {
   {
     SdlRenderer renderer(sdlRenderer);
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-      renderer.setPrescaleMinPixels(1);
+    const bool software =
+        SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software) renderer.setPrescaleMinPixels(1);
     InputMapper mapper;
     Engine& engine = Engine::get();
 
@@ -210,6 +211,8 @@ int runWindow(const WindowOptions& o) {
       };
       engine.frame(float(clock.step(seconds(), period())));
       if (engine.platform.quitRequested) break;
+      // The software renderer draws into the window's surface, made again after a resize.
+      if (software) renderer.setScreenSurface(SDL_GetWindowSurface(window));
       renderFrame(renderer);
       SDL_RenderPresent(sdlRenderer);
       double now = seconds();
