@@ -3,10 +3,12 @@
 // frame is drawn and timed. Reports the median, the 99th percentile, the slowest frame and the
 // share of frames over 16.7 ms, in wall-clock time and in the thread's CPU time (apart from the
 // other programs of a shared machine), the latter also for the frames in which the board
-// stands still and those in which it zooms or pans. BM_FloorTwoCopies is the floor measured in
-// the same run: two opaque full-screen copies, what any frame costs at least (background and
-// board). BM_RenderWholeGame/0 draws the board's whole shadow under the board, as before the
-// shadow was cut to the strips around the board, for comparison in the same run.
+// stands still and those in which it zooms or pans, and what the slowest frames show. The floor,
+// two opaque full-screen copies (what any frame costs at least: background and board), is
+// measured between the game's frames (cpu_floor_*, and the 99th percentile over its median) and
+// on its own in BM_FloorTwoCopies. BM_RenderWholeGame/0 draws the board's whole shadow under the
+// board, as before the shadow was cut to the strips around the board, for comparison in the same
+// run.
 //
 //   ninja -C build bench_render_game && SDL_VIDEODRIVER=dummy ./build/bench_render_game
 //
@@ -64,6 +66,25 @@ struct Times {
   }
 };
 
+// The floor: two opaque full-screen pictures copied one to one (the background and the board),
+// what any frame costs at least.
+struct Floor {
+  eng::OffscreenRenderer r{kWidth, kHeight};
+  std::shared_ptr<eng::Texture> pic = std::make_shared<eng::Texture>(kWidth, kHeight);
+  Floor() {
+    auto& px = pic->pixels();
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (i % 4 == 3) ? 255 : std::uint8_t(i * 7);
+    pic->touch();
+    draw();  // upload
+  }
+  void draw() {
+    const eng::Rect all{0, 0, float(kWidth), float(kHeight)};
+    r.renderer().drawTexture(*pic, all, {255, 255, 255, 255});
+    r.renderer().drawTexture(*pic, all, {255, 255, 255, 255});
+    SDL_RenderFlush(r.renderer().sdl());
+  }
+};
+
 // What a frame shows beyond the still board: "zoom/pan", "die" (the die moves or turns), and
 // the active panels of the shown canvases, by name.
 std::string frameKind(bool moved, eng::Mat4& lastDie) {
@@ -113,6 +134,10 @@ void BM_RenderWholeGame(benchmark::State& st) {
   const char* cap = std::getenv("VELMORA_BENCH_FRAMES");
   const size_t maxFrames = cap ? std::strtoull(cap, nullptr, 10) : 0;
   std::vector<std::string> kinds;
+  // The floor is measured between the game's frames, every so many, so that it sees the same
+  // machine as they do.
+  Floor floor;
+  Times floorCpu;
   std::uint64_t seed = 1;
   for (auto _ : st) {
     session::replay(bench::computerGame(seed++));
@@ -142,6 +167,11 @@ void BM_RenderWholeGame(benchmark::State& st) {
       cpu.ms.push_back(c1 - c0);
       (moved ? moving : still).ms.push_back(c1 - c0);
       kinds.push_back(frameKind(moved, lastDie));
+      if (cpu.ms.size() % 50 == 0) {
+        const double f0 = threadCpuMs();
+        floor.draw();
+        floorCpu.ms.push_back(threadCpuMs() - f0);
+      }
     }
   }
   {
@@ -150,6 +180,12 @@ void BM_RenderWholeGame(benchmark::State& st) {
     printSlowKinds(cpu.ms, kinds, at(sorted, 0.99));
   }
   session::endPlay();
+  floorCpu.report(st, "cpu_floor_");
+  {
+    std::vector<double> sorted = cpu.ms;
+    std::sort(sorted.begin(), sorted.end());
+    st.counters["cpu_p99_over_floor"] = at(sorted, 0.99) / at(floorCpu.ms, 0.5);
+  }
   wall.report(st, "");
   cpu.report(st, "cpu_");
   still.report(st, "cpu_still_");
@@ -161,17 +197,8 @@ BENCHMARK(BM_RenderWholeGame)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kM
 // Two opaque full-screen pictures copied one to one.
 void BM_FloorTwoCopies(benchmark::State& st) {
   eng::Engine::reset();
-  eng::OffscreenRenderer r(kWidth, kHeight);
-  auto pic = std::make_shared<eng::Texture>(kWidth, kHeight);
-  auto& px = pic->pixels();
-  for (size_t i = 0; i < px.size(); ++i) px[i] = (i % 4 == 3) ? 255 : std::uint8_t(i * 7);
-  pic->touch();
-  const eng::Rect all{0, 0, float(kWidth), float(kHeight)};
-  r.renderer().drawTexture(*pic, all, {255, 255, 255, 255});  // upload
-  for (auto _ : st) {
-    r.renderer().drawTexture(*pic, all, {255, 255, 255, 255});
-    r.renderer().drawTexture(*pic, all, {255, 255, 255, 255});
-  }
+  Floor floor;
+  for (auto _ : st) floor.draw();
 }
 BENCHMARK(BM_FloorTwoCopies)->Unit(benchmark::kMillisecond);
 

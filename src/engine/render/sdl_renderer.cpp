@@ -402,7 +402,8 @@ void SdlRenderer::geometry(SDL_Texture* t, const Vec2 c[4], Color tint, const Ve
 // The software renderer's own triangle filler is slow (about 17 ns a pixel here): turned and
 // skewed pictures are filled here into a scratch picture the size of their bounds, which is
 // then blended in with one plain copy. Nearest sampling, as SDL's filler does.
-bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, const Vec2 uv[4]) {
+bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, const Vec2 uv[4],
+                             bool opaque) {
   const int tw = tex.width(), th = tex.height();
   if (tw <= 0 || th <= 0 || tex.pixels().size() < size_t(tw) * th * 4) return false;
   // Corners in target pixels, y down.
@@ -421,11 +422,19 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
       std::min(bounds.y + bounds.h, int(std::ceil(std::max({py[0], py[1], py[2], py[3]}))));
   const int w = x1 - x0, h = y1 - y0;
   if (w <= 0 || h <= 0) return true;  // nothing visible
-  if (!scratchTexture(w, h)) return false;
-  SDL_SetTextureColorMod(stream_, 255, 255, 255);
-  SDL_SetTextureAlphaMod(stream_, 255);
-  SDL_SetTextureBlendMode(stream_, SDL_BLENDMODE_BLEND);
-  scratch_.assign(size_t(w) * h * 4, 0);
+  const SDL_Rect at{x0, y0, w, h};
+  // A quad whose every pixel comes out opaque is filled straight into the screen (where the two
+  // triangles meet, the second one's pixels are kept, as in the scratch picture); any other
+  // is filled into the scratch picture, which is then blended in.
+  Direct out{};
+  const bool straight = opaque && tint.a == 255 && direct(at, out);
+  if (!straight) {
+    if (!scratchTexture(w, h)) return false;
+    scratch_.assign(size_t(w) * h * 4, 0);
+  }
+  std::uint8_t* const base = straight ? out.px : scratch_.data();
+  const size_t pitch = straight ? size_t(out.pitch) : size_t(w) * 4;
+  const int red = straight && out.bgr ? 2 : 0, blue = 2 - red;  // where they are stored
   const std::uint8_t* src = tex.pixels().data();
   const int mod[4] = {tint.r + 1, tint.g + 1, tint.b + 1, tint.a + 1};
   static const int kTris[2][3] = {{0, 1, 2}, {0, 2, 3}};
@@ -470,7 +479,7 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
       }
       const int sx0 = std::max(bx0, int(std::ceil(lo - 0.5f)));
       const int sx1 = std::min(bx1, int(std::ceil(hi - 0.5f)));
-      std::uint8_t* row = scratch_.data() + (size_t(y - y0) * w) * 4;
+      std::uint8_t* row = base + size_t(y - y0) * pitch;
       // Texel coordinates in 16.16 fixed point, stepped along the row.
       const float start = float(sx0) + 0.5f;
       std::int64_t fu = std::int64_t((u0 + udx * start + udy * cy) * 65536.f);
@@ -481,19 +490,22 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
         const int u = std::clamp(int(fu >> 16), 0, tw - 1);
         const int v = std::clamp(int(fv >> 16), 0, th - 1);
         const std::uint8_t* t = src + (size_t(v) * tw + u) * 4;
-        o[0] = std::uint8_t((t[0] * mod[0]) >> 8);
+        o[red] = std::uint8_t((t[0] * mod[0]) >> 8);
         o[1] = std::uint8_t((t[1] * mod[1]) >> 8);
-        o[2] = std::uint8_t((t[2] * mod[2]) >> 8);
+        o[blue] = std::uint8_t((t[2] * mod[2]) >> 8);
         o[3] = std::uint8_t((t[3] * mod[3]) >> 8);
       }
     }
   }
-  const SDL_Rect at{x0, y0, w, h};
-  if (Direct out; direct(at, out)) {
+  if (straight) return true;
+  if (direct(at, out)) {
     for (int y = 0; y < h; ++y)
       blendRow(scratch_.data() + size_t(y) * w * 4, out.px + size_t(y) * out.pitch, w, out.bgr);
     return true;
   }
+  SDL_SetTextureColorMod(stream_, 255, 255, 255);
+  SDL_SetTextureAlphaMod(stream_, 255);
+  SDL_SetTextureBlendMode(stream_, SDL_BLENDMODE_BLEND);
   const SDL_Rect part{0, 0, w, h};
   SDL_UpdateTexture(stream_, &part, scratch_.data(), w * 4);
   SDL_RenderCopy(renderer_, stream_, &part, &at);
@@ -827,7 +839,8 @@ void SdlRenderer::drawQuad(const Texture* tex, const Vec2 c[4], Color tint, cons
   if (!upright || !uvAligned) {
     // Turned or skewed. The filler reads the picture's pixels, which a camera target does not
     // keep up to date: targets go through SDL's own triangles.
-    if (!(snap_ && tex && !g->target && rasterQuad(*tex, c, tint, tc))) geometry(t, c, tint, tc);
+    if (!(snap_ && tex && !g->target && rasterQuad(*tex, c, tint, tc, g->opaque)))
+      geometry(t, c, tint, tc);
     return;
   }
   bool mirrorX = tc[0].x > tc[1].x, mirrorY = tc[0].y < tc[3].y;
@@ -895,31 +908,39 @@ bool SdlRenderer::fillBlended(const SDL_FRect& dst, Color c) {
   SDL_Rect vis;
   if (!SDL_IntersectRect(&r, &bounds, &vis)) return true;
   if ((long long)vis.w * vis.h < kFillReadBackPixels) return false;
-  // SDL's blend: the colour weighed by its alpha, plus what is there weighed by the rest; a
-  // table per channel.
+  // SDL's blend: the colour weighed by its alpha, plus what is there weighed by the rest, each
+  // rounded down: v * rest / 255 + add, with x / 255 == (x + 1 + (x >> 8)) >> 8 for every
+  // x <= 255 * 255. The colour's part repeats every pixel: a run of 16 pixels is blended with
+  // a run of 16 of them (which the compiler turns into vector code).
   const unsigned a = c.a, rest = 255 - a;
   const unsigned add[4] = {c.r * a / 255, c.g * a / 255, c.b * a / 255, a};
-  std::uint8_t table[4][256];
-  auto blendRows = [&table, &vis](std::uint8_t* rows, int pitch) {
+  constexpr int kRun = 64;  // bytes
+  std::uint8_t pattern[kRun];
+  auto blendRows = [&pattern, &vis, rest](std::uint8_t* rows, int pitch) {
+    const std::uint16_t k = std::uint16_t(rest);
+    auto blend = [k](std::uint8_t v, std::uint8_t plus) {
+      const std::uint16_t x = std::uint16_t(v * k);
+      return std::uint8_t(((x + 1 + (x >> 8)) >> 8) + plus);
+    };
+    const int n = vis.w * 4;
     for (int y = 0; y < vis.h; ++y) {
       std::uint8_t* __restrict p = rows + size_t(y) * pitch;
-      for (int x = 0; x < vis.w * 4; x += 4) {
-        p[x] = table[0][p[x]];
-        p[x + 1] = table[1][p[x + 1]];
-        p[x + 2] = table[2][p[x + 2]];
-        p[x + 3] = table[3][p[x + 3]];
-      }
+      int x = 0;
+      for (; x + kRun <= n; x += kRun)
+        for (int i = 0; i < kRun; ++i) p[x + i] = blend(p[x + i], pattern[i]);
+      for (; x < n; ++x) p[x] = blend(p[x], pattern[x % kRun]);
     }
   };
-  auto makeTables = [&](bool bgr) {
-    for (int k = 0; k < 4; ++k) {
+  auto makePattern = [&](bool bgr) {
+    for (int i = 0; i < kRun; ++i) {
+      const int k = i % 4;
       const int channel = bgr && k < 3 ? 2 - k : k;  // the channel stored at byte k
-      for (unsigned v = 0; v < 256; ++v) table[k][v] = std::uint8_t(rest * v / 255 + add[channel]);
+      pattern[i] = std::uint8_t(add[channel]);
     }
   };
   // On the screen's surface the pixels are blended where they are.
   if (Direct out; direct(vis, out)) {
-    makeTables(out.bgr);
+    makePattern(out.bgr);
     blendRows(out.px, out.pitch);
     return true;
   }
@@ -933,7 +954,7 @@ bool SdlRenderer::fillBlended(const SDL_FRect& dst, Color c) {
     SDL_UnlockTexture(s);
     return false;
   }
-  makeTables(false);
+  makePattern(false);
   blendRows(out, pitch);
   SDL_UnlockTexture(s);
   SDL_SetTextureColorMod(s, 255, 255, 255);
