@@ -20,7 +20,7 @@ constexpr int kSightingsBeforeCopy = 3;
 constexpr size_t kMaxSightings = 8, kMaxCopies = 8;
 // Copies of one picture being made at once, and the pixels of copies made per frame.
 constexpr size_t kMaxPending = 2;
-constexpr long long kBandPixels = 256 * 1024;
+constexpr long long kBandPixels = 128 * 1024;
 // Translucent fills of at least this many pixels are blended by hand on the software renderer.
 constexpr long long kFillReadBackPixels = 64 * 1024;
 // Copies of one picture may hold at most this many times the target's pixels.
@@ -776,24 +776,46 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
   }
   // Each pixel depends on the placement and its own place only: bands join seamlessly. All
   // copies being made share one budget of pixels a frame.
-  if (bandBudget_ <= 0) return false;
-  const SDL_Rect placed = whole ? SDL_Rect{0, 0, d.w, d.h} : d;
-  const int rows = int(std::clamp<long long>(bandBudget_ / part.w, 1, part.h));
-  const int y0 = job->rowsDone, y1 = std::min(part.h, y0 + rows);
-  bandBudget_ -= (long long)(y1 - y0) * part.w;
-  const SDL_Rect band{part.x, part.y + y0, part.w, y1 - y0};
-  const SDL_Rect rowsOfBand{0, y0, part.w, y1 - y0};
-  void* locked = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(job->tex, &rowsOfBand, &locked, &pitch) != 0) return false;
-  auto* bandRows = static_cast<std::uint8_t*>(locked);
-  resampleLinear(tex, placed, band, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
-                 bandRows, pitch);
-  if (job->bgr)
-    for (int y = 0; y < band.h; ++y) swapRedBlue(bandRows + size_t(y) * pitch, band.w);
-  SDL_UnlockTexture(job->tex);
-  job->rowsDone = y1;
-  if (y1 < part.h) return false;
+  if (bandBudget_ > 0) {
+    const SDL_Rect placed = whole ? SDL_Rect{0, 0, d.w, d.h} : d;
+    const int rows = int(std::clamp<long long>(bandBudget_ / part.w, 1, part.h));
+    const int y0 = job->rowsDone, y1 = std::min(part.h, y0 + rows);
+    bandBudget_ -= (long long)(y1 - y0) * part.w;
+    const SDL_Rect band{part.x, part.y + y0, part.w, y1 - y0};
+    const SDL_Rect rowsOfBand{0, y0, part.w, y1 - y0};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(job->tex, &rowsOfBand, &locked, &pitch) != 0) return false;
+    auto* bandRows = static_cast<std::uint8_t*>(locked);
+    resampleLinear(tex, placed, band, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
+                   bandRows, pitch);
+    if (job->bgr)
+      for (int y = 0; y < band.h; ++y) swapRedBlue(bandRows + size_t(y) * pitch, band.w);
+    SDL_UnlockTexture(job->tex);
+    job->rowsDone = y1;
+  }
+  if (job->rowsDone == 0) return false;
+  if (job->rowsDone < part.h) {
+    // The rows made so far are copied 1:1; the rest is resampled the cheap way, within them.
+    const int done = job->rowsDone;
+    const SDL_Rect madeRows{0, 0, part.w, done}, madeAt{at.x, at.y, part.w, done};
+    SDL_SetTextureColorMod(job->tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(job->tex, 255);
+    SDL_SetTextureBlendMode(job->tex,
+                            g.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, job->tex, &madeRows, &madeAt);
+    const SDL_Rect clip = clip_;
+    const bool clipped = clipped_;
+    SDL_Rect rest{at.x, at.y + done, part.w, part.h - done};
+    if (!clipped || SDL_IntersectRect(&rest, &clip, &rest)) {
+      clip_ = rest;
+      clipped_ = true;
+      drawVisible(tex, g, d, flip, tint, false);
+      clip_ = clip;
+      clipped_ = clipped;
+    }
+    return true;
+  }
   SDL_Texture* t = job->tex;
   g.pending.erase(job);
   SDL_SetTextureColorMod(t, 255, 255, 255);
