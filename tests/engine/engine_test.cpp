@@ -679,6 +679,32 @@ TEST_F(EngineTest, SteppingOverQuietFramesLandsEveryEventOnTheSameFrameAndTime) 
   EXPECT_EQ(skipped, everyFrame);
 }
 
+// Frames whose clock or animation no longer moves (a zero time scale, an animation at speed
+// 0) are stepped over up to the caller's limit, with nothing falling due on the way.
+TEST_F(EngineTest, SteppingOverFramesInWhichNothingMovesEndsAtTheLimit) {
+  auto& o = scene().create("o");
+  auto& anim = o.addComponent<eng::Animator>();
+  auto clip = std::make_shared<eng::AnimationClip>();
+  clip->name = "slow";
+  clip->length = 1;
+  clip->position.keys = {{0, {0, 0, 0}}, {1, {1, 0, 0}}};
+  clip->events = {{0.5f, "mid"}};
+  anim.addClip(clip);
+  bool fired = false;
+  anim.bindEvent("mid", [&fired] { fired = true; });
+  anim.play("slow");
+  anim.speed = 0;
+  eng::tween::move(o, {0, 5, 0}, 1.f);
+  o.getComponent<eng::Animator>()->invoke("due", 0.5f, [&fired] { fired = true; });
+  step(2);
+  eng::time().timeScale = 0;
+  const std::uint64_t frame = eng::time().frameCount;
+  runFor(100);
+  EXPECT_EQ(eng::time().frameCount, frame + 6000);
+  EXPECT_FALSE(fired);
+  EXPECT_TRUE(eng::tween::isTweening(o));
+}
+
 TEST_F(EngineTest, QuietOnlyWithNothingToStartCallOrMove) {
   auto& o = scene().create("o");
   auto& p = o.addComponent<Poller>("p", eng::Wake::Input);

@@ -153,19 +153,30 @@ void Animator::update() {
   advance(eng::time().deltaTime);
 }
 
-bool Animator::glides(float dt) const {
-  if (!current_ || !playing_) return false;
-  const float from = time_;
-  const float to = from + std::max(0.f, dt * speed);
-  if (to >= current_->length) return false;  // ends or loops round: a real frame
+std::uint64_t Animator::glideFrames(float dt, std::uint64_t most) const {
+  if (!current_ || !playing_) return 0;
+  // A frame glides while it ends before the clip's end and before the first event still
+  // ahead (events are in ascending time; those passed were passed by earlier frames).
+  float stop = current_->length;
   for (const auto& e : current_->events)
-    if (e.time > from && e.time <= to) return false;
-  return true;
+    if (e.time > time_) {
+      stop = std::min(stop, e.time);
+      break;
+    }
+  const float step = std::max(0.f, dt * speed);
+  std::uint64_t n = 0;
+  for (float t = time_; n < most; ++n) {
+    const float next = t + step;  // the arithmetic of advance(), so the times are the same
+    if (next >= stop) break;
+    if (next == t) return most;  // time no longer moves: it never gets there
+    t = next;
+  }
+  return n;
 }
 
-void Animator::glide(float dt) {
-  // The arithmetic of advance(), so the time reached is the same.
-  time_ = time_ + std::max(0.f, dt * speed);
+void Animator::glide(float dt, std::uint64_t frames) {
+  const float step = std::max(0.f, dt * speed);
+  for (std::uint64_t i = 0; i < frames; ++i) time_ = time_ + step;
 }
 
 void Animator::pose() {

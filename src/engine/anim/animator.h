@@ -88,8 +88,8 @@ class Animator : public Component {
   void update() override;
   // Between two events of a clip that neither ends nor loops round in the frame, a frame
   // only moves the object.
-  bool glides(float dt) const override;
-  void glide(float dt) override;
+  std::uint64_t glideFrames(float dt, std::uint64_t most) const override;
+  void glide(float dt, std::uint64_t frames) override;
   void pose() override;
 
   // Called after every pose the animator applies (for followers such as a shadow). It must

@@ -92,13 +92,13 @@ bool Engine::inputActive() const {
 }
 
 bool Engine::quiet() const {
-  if (!postFrame_.empty() || !componentsGlide(time.deltaTime)) return false;
+  // The cheap checks first; the hooks' own checks last.
+  if (!postFrame_.empty() || (startsDirty_ && !pendingStart_.empty())) return false;
+  if (!frameWaits_.empty() || !untilWaits_.empty()) return false;
+  if (!destroyQueue_.empty() || !scenes.pending_.empty() || inputActive()) return false;
+  if (!tweensGlide() || componentsGlideFrames(time.deltaTime, 1) == 0) return false;
   for (const auto& h : services_)
     if (!h.idle || !h.idle()) return false;
-  if (startsDirty_ && !pendingStart_.empty()) return false;
-  if (!frameWaits_.empty() || !untilWaits_.empty() || !tweensGlide()) return false;
-  if (!destroyQueue_.empty() || !scenes.pending_.empty()) return false;
-  if (inputActive()) return false;
   for (const auto& h : preUpdate_)
     if (!h.idle || !h.idle()) return false;
   return true;
@@ -106,43 +106,52 @@ bool Engine::quiet() const {
 
 std::uint64_t Engine::skipQuietFrames(float dt, std::uint64_t most, double unscaledEnd) {
   if (most == 0 || inFrame_ || !quiet()) return 0;
+  const float scaled = dt * time.timeScale;
+  // Every frame stepped over glides: the components and tweens say for how many frames at
+  // most, each counting with the arithmetic its frames use.
+  std::uint64_t n = componentsGlideFrames(scaled, most);
+  n = tweensGlideFrames(scaled, n);
+  // Then the clock, with the same arithmetic as frame() so it lands on the values it would
+  // have reached, up to the frame in which a delayed call or a timed wait falls due.
   double due = 1e300;
   if (!invokes_.empty()) due = invokes_.front().due;
   if (!timedWaits_.empty()) due = std::min(due, timedWaits_.front().due);
-  // The same arithmetic as frame(), so the clock lands on the values it would have reached.
-  std::uint64_t n = 0;
-  Time t = time;
-  while (n < most && t.unscaledTime < unscaledEnd) {
-    t.unscaledDeltaTime = dt;
-    t.deltaTime = dt * t.timeScale;
-    t.time += t.deltaTime;
-    t.unscaledTime += dt;
-    ++t.frameCount;
-    if (due <= t.time + kTimeEpsilon || tweensEndWithin(t.deltaTime) ||
-        !componentsGlide(t.deltaTime))
-      break;
-    glideTweens(t.deltaTime);
-    if (listedCount_ != 0)
-      for (const Listed& l : updating_)
-        if (l.c) l.c->glide(t.deltaTime);
-    time = t;
-    ++n;
+  double t = time.time, unscaled = time.unscaledTime;
+  std::uint64_t frames = 0;
+  while (frames < n && unscaled < unscaledEnd) {
+    const double next = t + scaled;
+    if (due <= next + kTimeEpsilon) break;
+    t = next;
+    unscaled += dt;
+    ++frames;
   }
-  if (n > 0) {
-    // As a frame: the components' poses first, then the tweens'.
-    if (listedCount_ != 0)
-      for (const Listed& l : updating_)
-        if (l.c) l.c->pose();
-    poseTweens();
+  if (frames == 0) return 0;
+  time.unscaledDeltaTime = dt;
+  time.deltaTime = scaled;
+  time.time = t;
+  time.unscaledTime = unscaled;
+  time.frameCount += frames;
+  glideTweens(scaled, frames);
+  // As a frame: the components' poses first, then the tweens'.
+  if (listedCount_ != 0) {
+    for (const Listed& l : updating_)
+      if (l.c) l.c->glide(scaled, frames);
+    for (const Listed& l : updating_)
+      if (l.c) l.c->pose();
   }
-  return n;
+  poseTweens();
+  return frames;
 }
 
-bool Engine::componentsGlide(float dt) const {
-  if (listedCount_ == 0) return true;
-  for (const Listed& l : updating_)
-    if (l.c && !(l.c->enabled_ && l.c->owner_->activeInHierarchy_ && l.c->glides(dt))) return false;
-  return true;
+std::uint64_t Engine::componentsGlideFrames(float dt, std::uint64_t most) const {
+  if (listedCount_ == 0) return most;
+  for (const Listed& l : updating_) {
+    if (!l.c) continue;
+    if (!l.c->enabled_ || !l.c->owner_->activeInHierarchy_) return 0;
+    most = std::min(most, l.c->glideFrames(dt, most));
+    if (most == 0) return 0;
+  }
+  return most;
 }
 
 std::vector<Component*> Engine::updatingComponents() const {

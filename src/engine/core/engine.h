@@ -42,7 +42,7 @@ class Engine {
   void frame(float unscaledDelta);
   // True when the next frame, given no input, would change nothing but the clock and the
   // poses of objects nobody but the drawing looks at: nothing to start, every component
-  // called per frame asleep or gliding (Component::glides), every hook idle, no routine that
+  // called per frame asleep or gliding (Component::glideFrames), every hook idle, no routine that
   // runs each frame, nothing to destroy or load, and only tweens that move their object
   // (telling at most a follower of the pose, Tween::onPose). Delayed calls and timed waits
   // may be pending.
@@ -156,8 +156,9 @@ class Engine {
   void runStarts();
   void runUpdates();
   void unlist(Component* c);
-  // True when every component called in a frame of `dt` scaled seconds only glides.
-  bool componentsGlide(float dt) const;
+  // How many of the next frames of `dt` scaled seconds each (at most `most`) every component
+  // called in them only glides in.
+  std::uint64_t componentsGlideFrames(float dt, std::uint64_t most) const;
   void wakeAll(Wake reason);
   void dropSleeper(Component* c);
   void runInvokes();
@@ -165,9 +166,9 @@ class Engine {
   void runTweens();
   static bool gliding(const Tween& t);
   bool tweensGlide() const;
-  // True when a tween would reach its end in a frame of `dt` scaled seconds.
-  bool tweensEndWithin(float dt) const;
-  void glideTweens(float dt);
+  // How many of the next frames of `dt` scaled seconds each (at most `most`) end no tween.
+  std::uint64_t tweensGlideFrames(float dt, std::uint64_t most) const;
+  void glideTweens(float dt, std::uint64_t frames);
   // Puts every tween's object where its progress says, as the last frame would have.
   void poseTweens();
   static void poseTween(Tween& t, float k);

@@ -1,6 +1,7 @@
 // Scene objects, their transforms and the components attached to them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,12 +101,13 @@ class Component {
   virtual void update() {}
   virtual void onDestroy() {}
   // For a component whose update() may only move objects that nobody but the drawing looks
-  // at (an animation between two of its events): true when its update() in a frame of `dt`
-  // scaled seconds would do nothing else. A headless clock stepping over such frames calls
-  // glide(dt) for each instead, and pose() once after the last of them, which must leave
-  // everything as the last update() would have.
-  virtual bool glides(float /*dt*/) const { return false; }
-  virtual void glide(float /*dt*/) {}
+  // at (an animation between two of its events): how many of the next frames of `dt` scaled
+  // seconds each (at most `most`) its update() would do nothing else in. A headless clock
+  // stepping over such frames calls glide(dt, frames) for them instead, which must reach the
+  // state `frames` updates would (the same arithmetic, frame by frame), and pose() once after
+  // the last of them, which must leave everything as the last update() would have.
+  virtual std::uint64_t glideFrames(float /*dt*/, std::uint64_t /*most*/) const { return 0; }
+  virtual void glide(float /*dt*/, std::uint64_t /*frames*/) {}
   virtual void pose() {}
 
   GameObject& gameObject() const { return *owner_; }

@@ -81,14 +81,29 @@ bool Engine::tweensGlide() const {
   return true;
 }
 
-bool Engine::tweensEndWithin(float dt) const {
-  for (const auto& t : tweens_)
-    if (progress(t->elapsed_ + dt, t->duration_) >= 1) return true;
-  return false;
+std::uint64_t Engine::tweensGlideFrames(float dt, std::uint64_t most) const {
+  for (const auto& t : tweens_) {
+    // The arithmetic of runTweens(), frame by frame, so the frame found is the one it ends in.
+    float elapsed = t->elapsed_;
+    std::uint64_t n = 0;
+    for (; n < most; ++n) {
+      const float next = elapsed + dt;
+      if (progress(next, t->duration_) >= 1) break;
+      if (next == elapsed) {  // no longer moves: it never ends
+        n = most;
+        break;
+      }
+      elapsed = next;
+    }
+    most = n;
+    if (most == 0) break;
+  }
+  return most;
 }
 
-void Engine::glideTweens(float dt) {
-  for (auto& t : tweens_) t->elapsed_ += dt;
+void Engine::glideTweens(float dt, std::uint64_t frames) {
+  for (auto& t : tweens_)
+    for (std::uint64_t i = 0; i < frames; ++i) t->elapsed_ += dt;
 }
 
 void Engine::poseTweens() {
