@@ -29,7 +29,10 @@ void CanvasOptions::update() {
   const bool visible = panel && panel->activeInHierarchy();
   if (visible == onCanvas) {
     // The panel is shown or hidden by activation only.
-    sleepUntil(eng::Wake::Activation);
+    if (panel)
+      sleepUntilActivationOf(*panel);
+    else
+      sleepUntil(eng::Wake::Activation);
     return;
   }
   onCanvas = visible;

@@ -576,6 +576,64 @@ TEST_F(EngineTest, SleepingComponentsWakeOnTheirReasonInTheirOwnPlace) {
   }
 }
 
+// Polls whether one object is shown.
+struct Watcher : eng::Component {
+  eng::GameObject* watched = nullptr;
+  int updates = 0;
+  void update() override {
+    ++updates;
+    sleepUntilActivationOf(*watched);
+  }
+};
+
+TEST_F(EngineTest, ComponentWatchingOneObjectWakesOnlyForItAndItsParents) {
+  auto& top = scene().create("top");
+  auto& panel = scene().create("panel", &top);
+  auto& inner = scene().create("inner", &panel);
+  auto& other = scene().create("other");
+  auto& otherChild = scene().create("otherChild", &other);
+  auto& w = scene().create("watcher").addComponent<Watcher>();
+  w.watched = &panel;
+  step();
+  ASSERT_EQ(w.updates, 1);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool wakes;
+  };
+  const Case cases[] = {
+      {"another object hidden", [&] { other.setActive(false); }, false},
+      {"another object's component disabled",
+       [&] { other.addComponent<Recorder>("r").setEnabled(false); }, false},
+      {"another object moved", [&] { otherChild.setParent(nullptr); }, false},
+      {"a child of the object hidden", [&] { inner.setActive(false); }, false},
+      {"the object hidden", [&] { panel.setActive(false); }, true},
+      {"the object shown", [&] { panel.setActive(true); }, true},
+      {"a parent hidden", [&] { top.setActive(false); }, true},
+      {"a parent's component disabled", [&] { top.addComponent<Recorder>("t").setEnabled(false); },
+       true},
+      {"the object moved", [&] { panel.setParent(&other); }, true},
+      {"the new parent shown", [&] { other.setActive(true); }, true},
+  };
+  for (const Case& c : cases) {
+    step();
+    const int before = w.updates;
+    c.change();
+    step();
+    EXPECT_EQ(w.updates - before, c.wakes ? 1 : 0) << c.what;
+  }
+  // Destroyed, the object is looked at no more: the watcher is woken as it goes.
+  step();
+  const int before = w.updates;
+  w.watched = &other;
+  eng::destroy(panel);
+  step(2);
+  EXPECT_EQ(w.updates - before, 1);
+  other.setActive(false);
+  step();
+  EXPECT_EQ(w.updates - before, 2);
+}
+
 TEST_F(EngineTest, ComponentActivatedDuringTheUpdatePassIsCalledWhereItStandsInTheOrder) {
   auto& before = scene().create("before");
   before.addComponent<Recorder>("before");

@@ -189,10 +189,11 @@ void Engine::unlist(Component* c) {
   updatingDirty_ = true;
 }
 
-void Engine::sleep(Component* c, unsigned reasons) {
+void Engine::sleep(Component* c, unsigned reasons, const GameObject* watched) {
   if (!c->hasUpdate_ || reasons == 0) return;
   dropSleeper(c);
   c->sleep_ = reasons;
+  c->sleepWatch_ = watched;
   if (reasons & unsigned(Wake::Input)) inputSleepers_.push_back(c);
   if (reasons & unsigned(Wake::Activation)) activationSleepers_.push_back(c);
   unlist(c);
@@ -203,6 +204,7 @@ void Engine::dropSleeper(Component* c) {
   for (auto* list : {&inputSleepers_, &activationSleepers_})
     list->erase(std::remove(list->begin(), list->end(), c), list->end());
   c->sleep_ = 0;
+  c->sleepWatch_ = nullptr;
 }
 
 void Engine::wakeUp(Component* c) {
@@ -221,8 +223,32 @@ void Engine::wakeAll(Wake reason) {
       other.erase(std::remove(other.begin(), other.end(), c), other.end());
     }
     c->sleep_ = 0;
+    c->sleepWatch_ = nullptr;
     mayUpdate(c);
   }
+}
+
+void Engine::wakeActivationSleepers(const GameObject* at) {
+  auto concerned = [at](const Component* c) {
+    if (!at || !c->sleepWatch_) return true;
+    for (const Transform* t = &c->sleepWatch_->transform(); t; t = t->parent())
+      if (&t->gameObject() == at) return true;
+    return false;
+  };
+  bool all = true;
+  for (const Component* c : activationSleepers_)
+    if (!concerned(c)) {
+      all = false;
+      break;
+    }
+  if (all) {
+    wakeAll(Wake::Activation);
+    return;
+  }
+  std::vector<Component*> woken;
+  for (Component* c : activationSleepers_)
+    if (concerned(c)) woken.push_back(c);
+  for (Component* c : woken) wakeUp(c);
 }
 
 void Engine::runStarts() {
@@ -480,6 +506,12 @@ void Engine::deactivated(GameObject& o) {
 
 void Engine::destroyNow(GameObject& o) {
   if (o.destroyed_) return;
+  // Components watching this object must not look at it once it is gone.
+  auto watching = [&o](const Component* c) { return c->sleepWatch_ == &o; };
+  auto& sleepers = activationSleepers_;
+  for (auto it = std::find_if(sleepers.begin(), sleepers.end(), watching); it != sleepers.end();
+       it = std::find_if(sleepers.begin(), sleepers.end(), watching))
+    wakeUp(*it);
   o.destroyed_ = true;
   o.scene_->hasDestroyed_ = true;
   for (auto& c : o.components_) c->onDestroy();

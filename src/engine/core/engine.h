@@ -105,12 +105,13 @@ class Engine {
   // A component that overrides update() may have become callable (started, enabled, its
   // object activated, woken): it is called again from this frame on, in its place.
   void mayUpdate(Component* c);
-  // An object's activation or a component's enabled state changed: components sleeping
-  // until then wake.
-  void activationChanged() {
-    if (!activationSleepers_.empty()) wakeAll(Wake::Activation);
+  // An object's activation, a component's enabled state or an object's parent changed at
+  // `at`: components sleeping until then wake (those watching one object only when `at` is
+  // that object or one of its parents).
+  void activationChanged(const GameObject& at) {
+    if (!activationSleepers_.empty()) wakeActivationSleepers(&at);
   }
-  void sleep(Component* c, unsigned reasons);
+  void sleep(Component* c, unsigned reasons, const GameObject* watched = nullptr);
   void wakeUp(Component* c);
 
   // Tweens.
@@ -160,6 +161,8 @@ class Engine {
   // called in them only glides in.
   std::uint64_t componentsGlideFrames(float dt, std::uint64_t most) const;
   void wakeAll(Wake reason);
+  // The activation sleepers that `at` concerns; every one when `at` is nullptr.
+  void wakeActivationSleepers(const GameObject* at);
   void dropSleeper(Component* c);
   void runInvokes();
   void runRoutines();

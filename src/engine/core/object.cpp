@@ -96,7 +96,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   markDirty();
   if (worldPositionStays) setPosition(world);
   // A new parent may hide a canvas without changing whether the object is active.
-  Engine::get().activationChanged();
+  Engine::get().activationChanged(owner_);
   owner_.refreshActive(parent_ ? parent_->owner_.activeInHierarchy() : true);
 }
 
@@ -130,12 +130,16 @@ void Component::setEnabled(bool e) {
   if (e == enabled_) return;
   if (e && !started_) Engine::get().startsMayBeReady();
   enabled_ = e;
-  Engine::get().activationChanged();
+  Engine::get().activationChanged(*owner_);
   if (e && hasUpdate_) Engine::get().mayUpdate(this);
 }
 
 void Component::sleepUntil(Wake reasons) {
   Engine::get().sleep(this, unsigned(reasons));
+}
+
+void Component::sleepUntilActivationOf(const GameObject& watched) {
+  Engine::get().sleep(this, unsigned(Wake::Activation), &watched);
 }
 
 void Component::wake() {
@@ -202,7 +206,7 @@ void GameObject::refreshActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  Engine::get().activationChanged();
+  Engine::get().activationChanged(*this);
   if (!now) {
     Engine::get().deactivated(*this);
   } else {

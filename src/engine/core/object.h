@@ -120,6 +120,9 @@ class Component {
   // happens (or wake()). Meant for the moment update() found nothing to do and would find
   // nothing again until then; a sleeping component costs nothing per frame.
   void sleepUntil(Wake reasons);
+  // The same for a component that polls only whether `watched` is shown: an activation wakes
+  // it only when it happens on `watched` or one of its parents (or `watched` is destroyed).
+  void sleepUntilActivationOf(const GameObject& watched);
   void wake();
   bool sleeping() const { return sleep_ != 0; }
 
@@ -152,6 +155,7 @@ class Component {
   std::uint64_t updateOrder_ = 0;
   bool listed_ = false;
   unsigned sleep_ = 0;
+  const GameObject* sleepWatch_ = nullptr;  // whose activations wake it; nullptr: any
   bool hadInvokes_ = false;
   bool hadRoutines_ = false;
 };

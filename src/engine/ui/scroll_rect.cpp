@@ -150,8 +150,8 @@ void ScrollRect::update() {
   // A scroll area on a hidden canvas has nothing to lay out or move.
   if (!canvas_) canvas_ = canvasOf(gameObject());
   if (canvas_ && !canvas_->shown()) {
-    // Shown again only by activating or enabling something.
-    sleepUntil(Wake::Activation);
+    // Shown again only by activating, enabling or moving this object or one of its parents.
+    sleepUntilActivationOf(gameObject());
     return;
   }
   layoutTree(content->gameObject());
