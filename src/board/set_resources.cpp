@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "board/board_reader.h"
@@ -12,8 +13,35 @@
 #include "engine/core/log.h"
 #include "engine/render/components.h"
 #include "state/balance.h"
+#include "state/build_cache.h"
 
 namespace {
+
+struct ReadBoard {
+  std::optional<board::BoardFault> fault;
+  board::BoardDescription board;
+};
+
+// The board of the store's strings, read again only when they change: every game of a session
+// plays the same board.
+std::shared_ptr<const ReadBoard> readStoreBoard() {
+  const board::BoardStrings s = board::BoardStrings::fromStore();
+  std::string madeFrom = std::to_string(s.numpoints);
+  for (const std::string* part : {&s.structure, &s.eventsmove, &s.typemove, &s.eventsmedia,
+                                  &s.pointpos, &s.sizezone, &s.quiztype, &s.quizresult,
+                                  &s.carousel}) {
+    // Each part after its length, so no two sets of strings read the same.
+    madeFrom += ' ';
+    madeFrom += std::to_string(part->size());
+    madeFrom += ':';
+    madeFrom += *part;
+  }
+  return state::BuildCache::get<ReadBoard>("board", madeFrom, [&s] {
+    ReadBoard r;
+    r.fault = board::readBoard(s, r.board);
+    return r;
+  });
+}
 
 // Width and height of the world-space box around a sprite as drawn now.
 eng::Vec2 worldSize(const eng::SpriteRenderer& s) {
@@ -76,8 +104,9 @@ bool SetResources::createPoints() {
   Balance::generalList.push_back(nullptr);
 
   // Read the whole board first, so that a fault in any entry leaves no half-built board.
-  board::BoardDescription described;
-  if (auto fault = board::readBoard(board::BoardStrings::fromStore(), described)) {
+  const std::shared_ptr<const ReadBoard> read = readStoreBoard();
+  const board::BoardDescription& described = read->board;
+  if (const auto& fault = read->fault) {
     loadError = fault->message();
     eng::log("board refused: " + loadError);
     Balance::generalList.resize(1);

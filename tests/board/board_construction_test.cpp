@@ -1,6 +1,8 @@
 // Board construction from the board strings and the layout of tokens on a point.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "board/points_game.h"
 #include "board/set_resources.h"
 #include "engine/core/physics.h"
@@ -120,6 +122,36 @@ TEST_F(BoardConstruction, FaultyBoardStringsAreRefusedWithoutAHalfBuiltBoard) {
     EXPECT_EQ(Balance::generalList.size(), 1u);
     EXPECT_EQ(eng::find("points_1"), nullptr);
     EXPECT_TRUE(logged("board refused"));
+  }
+}
+
+// Every game of a session reads the same strings; a change to any of them is read anew.
+TEST_F(BoardConstruction, BoardIsReadAgainOnlyWhenItsStringsChange) {
+  plainBoard(3);
+  Balance::pointpos = "0|0;1|2;0|0;";
+  ASSERT_TRUE(builder().createPoints());
+  EXPECT_EQ(point(2).transform().localPosition(), (eng::Vec3{1, 2, 0}));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool builds;
+    eng::Vec3 second;
+  };
+  const Step steps[] = {
+      {"the same strings again", [] {}, true, {1, 2, 0}},
+      {"a position of the same length", [] { Balance::pointpos = "0|0;3|4;0|0;"; }, true,
+       {3, 4, 0}},
+      {"a fault", [] { Balance::structure = "0;0;0;"; }, false, {}},
+      {"the same fault again", [] {}, false, {}},
+      {"the fault mended", [] { Balance::structure = "0;0;9;"; }, true, {3, 4, 0}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    for (auto* p : eng::engine().findAllWithTag("points")) eng::destroy(*p);
+    step();
+    s.change();
+    ASSERT_EQ(builder().createPoints(), s.builds);
+    if (s.builds) EXPECT_EQ(point(2).transform().localPosition(), s.second);
   }
 }
 
