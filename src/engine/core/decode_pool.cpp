@@ -29,6 +29,7 @@ void DecodePool::submit(Job job) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(job));
+    ++outstanding_;
   }
   wake_.notify_one();
 }
@@ -56,6 +57,8 @@ void DecodePool::workerLoop() {
 }
 
 void DecodePool::poll() {
+  // Only the main thread hands jobs in, so nothing can be waited for or handed back.
+  if (outstanding_.load() == 0) return;
   std::vector<Job> done;
   {
     std::unique_lock lock(mutex_);
@@ -69,14 +72,14 @@ void DecodePool::poll() {
       idle_.wait(lock, [&] { return running_ == 0; });
     }
     done.swap(finished);
+    outstanding_ -= done.size();
   }
   for (Job& job : done)
     if (std::shared_ptr<void> state = job.state.lock()) job.done(state.get());
 }
 
 std::size_t DecodePool::pending() const {
-  std::lock_guard lock(mutex_);
-  return queue_.size() + running_ + finished.size();
+  return outstanding_.load();
 }
 
 DecodePool& decodePool() {

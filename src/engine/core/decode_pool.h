@@ -10,6 +10,7 @@
 // the job, which then neither runs (if it had not started) nor is handed back.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -68,6 +69,9 @@ class DecodePool {
   std::deque<Job> queue_;     // handed in, not started
   std::vector<Job> finished;  // worked, waiting for poll()
   std::size_t running_ = 0;
+  // Handed in and not yet handed back: read without the lock, so that the engine's check at
+  // every frame costs nothing while nothing decodes.
+  std::atomic<std::size_t> outstanding_{0};
   bool stopping_ = false;
   bool framesWait_ = true;
   std::vector<std::thread> workers_;
