@@ -93,6 +93,41 @@ TEST_F(EngineTest, InactiveObjectsNeitherStartNorUpdateUntilActivated) {
   EXPECT_EQ(events, (std::vector<std::string>{"o.start", "o.update"}));
 }
 
+namespace {
+struct Base : eng::Component {};
+struct Derived : Base {};
+// A base of its own before the component part, so that part does not start at its address.
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+struct Both : Tagged, Base {};
+}  // namespace
+
+TEST_F(EngineTest, ComponentsAreFoundByTheirClassOrAnyBaseInTheOrderAdded) {
+  auto& mixed = scene().create("mixed");
+  auto& derived = mixed.addComponent<Derived>();
+  mixed.addComponent<Base>();
+  auto& plain = scene().create("plain");
+  auto& base = plain.addComponent<Base>();
+  auto& both = scene().create("both").addComponent<Both>();
+  // Asked twice, so the second answer comes from what the first one found out.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(mixed.getComponent<Base>(), &derived);
+    EXPECT_EQ(mixed.getComponent<Derived>(), &derived);
+    EXPECT_EQ(plain.getComponent<Derived>(), nullptr);
+    EXPECT_EQ(plain.getComponent<Base>(), &base);
+    EXPECT_EQ(both.gameObject().getComponent<Base>(), static_cast<Base*>(&both));
+    EXPECT_EQ(both.gameObject().getComponent<Both>(), &both);
+    ASSERT_NE(both.gameObject().getComponent<Tagged>(), nullptr);
+    EXPECT_EQ(both.gameObject().getComponent<Tagged>()->tag, 7);
+    EXPECT_EQ(plain.getComponent<Tagged>(), nullptr);
+  }
+  std::vector<Base*> all;
+  mixed.getComponentsInChildren(all);
+  EXPECT_EQ(all.size(), 2u);
+}
+
 TEST_F(EngineTest, DelayedCallsFireOnScaledTimeAndCanBeCancelled) {
   auto& c = scene().create("o").addComponent<Plain>();
   std::vector<std::string> fired;

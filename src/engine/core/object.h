@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,26 @@ namespace eng {
 class GameObject;
 class Scene;
 class Component;
+
+namespace detail {
+// `c` as a T, or nullptr. Whether a class of component is a T is found once per class and
+// kept: looking for a component by its class is then a table look-up per component instead
+// of a cast that fails for every other class. (Components are made and looked at on the main
+// thread only.)
+template <class T, class C>
+T* asA(C* c) {
+  if constexpr (std::is_base_of_v<C, T>) {
+    // Never destroyed, like the engine: components may be looked at during exit.
+    static auto& isT = *new std::unordered_map<const std::type_info*, bool>();
+    const std::type_info* type = &typeid(*c);
+    auto it = isT.find(type);
+    if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+    return it->second ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+}  // namespace detail
 
 // What ends the sleep of a component whose update() only polls (Component::sleepUntil).
 enum class Wake : unsigned {
@@ -198,7 +220,7 @@ class GameObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::asA<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -215,7 +237,7 @@ class GameObject {
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::asA<T>(c.get())) out.push_back(t);
     for (Transform* ch : transform_.children())
       ch->gameObject().getComponentsInChildren(out, includeInactive);
   }
