@@ -826,3 +826,38 @@ TEST_F(EngineTest, QuietOnlyWithNothingToStartCallOrMove) {
   eng::input().primaryHeld = true;
   EXPECT_FALSE(engine().quiet());
 }
+
+// The frames a stepping clock need not look at one by one: every sum of them is below the
+// limit, and they are all but the last few before it.
+TEST(FramesSurelyBelow, EverySumCountedStaysBelowTheLimitAndFewAreLeft) {
+  auto check = [](auto value, auto step, double limit, std::uint64_t most, std::uint64_t slack) {
+    const std::uint64_t n = eng::framesSurelyBelow(value, step, limit, most);
+    auto sum = value;
+    for (std::uint64_t i = 0; i < n; ++i) sum += step;
+    EXPECT_LT(double(sum), limit);
+    // How many more adds stay below the limit (up to `most`).
+    std::uint64_t more = 0;
+    while (n + more < most && double(sum + step) < limit) {
+      sum += step;
+      ++more;
+    }
+    EXPECT_LE(more, slack);
+  };
+  const float frame = 1.f / 60;
+  {
+    SCOPED_TRACE("a tween's progress");
+    check(0.f, frame, 0.5, UINT64_MAX, 3);
+    check(0.3f, frame * 2.5f, 1.25, UINT64_MAX, 3);
+    check(1000.f, frame, 1001.0, UINT64_MAX, 5);
+    check(0.f, frame, 600.0, UINT64_MAX, 700);  // long: a wider margin
+  }
+  {
+    SCOPED_TRACE("the clock");
+    check(412.25, double(frame), 413.0, UINT64_MAX, 3);
+    check(0.0, double(frame * 0.1f), 7200.0, UINT64_MAX, 3);
+    check(3.0, double(frame), 1e300, 500, 0);
+  }
+  EXPECT_EQ(eng::framesSurelyBelow(1.f, frame, 0.5, 100), 0u);
+  EXPECT_EQ(eng::framesSurelyBelow(0.f, 0.f, 0.5, 100), 0u);
+  EXPECT_EQ(eng::framesSurelyBelow(0.f, frame, 0.5, 0), 0u);
+}

@@ -117,7 +117,13 @@ std::uint64_t Engine::skipQuietFrames(float dt, std::uint64_t most, double unsca
   if (!invokes_.empty()) due = invokes_.front().due;
   if (!timedWaits_.empty()) due = std::min(due, timedWaits_.front().due);
   double t = time.time, unscaled = time.unscaledTime;
-  std::uint64_t frames = 0;
+  // The frames surely before both (and before the end) are only added up.
+  std::uint64_t frames = framesSurelyBelow(t, double(scaled), due - kTimeEpsilon, n);
+  frames = std::min(frames, framesSurelyBelow(unscaled, double(dt), unscaledEnd, n));
+  for (std::uint64_t i = 0; i < frames; ++i) {
+    t += scaled;
+    unscaled += dt;
+  }
   while (frames < n && unscaled < unscaledEnd) {
     const double next = t + scaled;
     if (due <= next + kTimeEpsilon) break;

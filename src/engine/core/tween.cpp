@@ -83,9 +83,12 @@ bool Engine::tweensGlide() const {
 
 std::uint64_t Engine::tweensGlideFrames(float dt, std::uint64_t most) const {
   for (const auto& t : tweens_) {
-    // The arithmetic of runTweens(), frame by frame, so the frame found is the one it ends in.
+    // The arithmetic of runTweens(), frame by frame, so the frame found is the one it ends in;
+    // the frames surely short of its end (its progress rounding below 1) are only added up.
     float elapsed = t->elapsed_;
-    std::uint64_t n = 0;
+    std::uint64_t n =
+        t->duration_ > 0 ? framesSurelyBelow(elapsed, dt, t->duration_ * (1 - 0x1p-20), most) : 0;
+    for (std::uint64_t i = 0; i < n; ++i) elapsed += dt;
     for (; n < most; ++n) {
       const float next = elapsed + dt;
       if (progress(next, t->duration_) >= 1) break;
