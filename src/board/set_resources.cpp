@@ -1,6 +1,7 @@
 #include "board/set_resources.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +17,13 @@
 #include "state/build_cache.h"
 
 namespace {
+
+// The shortest text that reads back as `v`, the same in every locale.
+std::string shortest(float v) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  return std::string(text, end);
+}
 
 struct ReadBoard {
   std::optional<board::BoardFault> fault;
@@ -118,7 +126,7 @@ bool SetResources::createPoints() {
   const int finalPoint = described.finalPoint;
   for (int p = 1; p <= n; ++p) {
     const board::PointDescription& d = described.point(p);
-    sizezone = {std::to_string(d.w), std::to_string(d.h)};
+    sizezone = {shortest(d.w), shortest(d.h)};
     eng::GameObject& obj = eng::instantiate(prefab, root);
     obj.setName("points_" + std::to_string(p));
     obj.transform().setLocalEulerAngles({0, 0, 0});
