@@ -69,9 +69,9 @@ struct Times {
 // The floor: two opaque full-screen pictures copied one to one (the background and the board),
 // what any frame costs at least.
 struct Floor {
-  eng::OffscreenRenderer r{kWidth, kHeight};
+  eng::OffscreenRenderer r;
   std::shared_ptr<eng::Texture> pic = std::make_shared<eng::Texture>(kWidth, kHeight);
-  Floor() {
+  explicit Floor(Uint32 format = SDL_PIXELFORMAT_RGBA32) : r(kWidth, kHeight, format) {
     auto& px = pic->pixels();
     for (size_t i = 0; i < px.size(); ++i) px[i] = (i % 4 == 3) ? 255 : std::uint8_t(i * 7);
     pic->touch();
@@ -124,7 +124,10 @@ void BM_RenderWholeGame(benchmark::State& st) {
     st.SkipWithError("the game cannot be loaded");
     return;
   }
-  eng::OffscreenRenderer r(kWidth, kHeight);
+  // The window's software renderer draws into its surface, B, G, R order on X11.
+  const bool windowFormat = st.range(1) != 0;
+  eng::OffscreenRenderer r(kWidth, kHeight,
+                           windowFormat ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32);
   r.renderer().setPrescaleMinPixels(1);  // as the window's software renderer
   const bool strips = st.range(0) != 0;
   eng::Headless h;
@@ -136,7 +139,7 @@ void BM_RenderWholeGame(benchmark::State& st) {
   std::vector<std::string> kinds;
   // The floor is measured between the game's frames, every so many, so that it sees the same
   // machine as they do.
-  Floor floor;
+  Floor floor(windowFormat ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32);
   Times floorCpu;
   std::uint64_t seed = 1;
   for (auto _ : st) {
@@ -190,9 +193,15 @@ void BM_RenderWholeGame(benchmark::State& st) {
   cpu.report(st, "cpu_");
   still.report(st, "cpu_still_");
   moving.report(st, "cpu_moving_");
-  st.SetLabel(strips ? "shadow strips" : "whole shadow");
+  st.SetLabel(std::string(strips ? "shadow strips" : "whole shadow") +
+              (windowFormat ? ", window's pixel format" : ""));
 }
-BENCHMARK(BM_RenderWholeGame)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderWholeGame)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Two opaque full-screen pictures copied one to one.
 void BM_FloorTwoCopies(benchmark::State& st) {

@@ -12,9 +12,9 @@
 
 namespace eng {
 
-OffscreenRenderer::OffscreenRenderer(int width, int height) {
+OffscreenRenderer::OffscreenRenderer(int width, int height, Uint32 format) {
   if (width <= 0 || height <= 0) return;
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
   if (!surface_) return;
   sdl_ = SDL_CreateSoftwareRenderer(surface_);
   if (!sdl_) return;
@@ -57,10 +57,15 @@ std::shared_ptr<Texture> OffscreenRenderer::capture() const {
   if (!renderer_) return nullptr;
   auto tex = std::make_shared<Texture>(surface_->w, surface_->h);
   SDL_LockSurface(surface_);
-  for (int y = 0; y < surface_->h; ++y)
-    std::memcpy(&tex->pixels()[size_t(y) * surface_->w * 4],
-                static_cast<const std::uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch,
-                size_t(surface_->w) * 4);
+  if (surface_->format->format == SDL_PIXELFORMAT_RGBA32)
+    for (int y = 0; y < surface_->h; ++y)
+      std::memcpy(&tex->pixels()[size_t(y) * surface_->w * 4],
+                  static_cast<const std::uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch,
+                  size_t(surface_->w) * 4);
+  else
+    SDL_ConvertPixels(surface_->w, surface_->h, surface_->format->format, surface_->pixels,
+                      surface_->pitch, SDL_PIXELFORMAT_RGBA32, tex->pixels().data(),
+                      surface_->w * 4);
   SDL_UnlockSurface(surface_);
   tex->touch();
   return tex;

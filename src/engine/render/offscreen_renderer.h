@@ -13,7 +13,9 @@ namespace eng {
 
 class OffscreenRenderer {
  public:
-  OffscreenRenderer(int width, int height);
+  // `format`: the surface's pixel format; a window's (SDL_PIXELFORMAT_RGB888 or ARGB8888)
+  // draws as the window's software renderer does.
+  OffscreenRenderer(int width, int height, Uint32 format = SDL_PIXELFORMAT_RGBA32);
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

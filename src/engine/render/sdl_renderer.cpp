@@ -286,7 +286,7 @@ struct SdlRenderer::Gpu {
     Key key;
     SDL_Texture* tex;
     int rowsDone;
-    bool bgr;  // in the window's B, G, R order (an opaque copy, copied 1:1 without converting)
+    bool bgr;  // in the window's B, G, R order
   };
   std::vector<Copy> copies;
   std::vector<Sighting> sightings;
@@ -365,20 +365,42 @@ SDL_Texture* SdlRenderer::upload(const Texture& tex) {
   if (Gpu* g = gpuOf(tex); g && (g->target || g->version == tex.version())) return g->tex;
   const int w = tex.width(), h = tex.height();
   if (w <= 0 || h <= 0 || tex.pixels().size() < size_t(w) * h * 4) return nullptr;
-  SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  bool opaque = true;
+  const auto& px = tex.pixels();
+  for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+  // Drawn into the window's surface, an opaque picture is kept in the surface's own format:
+  // SDL would otherwise convert every pixel of every copy.
+  const Uint32 format = nativeFormat(opaque);
+  SDL_Texture* t = SDL_CreateTexture(
+      renderer_, format,
+      format == SDL_PIXELFORMAT_RGBA32 ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_STREAMING, w,
+      h);
   if (!t) {
     log("Renderer: cannot upload a " + std::to_string(w) + "x" + std::to_string(h) +
         " picture: " + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, tex.pixels().data(), w * 4);
+  if (format == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+  } else {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4, format, pixels, pitch);
+      SDL_UnlockTexture(t);
+    }
+  }
   Gpu& g = attach(tex, t, false);
-  bool opaque = true;
-  const auto& px = tex.pixels();
-  for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
   g.opaque = opaque;
   return t;
+}
+
+// The format pictures and copies drawn into the screen are kept in: the window surface's own for
+// opaque ones, whose copies are then plain copies of memory; translucent ones stay as they are,
+// so that SDL blends them with the same arithmetic as always.
+Uint32 SdlRenderer::nativeFormat(bool opaque) const {
+  if (!opaque || !writesDirect() || !screenIsBgr()) return SDL_PIXELFORMAT_RGBA32;
+  return screen_->format->format;
 }
 
 void SdlRenderer::geometry(SDL_Texture* t, const Vec2 c[4], Color tint, const Vec2 uv[4]) {
@@ -609,20 +631,17 @@ void SdlRenderer::drawVisible(const Texture& tex, const Gpu& g, const SDL_Rect& 
   };
   const bool blended = !(g.opaque && tint.a == 255);
   if (Direct out; direct(vis, out)) {
-    if (!blended && !out.bgr) {
+    if (!blended) {
       resample(out.px, out.pitch);
+      if (out.bgr)
+        for (int y = 0; y < vis.h; ++y) swapRedBlue(out.px + size_t(y) * out.pitch, vis.w);
       return;
     }
     scratch_.resize(size_t(vis.w) * vis.h * 4);
     resample(scratch_.data(), vis.w * 4);
-    for (int y = 0; y < vis.h; ++y) {
-      const std::uint8_t* row = scratch_.data() + size_t(y) * vis.w * 4;
-      std::uint8_t* to = out.px + size_t(y) * out.pitch;
-      if (blended)
-        blendRow(row, to, vis.w, out.bgr);
-      else
-        storeRow(row, to, vis.w, out.bgr);
-    }
+    for (int y = 0; y < vis.h; ++y)
+      blendRow(scratch_.data() + size_t(y) * vis.w * 4, out.px + size_t(y) * out.pitch, vis.w,
+               out.bgr);
     return;
   }
   SDL_Texture* s = scratchTexture(vis.w, vis.h);
@@ -763,12 +782,12 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
       state_->forget(g.pending.front().tex);
       g.pending.erase(g.pending.begin());
     }
-    // An opaque copy drawn into the window's surface is made in the surface's own channel
-    // order: copying it is then a plain copy of memory, not a conversion of every pixel.
-    const bool bgr = g.opaque && tint.a == 255 && screenIsBgr();
+    // An opaque copy drawn into the window's surface is made in the surface's own format, as
+    // uploads are.
+    const Uint32 format = nativeFormat(g.opaque && tint.a == 255);
+    const bool bgr = format != SDL_PIXELFORMAT_RGBA32;
     SDL_Texture* t =
-        SDL_CreateTexture(renderer_, bgr ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32,
-                          SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
     if (!t) return false;
     state_->textures.insert(t);
     g.pending.push_back({key, t, 0, bgr});

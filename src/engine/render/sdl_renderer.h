@@ -75,6 +75,7 @@ class SdlRenderer : public Renderer {
   struct Direct;
   bool writesDirect() const;
   bool screenIsBgr() const;
+  Uint32 nativeFormat(bool opaque) const;
   bool direct(const SDL_Rect& area, Direct& out);
   bool fillBlended(const SDL_FRect& dst, Color c);
   SDL_Texture* scratchTexture(int w, int h);
