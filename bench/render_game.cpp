@@ -6,9 +6,10 @@
 // stands still and those in which it zooms or pans, and what the slowest frames show. The floor,
 // two opaque full-screen copies (what any frame costs at least: background and board), is
 // measured between the game's frames (cpu_floor_*, and the 99th percentile over its median) and
-// on its own in BM_FloorTwoCopies. BM_RenderWholeGame/0 draws the board's whole shadow under the
-// board, as before the shadow was cut to the strips around the board, for comparison in the same
-// run.
+// on its own in BM_FloorTwoCopies. BM_RenderWholeGame/1/1 draws into a surface of the window's
+// pixel format (B, G, R, as the window's software renderer on X11) instead of the off-screen
+// one's; BM_RenderWholeGame/0/0 draws the board's whole shadow under the board, as before the
+// shadow was cut to the strips around the board, for comparison in the same run.
 //
 //   ninja -C build bench_render_game && SDL_VIDEODRIVER=dummy ./build/bench_render_game
 //
