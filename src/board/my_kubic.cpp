@@ -31,7 +31,9 @@ void MyKubic::start() {
   if (pointStart) transform().setPosition(pointStart->transform().position());
   if (animator) {
     animator->bindEvent("endAnimation", [this] { endAnimation(); });
-    animator->bindEvent("soundKubic", [this] { soundKubic(); });
+    // The die's sound starts with the throw (setSoundCubic); the bounces have nothing left to
+    // do, so the frames they fall in are stepped over like any other.
+    animator->bindEvent("soundKubic", nullptr);
     animator->onPose = [this] { applyHeight(); };
   }
   selectNumKubic();

@@ -60,6 +60,7 @@ class MyKubic : public eng::Component {
   bool readyForThrow() const;
   void endAnimation();
   void endHod();
+  // The bounces' event: nothing to do, the sound starts with the throw (left unbound).
   void soundKubic();
 
   // Starts the counter cycle at 1 (the counter's routine).

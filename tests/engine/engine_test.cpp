@@ -861,3 +861,31 @@ TEST(FramesSurelyBelow, EverySumCountedStaysBelowTheLimitAndFewAreLeft) {
   EXPECT_EQ(eng::framesSurelyBelow(0.f, 0.f, 0.5, 100), 0u);
   EXPECT_EQ(eng::framesSurelyBelow(0.f, frame, 0.5, 0), 0u);
 }
+
+// An event that calls nothing does not hold the headless clock: only bound events do.
+TEST_F(EngineTest, AnimationGlidesOverEventsThatCallNothing) {
+  auto& o = scene().create("o");
+  auto& anim = o.addComponent<eng::Animator>();
+  auto clip = std::make_shared<eng::AnimationClip>();
+  clip->name = "throw";
+  clip->length = 1;
+  clip->position.keys = {{0, {0, 0, 0}}, {1, {1, 0, 0}}};
+  clip->events = {{0.2f, "unbound"}, {0.4f, "empty"}, {0.6f, "called"}};
+  anim.addClip(clip);
+  anim.bindEvent("empty", nullptr);
+  int called = 0;
+  anim.bindEvent("called", [&called] { ++called; });
+  anim.play("throw");
+  const float dt = 1.f / 60;
+  auto framesBefore = [dt](float stop) {
+    std::uint64_t n = 0;
+    for (float t = dt; t < stop; t += dt) ++n;
+    return n;
+  };
+  // The frames before the one that reaches the called event glide, past the other two.
+  EXPECT_EQ(anim.glideFrames(dt, 1000), framesBefore(0.6f));
+  anim.bindEvent("called", nullptr);
+  // Then only the end stops it.
+  EXPECT_EQ(anim.glideFrames(dt, 1000), framesBefore(1.f));
+  EXPECT_EQ(called, 0);
+}

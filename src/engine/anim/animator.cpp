@@ -156,13 +156,16 @@ void Animator::update() {
 std::uint64_t Animator::glideFrames(float dt, std::uint64_t most) const {
   if (!current_ || !playing_) return 0;
   // A frame glides while it ends before the clip's end and before the first event still
-  // ahead (events are in ascending time; those passed were passed by earlier frames).
+  // ahead that calls something (events are in ascending time; those passed were passed by
+  // earlier frames; one bound to nothing does nothing when it fires).
   float stop = current_->length;
-  for (const auto& e : current_->events)
-    if (e.time > time_) {
-      stop = std::min(stop, e.time);
-      break;
-    }
+  for (const auto& e : current_->events) {
+    if (e.time <= time_) continue;
+    auto f = events_.find(e.function);
+    if (f == events_.end() || !f->second) continue;
+    stop = std::min(stop, e.time);
+    break;
+  }
   const float step = std::max(0.f, dt * speed);
   std::uint64_t n = 0;
   for (float t = time_; n < most; ++n) {

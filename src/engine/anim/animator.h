@@ -66,7 +66,8 @@ class Animator : public Component {
   bool hasState(std::string_view name) const;
   const AnimationClip* clip(std::string_view name) const;
   void addTransition(AnimatorTransition t);
-  // Binds an event name to an operation of a component.
+  // Binds an event name to an operation of a component. An event bound to nothing (or never
+  // bound) does nothing, and the frames it falls in only move the object.
   void bindEvent(std::string name, std::function<void()> fn);
 
   // Starts a state from its beginning and applies its first pose at once. Unknown names are
