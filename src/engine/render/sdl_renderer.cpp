@@ -159,19 +159,6 @@ inline std::uint32_t redBlueSwapped(std::uint32_t p) {
   return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
 }
 
-void storeRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n, bool bgr) {
-  if (!bgr) {
-    std::memcpy(dst, src, size_t(n) * 4);
-    return;
-  }
-  for (int i = 0; i < n; ++i) {
-    std::uint32_t p;
-    std::memcpy(&p, src + size_t(i) * 4, 4);
-    p = redBlueSwapped(p);
-    std::memcpy(dst + size_t(i) * 4, &p, 4);
-  }
-}
-
 void swapRedBlue(std::uint8_t* row, int n) {
   for (int i = 0; i < n; ++i) {
     std::uint32_t p;
@@ -192,7 +179,10 @@ void blendRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, 
     const unsigned a = src[3];
     if (a == 0) continue;
     if (a == 255) {
-      storeRow(src, dst, 1, bgr);
+      std::uint32_t p;
+      std::memcpy(&p, src, 4);
+      if (bgr) p = redBlueSwapped(p);
+      std::memcpy(dst, &p, 4);
       continue;
     }
     const unsigned rest = 255 - a;
