@@ -710,8 +710,12 @@ TEST_F(EngineTest, SteppingOverQuietFramesLandsEveryEventOnTheSameFrameAndTime) 
     for (float delay : {0.f, 1.f / 60, 0.5f, 1.25f, 2.f, 7.3f}) c.invoke("d", delay, note);
     c.startRoutine(waitAndNote(seen, 0.75f, 1.1f));
     c.invoke("tween", 3.f, [&c, &seen] {
-      eng::tween::move(c.gameObject(), {1, 0, 0}, 0.4f).onComplete([&seen] {
+      eng::tween::move(c.gameObject(), {1, 0, 0}, 0.4f).onComplete([&c, &seen] {
         seen.fired.push_back({eng::time().frameCount, eng::time().time});
+        // The next leg begins in the next frame, from where the first one left the object.
+        eng::tween::move(c.gameObject(), {1, 2, 0}, 0.3f).onComplete([&c, &seen] {
+          seen.fired.push_back({eng::time().frameCount, c.transform().position().y});
+        });
       });
       eng::time().timeScale = 2.5f;
     });
@@ -768,7 +772,7 @@ TEST_F(EngineTest, SteppingOverQuietFramesLandsEveryEventOnTheSameFrameAndTime) 
   };
   const Seen everyFrame = play(false);
   const Seen skipped = play(true);
-  EXPECT_EQ(everyFrame.fired.size(), 17u);
+  EXPECT_EQ(everyFrame.fired.size(), 18u);
   EXPECT_EQ(skipped, everyFrame);
 }
 
@@ -816,9 +820,21 @@ TEST_F(EngineTest, QuietOnlyWithNothingToStartCallOrMove) {
   EXPECT_EQ(engine().skipQuietFrames(1.f / 60, 100, 1e300), 0u);
   step();
   EXPECT_EQ(engine().skipQuietFrames(1.f / 60, 3, 1e300), 3u);
+  // A tween that only moves its object may begin in a frame stepped over; one that tells
+  // someone each frame may not, nor one whose object another tween moves before it begins.
+  auto& other = scene().create("other");
   eng::tween::move(o, {1, 0, 0}, 0.1f);
+  EXPECT_TRUE(engine().quiet());
+  eng::tween::value(&other, 0, 1, 0.1f).onUpdate([](float) {});
   EXPECT_FALSE(engine().quiet());
   runFor(0.2f);
+  EXPECT_TRUE(engine().quiet());
+  auto& child = scene().create("child", &other);
+  eng::tween::move(other, {2, 0, 0}, 0.5f);
+  step();
+  eng::tween::move(child, {0, 1, 0}, 0.5f);
+  EXPECT_FALSE(engine().quiet());
+  runFor(1);
   EXPECT_TRUE(engine().quiet());
   p.startRoutine([]() -> eng::Routine { co_await eng::nextFrame(); }());
   EXPECT_FALSE(engine().quiet());
@@ -888,4 +904,46 @@ TEST_F(EngineTest, AnimationGlidesOverEventsThatCallNothing) {
   // Then only the end stops it.
   EXPECT_EQ(anim.glideFrames(dt, 1000), framesBefore(1.f));
   EXPECT_EQ(called, 0);
+}
+
+// Tweens made by another's completion begin in frames stepped over, from where their objects
+// stand: the same frames, times and poses as running every frame.
+TEST_F(EngineTest, ChainedTweensBeginInSteppedOverFramesWhereEveryFrameWould) {
+  auto play = [](bool skip) {
+    eng::Engine::reset();
+    eng::Headless h;
+    h.setSkipQuietFrames(skip);
+    Seen seen;
+    auto& scene = eng::Engine::get().scene();
+    auto& token = scene.create("token");
+    auto& board = scene.create("board");
+    auto& mark = scene.create("mark", &board);
+    auto& c = token.addComponent<Plain>();
+    auto note = [&seen, &token, &mark] {
+      seen.fired.push_back({eng::time().frameCount, eng::time().time});
+      seen.fired.push_back({0, token.transform().position().x + token.transform().position().y});
+      seen.fired.push_back({0, mark.transform().position().x});
+    };
+    std::function<void(int)> leg = [&](int n) {
+      if (n == 4) return;
+      eng::tween::move(token, {float(n), float(n * n), 0}, 0.37f).onComplete([&, n] {
+        note();
+        leg(n + 1);
+      });
+    };
+    h.step();
+    c.invoke("go", 0.5f, [&] {
+      leg(1);
+      eng::tween::move(board, {4, 0, 0}, 1.3f);
+      eng::tween::moveLocal(mark, {0, 0, 1}, 2.f);
+    });
+    for (float at : {0.9f, 1.2f, 1.7f, 2.6f}) c.invoke("look", at, note);
+    h.runFor(3);
+    seen.frames = eng::time().frameCount;
+    return seen;
+  };
+  const Seen everyFrame = play(false);
+  const Seen skipped = play(true);
+  EXPECT_EQ(everyFrame.fired.size(), 21u);
+  EXPECT_EQ(skipped, everyFrame);
 }

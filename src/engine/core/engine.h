@@ -44,8 +44,8 @@ class Engine {
   // poses of objects nobody but the drawing looks at: nothing to start, every component
   // called per frame asleep or gliding (Component::glideFrames), every hook idle, no routine that
   // runs each frame, nothing to destroy or load, and only tweens that move their object
-  // (telling at most a follower of the pose, Tween::onPose). Delayed calls and timed waits
-  // may be pending.
+  // (telling at most a follower of the pose, Tween::onPose) or begin from where it stands.
+  // Delayed calls and timed waits may be pending.
   bool quiet() const;
   // Advances the clock over at most `most` frames of `unscaledDelta` each, exactly as frame()
   // would, while the frames are quiet and nothing falls due or ends in them (a delayed call,
@@ -168,7 +168,14 @@ class Engine {
   void runRoutines();
   void runTweens();
   static bool gliding(const Tween& t);
+  // True when every tween glides or begins in the next frame from where its object stands now
+  // (beginsWhereItStands), so that frame may be stepped over.
   bool tweensGlide() const;
+  // True when nothing that runs before the tween at `index` in the next frame can move its
+  // object: no component is called, and no tween before it moves the object or one of its
+  // parents or tells a follower of its pose.
+  bool beginsWhereItStands(size_t index) const;
+  static void beginTween(Tween& t);
   // How many of the next frames of `dt` scaled seconds each (at most `most`) end no tween.
   std::uint64_t tweensGlideFrames(float dt, std::uint64_t most) const;
   void glideTweens(float dt, std::uint64_t frames);

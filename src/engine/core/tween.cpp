@@ -76,9 +76,37 @@ bool Engine::gliding(const Tween& t) {
 }
 
 bool Engine::tweensGlide() const {
-  for (const auto& t : tweens_)
-    if (!gliding(*t)) return false;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    const Tween& t = *tweens_[i];
+    if (gliding(t)) continue;
+    if (t.begun_ || t.dead_ || t.delay_ > 0 || t.onUpdate_ || !beginsWhereItStands(i)) return false;
+  }
   return true;
+}
+
+bool Engine::beginsWhereItStands(size_t index) const {
+  // What runs before the tween in the next frame: the components' updates, then the tweens
+  // before it in the list.
+  if (listedCount_ != 0) return false;
+  const Tween& t = *tweens_[index];
+  for (size_t j = 0; j < index; ++j) {
+    const Tween& other = *tweens_[j];
+    if (other.onPose_) return false;  // a follower may move anything
+    if (!t.target_ || !other.target_) continue;
+    for (const Transform* a = &t.target_->transform(); a; a = a->parent())
+      if (&a->gameObject() == other.target_) return false;
+  }
+  return true;
+}
+
+void Engine::beginTween(Tween& t) {
+  t.begun_ = true;
+  if (t.target_) {
+    Transform& tr = t.target_->transform();
+    t.from_ = t.kind_ == Tween::Kind::Move        ? tr.position()
+              : t.kind_ == Tween::Kind::MoveLocal ? tr.localPosition()
+                                                  : tr.localScale();
+  }
 }
 
 std::uint64_t Engine::tweensGlideFrames(float dt, std::uint64_t most) const {
@@ -105,8 +133,11 @@ std::uint64_t Engine::tweensGlideFrames(float dt, std::uint64_t most) const {
 }
 
 void Engine::glideTweens(float dt, std::uint64_t frames) {
-  for (auto& t : tweens_)
+  for (auto& t : tweens_) {
+    // Not begun: it begins in the first of these frames, from where its object stands now.
+    if (!t->begun_) beginTween(*t);
     for (std::uint64_t i = 0; i < frames; ++i) t->elapsed_ += dt;
+  }
 }
 
 void Engine::poseTweens() {
@@ -151,15 +182,7 @@ void Engine::runTweens() {
       step = -t->delay_;
       t->delay_ = 0;
     }
-    if (!t->begun_) {
-      t->begun_ = true;
-      if (t->target_) {
-        Transform& tr = t->target_->transform();
-        t->from_ = t->kind_ == Tween::Kind::Move        ? tr.position()
-                   : t->kind_ == Tween::Kind::MoveLocal ? tr.localPosition()
-                                                        : tr.localScale();
-      }
-    }
+    if (!t->begun_) beginTween(*t);
     t->elapsed_ += step;
     const float p = progress(t->elapsed_, t->duration_);
     poseTween(*t, p >= 1 ? 1.f : ease(t->ease_, p));
