@@ -151,6 +151,7 @@ void BM_RenderWholeGame(benchmark::State& st) {
     while (session::playState().winner == 0 && eng::time().time < 7200 &&
            (maxFrames == 0 || wall.ms.size() < maxFrames)) {
       h.step();
+      if (eng::Engine::get().sceneUnstarted()) continue;  // the window keeps its last picture
       if (!strips)
         if (eng::GameObject* shadow = eng::find("MapShadow"))
           if (auto* s = shadow->getComponent<eng::SpriteRenderer>()) s->coveredBy = nullptr;

@@ -265,7 +265,9 @@ TEST_F(EngineTest, DeactivatingAnObjectStopsItsRoutines) {
 }
 
 TEST_F(EngineTest, SceneChangeKeepsOnlyKeptObjects) {
-  engine().scenes.registerScene("next", [](eng::Scene& s) { s.create("fresh"); });
+  events.clear();
+  engine().scenes.registerScene(
+      "next", [](eng::Scene& s) { s.create("fresh").addComponent<Recorder>("fresh"); });
   auto& kept = scene().create("Sound");
   scene().create("kid", &kept);
   scene().create("Board");
@@ -278,6 +280,12 @@ TEST_F(EngineTest, SceneChangeKeepsOnlyKeptObjects) {
   EXPECT_EQ(eng::find("Sound"), &kept);
   EXPECT_NE(kept.child("kid"), nullptr);
   EXPECT_EQ(engine().scene().name(), "next");
+  // The new scene is not drawn until its components have started, one frame later.
+  EXPECT_TRUE(engine().sceneUnstarted());
+  EXPECT_TRUE(events.empty());
+  step();
+  EXPECT_FALSE(engine().sceneUnstarted());
+  EXPECT_EQ(events.front(), "fresh.start");
   eng::loadScene("no such scene");
   EXPECT_TRUE(logged("scene not found"));
 }

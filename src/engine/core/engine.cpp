@@ -58,6 +58,7 @@ void Engine::reset() {
 
 void Engine::frame(float dt) {
   inFrame_ = true;
+  sceneUnstarted_ = false;
   time.unscaledDeltaTime = dt;
   time.deltaTime = dt * time.timeScale;
   time.time += time.deltaTime;
@@ -548,6 +549,7 @@ void Engine::switchScene() {
   active_->removeDestroyed();
   compactUpdating();
   active_ = std::make_unique<Scene>(name);
+  sceneUnstarted_ = true;
   auto it = scenes.builders_.find(name);
   if (it != scenes.builders_.end()) it->second(*active_);
 }

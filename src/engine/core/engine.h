@@ -40,6 +40,10 @@ class Engine {
 
   // Runs one frame of the given unscaled duration (seconds).
   void frame(float unscaledDelta);
+  // The last frame ended by building a new scene, whose components start only in the next
+  // frame: a picture drawn now would show the scene as built, every panel shown, before
+  // they set it up. Whoever draws keeps the last picture for this one frame.
+  bool sceneUnstarted() const { return sceneUnstarted_; }
   // True when the next frame, given no input, would change nothing but the clock and the
   // poses of objects nobody but the drawing looks at: nothing to start, every component
   // called per frame asleep or gliding (Component::glideFrames), every hook idle, no routine that
@@ -218,6 +222,7 @@ class Engine {
   std::vector<std::function<void()>> postFrame_;
   std::vector<Hook> services_;
   bool inFrame_ = false;
+  bool sceneUnstarted_ = false;
   friend class GameObject;
   friend class Scene;
 };

@@ -213,8 +213,11 @@ int runWindow(const WindowOptions& o) {
       if (engine.platform.quitRequested) break;
       // The software renderer draws into the window's surface, made again after a resize.
       if (software) renderer.setScreenSurface(SDL_GetWindowSurface(window));
-      renderFrame(renderer);
-      SDL_RenderPresent(sdlRenderer);
+      // A scene built in this frame is drawn once its components have set it up.
+      if (!engine.sceneUnstarted()) {
+        renderFrame(renderer);
+        SDL_RenderPresent(sdlRenderer);
+      }
       double now = seconds();
       if (o.quitAfterSeconds > 0 && now >= o.quitAfterSeconds) break;
       // Sleep until the next frame is due instead of spinning a core.
