@@ -35,9 +35,9 @@ struct ReadBoard {
 std::shared_ptr<const ReadBoard> readStoreBoard() {
   const board::BoardStrings s = board::BoardStrings::fromStore();
   std::string madeFrom = std::to_string(s.numpoints);
-  for (const std::string* part : {&s.structure, &s.eventsmove, &s.typemove, &s.eventsmedia,
-                                  &s.pointpos, &s.sizezone, &s.quiztype, &s.quizresult,
-                                  &s.carousel}) {
+  for (const std::string* part :
+       {&s.structure, &s.eventsmove, &s.typemove, &s.eventsmedia, &s.pointpos, &s.sizezone,
+        &s.quiztype, &s.quizresult, &s.carousel}) {
     // Each part after its length, so no two sets of strings read the same.
     madeFrom += ' ';
     madeFrom += std::to_string(part->size());

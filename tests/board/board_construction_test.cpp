@@ -139,7 +139,9 @@ TEST_F(BoardConstruction, BoardIsReadAgainOnlyWhenItsStringsChange) {
   };
   const Step steps[] = {
       {"the same strings again", [] {}, true, {1, 2, 0}},
-      {"a position of the same length", [] { Balance::pointpos = "0|0;3|4;0|0;"; }, true,
+      {"a position of the same length",
+       [] { Balance::pointpos = "0|0;3|4;0|0;"; },
+       true,
        {3, 4, 0}},
       {"a fault", [] { Balance::structure = "0;0;0;"; }, false, {}},
       {"the same fault again", [] {}, false, {}},
