@@ -363,3 +363,25 @@ TEST_F(TextLayout, CaretPlacesFollowLineBreaksAndWrapping) {
 }
 
 }  // namespace
+
+TEST_F(TextLayout, WrappedLinesAsDrawnStayWithinTheWrapWidth) {
+  // Words measured one by one can add up to less than their line measured whole (kerning at
+  // the spaces): the line must still fit, or its last letters fall off the picture.
+  const std::string text =
+      "A classic race along a forest trail of 52 points. Green points give another throw, red "
+      "ones make you miss a turn, blue arrows lead forward and orange ones back, and the purple "
+      "point sends you back to the start. The pink merry-go-round keeps you riding in a circle "
+      "until an arrow takes you off. The first to reach the castle wins!";
+  for (float scale : {0.6667f, 1.f})
+    for (int wrap : {777, 1240, 1640}) {
+      eng::text::Style s;
+      s.size = 36;
+      s.scale = scale;
+      s.wrapWidth = wrap;
+      float widest = 0;
+      for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == ' ')
+          widest = std::max(widest, eng::text::caretPlace(text, i, s).x);
+      EXPECT_LE(widest, float(wrap)) << "scale " << scale << ", wrap " << wrap;
+    }
+}

@@ -383,14 +383,46 @@ Layout layout(std::string_view rich, const Style& style) {
       if (!tokens[k].space)
         wordW[k] = tokens[k].w + (k + 1 < tokens.size() && !tokens[k + 1].space ? wordW[k + 1] : 0);
 
+    // Words measured apart can add up to less than their line measured as it is drawn, in
+    // pieces of one style (kerning and rounding at each boundary, well under 1 + px / 8 pixels
+    // each). Near the wrap width the line is measured as drawn, so it never reaches past it.
+    int maxPx = 1;
+    for (const Token& t : tokens) maxPx = std::max(maxPx, pixels(t.run->size, style.scale));
+    auto drawnWidth = [&](const std::vector<Token>& line, size_t from, size_t to) {
+      int w = 0, px = 0;
+      const Run* last = nullptr;
+      std::string piece;
+      auto add = [&](const Token& t) {
+        const int tpx = pixels(t.run->size, style.scale);
+        if (last && (tpx != px || t.run->bold != last->bold || t.run->color != last->color)) {
+          w += textWidth(fc.get(px, last->bold, 0), piece);
+          piece.clear();
+        }
+        last = t.run;
+        px = tpx;
+        piece += t.text;
+      };
+      for (const Token& t : line) add(t);
+      for (size_t i = from; i < to; ++i) add(tokens[i]);
+      if (last) w += textWidth(fc.get(px, last->bold, 0), piece);
+      return w;
+    };
     // Greedy wrapping into visual lines of tokens.
     std::vector<std::vector<Token>> visual(1);
     int lineW = 0;
+    auto overflows = [&](size_t k) {
+      if (lineW + wordW[k] > wrap) return true;
+      size_t end = k;
+      while (end < tokens.size() && !tokens[end].space) ++end;
+      const int slack = int(visual.back().size() + end - k) * (1 + maxPx / 8);
+      return lineW + wordW[k] > wrap - slack && drawnWidth(visual.back(), k, end) > wrap;
+    };
+
     for (size_t k = 0; k < tokens.size(); ++k) {
       Token t = tokens[k];
       if (wrap > 0 && !t.space) {
         const bool wordStart = k == 0 || tokens[k - 1].space;
-        if (wordStart && lineW > 0 && lineW + wordW[k] > wrap) {
+        if (wordStart && lineW > 0 && overflows(k)) {
           while (!visual.back().empty() && visual.back().back().space) visual.back().pop_back();
           visual.emplace_back();
           lineW = 0;
