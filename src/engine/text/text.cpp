@@ -339,6 +339,20 @@ struct Token {
   size_t at = 0;  // byte offset in the text of its logical line
 };
 
+// Adds a token to a line's pieces, merged into the last piece when it has the same style:
+// a line is drawn, and measured, piece by piece.
+void addToPieces(std::vector<Piece>& pieces, const Token& t, float scale) {
+  const int px = pixels(t.run->size, scale);
+  if (!pieces.empty()) {
+    Piece& p = pieces.back();
+    if (p.px == px && p.color == t.run->color && p.bold == t.run->bold) {
+      p.text += t.text;
+      return;
+    }
+  }
+  pieces.push_back({t.text, px, t.run->color, t.run->bold});
+}
+
 Layout layout(std::string_view rich, const Style& style) {
   Layout out;
   const auto runs = parseRuns(rich, style.size, style.color, style.rich, style.bold);
@@ -389,22 +403,11 @@ Layout layout(std::string_view rich, const Style& style) {
     int maxPx = 1;
     for (const Token& t : tokens) maxPx = std::max(maxPx, pixels(t.run->size, style.scale));
     auto drawnWidth = [&](const std::vector<Token>& line, size_t from, size_t to) {
-      int w = 0, px = 0;
-      const Run* last = nullptr;
-      std::string piece;
-      auto add = [&](const Token& t) {
-        const int tpx = pixels(t.run->size, style.scale);
-        if (last && (tpx != px || t.run->bold != last->bold || t.run->color != last->color)) {
-          w += textWidth(fc.get(px, last->bold, 0), piece);
-          piece.clear();
-        }
-        last = t.run;
-        px = tpx;
-        piece += t.text;
-      };
-      for (const Token& t : line) add(t);
-      for (size_t i = from; i < to; ++i) add(tokens[i]);
-      if (last) w += textWidth(fc.get(px, last->bold, 0), piece);
+      std::vector<Piece> pieces;
+      for (const Token& t : line) addToPieces(pieces, t, style.scale);
+      for (size_t i = from; i < to; ++i) addToPieces(pieces, tokens[i], style.scale);
+      int w = 0;
+      for (const Piece& p : pieces) w += textWidth(fc.get(p.px, p.bold, 0), p.text);
       return w;
     };
     // Greedy wrapping into visual lines of tokens.
@@ -469,17 +472,7 @@ Layout layout(std::string_view rich, const Style& style) {
       line.to = vl.empty() ? end : vl.back().at + vl.back().text.size();
       end = line.to;
       // Merge neighbours of one style into pieces.
-      for (Token& t : vl) {
-        int px = pixels(t.run->size, style.scale);
-        if (!line.pieces.empty()) {
-          Piece& p = line.pieces.back();
-          if (p.px == px && p.color == t.run->color && p.bold == t.run->bold) {
-            p.text += t.text;
-            continue;
-          }
-        }
-        line.pieces.push_back({t.text, px, t.run->color, t.run->bold});
-      }
+      for (const Token& t : vl) addToPieces(line.pieces, t, style.scale);
       int x = 0;
       for (Piece& p : line.pieces) {
         TTF_Font* f = fc.get(p.px, p.bold, 0);
