@@ -63,9 +63,9 @@ PlayerButton& seatButton(ui::Parent panel, int seat, int typeMax) {
   auto& seatButton = b.gameObject().addComponent<PlayerButton>();
   seatButton.myNumber = seat;
   seatButton.myTypeMax = typeMax;
-  seatButton.userPic = eng::resources().texture("ui/seat_person");
-  seatButton.aiPic = eng::resources().texture("ui/seat_computer");
-  seatButton.nonePic = eng::resources().texture("ui/seat_off");
+  seatButton.userPic = scenes::picture("ui/seat_person");
+  seatButton.aiPic = scenes::picture("ui/seat_computer");
+  seatButton.nonePic = scenes::picture("ui/seat_off");
   ui::Image& picture = ui::makeImage(b, "myLabel", ui::Place::fill(kSeatPictureInset),
                                      seatButton.userPic, {255, 255, 255, 255}, true);
   picture.raycastTarget = false;

@@ -9,10 +9,17 @@
 #include "services/consent.h"
 #include "services/service_texts.h"
 #include "state/balance.h"
+#include "state/build_cache.h"
 
 namespace scenes {
 
 namespace ui = eng::ui;
+
+eng::TexturePtr picture(const std::string& path) {
+  return *state::BuildCache::get<eng::TexturePtr>(
+      "picture " + path, eng::resources().root().string(),
+      [&path] { return eng::resources().texture(path); });
+}
 
 namespace {
 
@@ -88,9 +95,8 @@ void buildBackdrop(eng::Scene& scene) {
   cameraObj.transform().setPosition({0, 0, -10});
   cameraObj.addComponent<eng::Camera>().background = {140, 200, 250, 255};
   ui::Canvas& back = ui::makeCanvas(scene, "Backdrop", 0);
-  ui::Image& picture = ui::makeImage(back, "background", ui::Place::fill(),
-                                     eng::resources().texture("ui/background"));
-  picture.raycastTarget = false;
+  ui::Image& image = ui::makeImage(back, "background", ui::Place::fill(), picture("ui/background"));
+  image.raycastTarget = false;
 }
 
 void addTitleOutline(ui::Text& label) {

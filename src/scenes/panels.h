@@ -17,6 +17,10 @@ namespace scenes {
 
 // The text of a key in the current language ("" when missing).
 std::string text(const std::string& key);
+// A picture of the packaged resources (an interface picture such as "ui/token"), read once
+// per resource folder and shared by every scene built after: building a scene again looks at
+// no file.
+eng::TexturePtr picture(const std::string& path);
 
 // A camera and the picture behind the interface of the start-up and menu scenes.
 void buildBackdrop(eng::Scene& scene);

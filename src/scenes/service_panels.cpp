@@ -5,6 +5,7 @@
 #include "engine/ui/builders.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/canvas_game.h"
+#include "scenes/panels.h"
 #include "services/analytics.h"
 #include "services/canvas_send_bugs.h"
 #include "services/rating_gp_button.h"
@@ -71,7 +72,7 @@ eng::ui::Button& iconButton(eng::GameObject& parent, const char* name, const cha
                             const ui::Place& p, std::function<void()> onClick) {
   eng::ui::Button& b = ui::makeButton(parent, name, "", p, std::move(onClick));
   auto* image = b.gameObject().getComponent<eng::ui::Image>();
-  image->sprite = eng::resources().texture(picture);
+  image->sprite = scenes::picture(picture);
   image->color = {255, 255, 255, 255};
   image->preserveAspect = true;
   return b;
@@ -146,7 +147,7 @@ RatingGPbutton& buildRatingPanel(CanvasGame& game) {
       ui::makeRect(win, "RatingGP",
                    ui::Place::at(ui::anchor::BottomRight, {-kWinMargin, kWinBottom}, kRatingSize));
   auto& rating = panel.addComponent<RatingGPbutton>();
-  rating.googlePic = eng::resources().texture("ui/sign_in");
+  rating.googlePic = scenes::picture("ui/sign_in");
   const ui::Place icon = ui::Place::at(ui::anchor::Left, {0, 0}, {kIconSize, kIconSize});
   rating.google = iconButton(panel, "signIn", "ui/sign_in", icon, [&rating] { rating.setLogin(); })
                       .gameObject()

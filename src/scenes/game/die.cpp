@@ -12,6 +12,7 @@
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "scenes/game/parts.h"
+#include "scenes/panels.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
 
@@ -78,7 +79,7 @@ eng::GameObject& buildKubic(eng::Scene& scene) {
   shadow.transform().setLocalPosition({0.12f, -0.12f, 0.45f});
   shadow.transform().setLocalScale({0.55f, 0.55f, 1});
   auto& shadowSprite = shadow.addComponent<eng::SpriteRenderer>();
-  shadowSprite.sprite = eng::resources().texture("ui/shadow");
+  shadowSprite.sprite = scenes::picture("ui/shadow");
   shadowSprite.color = {0, 0, 0, 150};
   shadowSprite.sortingOrder = 90;
 
@@ -86,8 +87,7 @@ eng::GameObject& buildKubic(eng::Scene& scene) {
   auto& model = scene.create("transfKubik", &die);
   auto& mesh = model.addComponent<eng::DieMesh>();
   for (int f = 0; f < 6; ++f)
-    mesh.faces[static_cast<size_t>(f)] =
-        eng::resources().texture("ui/kubic_" + std::to_string(f + 1));
+    mesh.faces[static_cast<size_t>(f)] = scenes::picture("ui/kubic_" + std::to_string(f + 1));
   mesh.size = 0.9f;
 
   auto& anim = die.addComponent<eng::Animator>();
@@ -120,7 +120,7 @@ eng::GameObject& buildKubic(eng::Scene& scene) {
   auto& arrow = scene.create("strelka", &help);
   arrow.transform().setLocalEulerAngles({0, 0, 180});
   auto& arrowSprite = arrow.addComponent<eng::SpriteRenderer>();
-  arrowSprite.sprite = eng::resources().texture("ui/trail_arrow");
+  arrowSprite.sprite = scenes::picture("ui/trail_arrow");
   arrowSprite.color = {255, 220, 0, 255};
   arrowSprite.sortingOrder = 110;
   auto& helpAnim = help.addComponent<eng::Animator>();

@@ -11,6 +11,7 @@
 #include "media/canvas_media.h"
 #include "media/canvas_text.h"
 #include "scenes/game/parts.h"
+#include "scenes/panels.h"
 #include "state/build_cache.h"
 
 namespace {
@@ -92,7 +93,7 @@ void buildMediaCanvases(eng::Scene& scene) {
     const std::string name = "symbol_" + std::to_string(n);
     ui::Image& img =
         ui::makeImage(infoCanvas.gameObject(), name, ui::Place::center({256, 256}, {0, 120}),
-                      eng::resources().texture("ui/" + name), {255, 255, 255, 255}, true);
+                      scenes::picture("ui/" + name), {255, 255, 255, 255}, true);
     img.raycastTarget = false;
     symbols[n] = &img.gameObject();
     if (n >= 4 && n <= 7) {

@@ -1,3 +1,5 @@
+#include "scenes/panels.h"
+
 #include <string>
 
 #include "board/game_logic.h"
@@ -78,7 +80,7 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
   game.canvasWin = &win;
   ui::makeLabel(win, "title", text("048_endgame"), 70, ui::Place::top(120, 30), highlight);
   ui::makeLabel(win, "winner", text("064_Winner"), 48, ui::Place::top(80, 150));
-  eng::TexturePtr token = eng::resources().texture("ui/token");
+  eng::TexturePtr token = scenes::picture("ui/token");
   game.fishkaWin1 = &ui::makeImage(win, "fishkaWin1", ui::Place::center({150, 150}, {-110, 90}),
                                    token, {255, 255, 255, 255}, true);
   game.fishkaWin2 = &ui::makeImage(win, "fishkaWin2", ui::Place::center({150, 150}, {110, 90}),

@@ -8,6 +8,7 @@
 #include "media/canvas_quiz_answer.h"
 #include "media/canvas_quiz_pic.h"
 #include "scenes/game/parts.h"
+#include "scenes/panels.h"
 #include "state/balance.h"
 
 namespace {
@@ -70,9 +71,8 @@ ui::Button& confirmButton(eng::GameObject& parent, const char* name, const char*
 eng::GameObject& workIndicator(eng::GameObject& panel, const char* name) {
   eng::GameObject& o = ui::makeRect(
       panel, name, ui::Place::at(ui::anchor::BottomLeft, {30, kButtonsBottom}, {400, 110}));
-  ui::Image& pic =
-      ui::makeImage(o, "picture", ui::Place::at(ui::anchor::Left, {0, 0}, {90, 90}),
-                    eng::resources().texture("ui/seat_computer"), {255, 255, 255, 255}, true);
+  ui::Image& pic = ui::makeImage(o, "picture", ui::Place::at(ui::anchor::Left, {0, 0}, {90, 90}),
+                                 scenes::picture("ui/seat_computer"), {255, 255, 255, 255}, true);
   pic.raycastTarget = false;
   ui::makeLabel(o, "text", text("043_AIWorkdisplayTxt"), 34,
                 ui::Place::at(ui::anchor::Left, {104, 0}, {296, 110}), {255, 255, 255, 255},
@@ -115,7 +115,7 @@ eng::GameObject& answerButton(eng::Scene&, eng::GameObject* parent) {
 eng::GameObject& answerTile(eng::Scene&, eng::GameObject* parent) {
   ui::Image& frame =
       ui::makeImage(*parent, "answer", ui::Place::at(ui::anchor::Left, {0, 0}, kTile),
-                    eng::resources().texture("ui/answer_frame"), kFrameColor);
+                    scenes::picture("ui/answer_frame"), kFrameColor);
   eng::GameObject& o = frame.gameObject();
   auto& button = o.addComponent<ui::Button>();
   button.targetGraphic = nullptr;
@@ -145,7 +145,7 @@ CanvasQuizAnswer& resultLayer(eng::Scene& scene, CanvasQuiz& quiz) {
     const std::string name = "symbol_" + std::to_string(n);
     ui::Image& img =
         ui::makeImage(panel, name, ui::Place::at(ui::anchor::Top, {0, -190}, {210, 210}),
-                      eng::resources().texture("ui/" + name), {255, 255, 255, 255}, true);
+                      scenes::picture("ui/" + name), {255, 255, 255, 255}, true);
     img.raycastTarget = false;
     symbols[n] = &img.gameObject();
     if (n >= 4) {
