@@ -1,6 +1,7 @@
 #include "board/set_resources.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -28,6 +29,8 @@ std::string shortest(float v) {
 struct ReadBoard {
   std::optional<board::BoardFault> fault;
   board::BoardDescription board;
+  // Each point's zone width and height as text, index 0 for point 1.
+  std::vector<std::array<std::string, 2>> zones;
 };
 
 // The board of the store's strings, read again only when they change: every game of a session
@@ -47,6 +50,9 @@ std::shared_ptr<const ReadBoard> readStoreBoard() {
   return state::BuildCache::get<ReadBoard>("board", madeFrom, [&s] {
     ReadBoard r;
     r.fault = board::readBoard(s, r.board);
+    if (!r.fault)
+      for (int p = 1; p <= r.board.size(); ++p)
+        r.zones.push_back({shortest(r.board.point(p).w), shortest(r.board.point(p).h)});
     return r;
   });
 }
@@ -126,7 +132,9 @@ bool SetResources::createPoints() {
   const int finalPoint = described.finalPoint;
   for (int p = 1; p <= n; ++p) {
     const board::PointDescription& d = described.point(p);
-    sizezone = {shortest(d.w), shortest(d.h)};
+    sizezone.resize(2);
+    sizezone[0] = read->zones[size_t(p - 1)][0];
+    sizezone[1] = read->zones[size_t(p - 1)][1];
     eng::GameObject& obj = eng::instantiate(prefab, root);
     obj.setName("points_" + std::to_string(p));
     obj.transform().setLocalEulerAngles({0, 0, 0});

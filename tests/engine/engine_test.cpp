@@ -254,6 +254,25 @@ TEST_F(EngineTest, DestroyTakesEffectAtFrameEndAndEndsEverythingOfTheObject) {
   EXPECT_EQ(engine().liveRoutines(), 0u);
 }
 
+TEST_F(EngineTest, DestroyingATreeTellsEachObjectParentFirstInTheOrderOfChildren) {
+  auto& root = scene().create("root");
+  root.addComponent<Recorder>("root");
+  auto& first = scene().create("first", &root);
+  first.addComponent<Recorder>("first");
+  scene().create("grandchild", &first).addComponent<Recorder>("grandchild");
+  scene().create("second", &root).addComponent<Recorder>("second");
+  step();
+  events.clear();
+  eng::destroy(root);
+  step();
+  std::vector<std::string> destroyed;
+  for (const std::string& e : events)
+    if (e.ends_with(".destroy")) destroyed.push_back(e);
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"root.destroy", "first.destroy",
+                                                 "grandchild.destroy", "second.destroy"}));
+  EXPECT_TRUE(engine().scene().objects().empty());
+}
+
 TEST_F(EngineTest, DeactivatingAnObjectStopsItsRoutines) {
   auto& o = scene().create("o");
   auto& c = o.addComponent<Plain>();
@@ -304,6 +323,46 @@ TEST_F(EngineTest, FindByNameTagAndChildPath) {
   b.setName("renamed");
   EXPECT_EQ(eng::find("points_2"), nullptr);
   EXPECT_EQ(eng::find("renamed"), &b);
+}
+
+TEST_F(EngineTest, FindGivesTheFirstMadeOfANameThroughRenamesDestroysAndMoves) {
+  // Names longer than a short string's own room and short ones, which change in place.
+  const std::string lng = "a name longer than any short string";
+  auto& l1 = scene().create(lng);
+  auto& l2 = scene().create(lng);
+  auto& l3 = scene().create(lng);
+  auto& s1 = scene().create("s");
+  auto& s2 = scene().create("s");
+  EXPECT_EQ(eng::find(lng), &l1);
+  l1.setName("other");
+  EXPECT_EQ(eng::find(lng), &l2);
+  EXPECT_EQ(eng::find("other"), &l1);
+  l1.setName(lng);  // joins the name again, as the last made
+  EXPECT_EQ(eng::find(lng), &l2);
+  s1.setName("t");
+  EXPECT_EQ(eng::find("s"), &s2);
+  EXPECT_EQ(eng::find("t"), &s1);
+  eng::destroy(l2);
+  eng::destroy(s2);
+  step();
+  EXPECT_EQ(eng::find(lng), &l3);
+  EXPECT_EQ(eng::find("s"), nullptr);
+  eng::destroy(l3);
+  step();
+  EXPECT_EQ(eng::find(lng), &l1);
+  // Moved to the kept objects: found there once no object of the scene has the name.
+  auto& k1 = scene().create("kept");
+  auto& k2 = scene().create("kept");
+  eng::keepAcrossScenes(k1);
+  EXPECT_EQ(eng::find("kept"), &k2);
+  eng::destroy(k2);
+  step();
+  EXPECT_EQ(eng::find("kept"), &k1);
+  eng::destroy(l1);
+  eng::destroy(s1);
+  eng::destroy(k1);
+  step();
+  for (const char* name : {lng.c_str(), "other", "t", "kept"}) EXPECT_EQ(eng::find(name), nullptr);
 }
 
 TEST_F(EngineTest, TransformHierarchyConvertsBetweenLocalAndWorld) {

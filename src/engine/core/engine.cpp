@@ -511,22 +511,28 @@ void Engine::deactivated(GameObject& o) {
   for (auto& c : o.components_) stopRoutines(c.get());
 }
 
-void Engine::destroyNow(GameObject& o) {
-  if (o.destroyed_) return;
-  // Components watching this object must not look at it once it is gone.
-  auto watching = [&o](const Component* c) { return c->sleepWatch_ == &o; };
-  auto& sleepers = activationSleepers_;
-  for (auto it = std::find_if(sleepers.begin(), sleepers.end(), watching); it != sleepers.end();
-       it = std::find_if(sleepers.begin(), sleepers.end(), watching))
-    wakeUp(*it);
-  o.destroyed_ = true;
-  o.scene_->hasDestroyed_ = true;
-  for (auto& c : o.components_) c->onDestroy();
-  for (auto& c : o.components_) forgetComponent(c.get());
-  cancelTweens(o);
-  // Copy: destroying children unlinks nothing until removal, but be safe against callbacks.
-  std::vector<Transform*> kids = o.transform_.children_;
-  for (Transform* k : kids) destroyNow(k->owner_);
+void Engine::destroyNow(GameObject& root) {
+  // The tree in pre-order, each object's children as they were once its components heard of
+  // their end (destroying unlinks nothing until removal, but callbacks may re-parent).
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject& o = *stack.back();
+    stack.pop_back();
+    if (o.destroyed_) continue;
+    // Components watching this object must not look at it once it is gone.
+    auto watching = [&o](const Component* c) { return c->sleepWatch_ == &o; };
+    auto& sleepers = activationSleepers_;
+    for (auto it = std::find_if(sleepers.begin(), sleepers.end(), watching); it != sleepers.end();
+         it = std::find_if(sleepers.begin(), sleepers.end(), watching))
+      wakeUp(*it);
+    o.destroyed_ = true;
+    o.scene_->hasDestroyed_ = true;
+    for (auto& c : o.components_) c->onDestroy();
+    for (auto& c : o.components_) forgetComponent(c.get());
+    cancelTweens(o);
+    const auto& kids = o.transform_.children_;
+    for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back(&(*k)->owner_);
+  }
 }
 
 void Engine::endOfFrame() {
@@ -574,11 +580,9 @@ void Engine::keepAcrossScenes(GameObject& root) {
     if (it == from.objects_.end()) continue;
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.objects_.erase(it);
-    auto& v = from.byName_[o->name_];
-    v.erase(std::remove(v.begin(), v.end(), o), v.end());
-    if (v.empty()) from.byName_.erase(o->name_);
+    from.unindex(*o);
     o->scene_ = &kept_;
-    kept_.byName_[o->name_].push_back(o);
+    kept_.index(*o);
     kept_.objects_.push_back(std::move(owned));
   }
 }

@@ -188,7 +188,7 @@ class Engine {
   static void poseTween(Tween& t, float k);
   void endOfFrame();
   void resume(RoutineSlot* slot);
-  void destroyNow(GameObject& o);
+  void destroyNow(GameObject& root);
   void forgetComponent(Component* c);
   void compactUpdating();
   void switchScene();

@@ -85,13 +85,17 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
-  const Vec3 world = position();
+  const Vec3 world = worldPositionStays ? position() : Vec3{};
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    // Most parents have a few children: room for them at once instead of growing one by one.
+    if (parent_->children_.capacity() == 0) parent_->children_.reserve(4);
+    parent_->children_.push_back(this);
+  }
   dirty_ = false;
   markDirty();
   if (worldPositionStays) setPosition(world);
@@ -191,9 +195,10 @@ GameObject::~GameObject() {
 }
 
 void GameObject::setName(std::string name) {
-  std::string old = std::move(name_);
+  // The scene's index views the name: out of it while the name changes.
+  scene_->unindex(*this);
   name_ = std::move(name);
-  scene_->renamed(*this, old);
+  scene_->index(*this);
 }
 
 void GameObject::setActive(bool active) {
@@ -226,6 +231,8 @@ void GameObject::attach(std::unique_ptr<Component> c, bool hasUpdate) {
   Component* raw = c.get();
   raw->owner_ = this;
   raw->hasUpdate_ = hasUpdate;
+  // Objects carry a few components: room for them at once.
+  if (components_.capacity() == 0) components_.reserve(4);
   components_.push_back(std::move(c));
   Engine::get().registerComponent(raw, hasUpdate);
   raw->awake();

@@ -261,6 +261,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  GameObject* nextNamed_ = nullptr;  // the next object of its scene with the same name
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

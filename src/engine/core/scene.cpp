@@ -7,6 +7,16 @@
 
 namespace eng {
 
+namespace {
+// Room in the name index for the objects of a large scene, so that building one does not
+// rehash the index as it grows.
+constexpr std::size_t kNamesReserved = 512;
+}  // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)) {
+  byName_.reserve(kNamesReserved);
+}
+
 Scene::~Scene() = default;
 
 GameObject& Scene::create(std::string name, GameObject* parent) {
@@ -14,38 +24,88 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(target, std::move(name));
   GameObject& ref = *obj;
   target.objects_.push_back(std::move(obj));
-  target.byName_[ref.name()].push_back(&ref);
+  target.index(ref);
   if (parent) ref.setParent(parent);
   return ref;
 }
 
-GameObject* Scene::findLocal(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
-  if (it == byName_.end()) return nullptr;
-  for (GameObject* o : it->second)
-    if (!o->isDestroyed()) return o;
-  return nullptr;
+void Scene::index(GameObject& o) {
+  o.nextNamed_ = nullptr;
+  auto [it, added] = byName_.try_emplace(std::string_view(o.name_), Named{&o, &o});
+  if (!added) {
+    it->second.last->nextNamed_ = &o;
+    it->second.last = &o;
+  }
 }
 
-void Scene::renamed(GameObject& o, const std::string& oldName) {
-  auto it = byName_.find(oldName);
-  if (it != byName_.end()) {
-    auto& v = it->second;
-    v.erase(std::remove(v.begin(), v.end(), &o), v.end());
-    if (v.empty()) byName_.erase(it);
+void Scene::unindex(GameObject& o) {
+  auto it = byName_.find(std::string_view(o.name_));
+  if (it == byName_.end()) return;
+  Named& n = it->second;
+  GameObject* before = nullptr;
+  for (GameObject* at = n.first; at && at != &o; at = at->nextNamed_) before = at;
+  if (before ? before->nextNamed_ != &o : n.first != &o) return;
+  (before ? before->nextNamed_ : n.first) = o.nextNamed_;
+  if (n.last == &o) n.last = before;
+  o.nextNamed_ = nullptr;
+  if (!n.first) {
+    byName_.erase(it);
+  } else if (!before) {
+    // The key viewed this object's name: it now views the next one's.
+    auto node = byName_.extract(it);
+    node.key() = std::string_view(n.first->name_);
+    byName_.insert(std::move(node));
   }
-  byName_[o.name()].push_back(&o);
+}
+
+GameObject* Scene::findLocal(std::string_view name) const {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return nullptr;
+  for (GameObject* o = it->second.first; o; o = o->nextNamed_)
+    if (!o->isDestroyed()) return o;
+  return nullptr;
 }
 
 void Scene::removeDestroyed() {
   if (!hasDestroyed_) return;
   hasDestroyed_ = false;
-  for (auto it = byName_.begin(); it != byName_.end();) {
-    auto& v = it->second;
-    v.erase(std::remove_if(v.begin(), v.end(), [](GameObject* o) { return o->destroyed_; }),
-            v.end());
-    it = v.empty() ? byName_.erase(it) : std::next(it);
+  const bool all = std::all_of(objects_.begin(), objects_.end(),
+                               [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  if (all) {
+    // The whole scene goes (a scene being swapped out): nothing is left to index or unlink
+    // from, and the objects go in the order they came.
+    byName_.clear();
+    for (auto& o : objects_) {
+      o->transform_.parent_ = nullptr;
+      o->transform_.children_.clear();
+    }
+    objects_.clear();
+    return;
   }
+  // Lists whose first object goes take the key of the next one, put back after the walk.
+  std::vector<decltype(byName_)::node_type> rekeyed;
+  for (auto it = byName_.begin(); it != byName_.end();) {
+    Named& n = it->second;
+    const GameObject* first = n.first;
+    GameObject* kept = nullptr;
+    for (GameObject* o = n.first; o; o = o->nextNamed_) {
+      if (o->destroyed_) continue;
+      (kept ? kept->nextNamed_ : n.first) = o;
+      kept = o;
+    }
+    if (kept) kept->nextNamed_ = nullptr;
+    n.last = kept;
+    if (!kept) {
+      it = byName_.erase(it);
+    } else if (n.first != first) {
+      auto node = byName_.extract(it++);
+      node.key() = std::string_view(node.mapped().first->name_);
+      rekeyed.push_back(std::move(node));
+    } else {
+      ++it;
+    }
+  }
+  for (auto& node : rekeyed) byName_.insert(std::move(node));
   // Unlink everything first so that destructors never touch a freed parent or child.
   for (auto& o : objects_)
     if (o->destroyed_) {

@@ -16,7 +16,7 @@ namespace eng {
 
 class Scene {
  public:
-  explicit Scene(std::string name) : name_(std::move(name)) {}
+  explicit Scene(std::string name);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -30,11 +30,20 @@ class Scene {
  private:
   friend class Engine;
   friend class GameObject;
-  void renamed(GameObject& o, const std::string& oldName);
   void removeDestroyed();
+  // The name index: the objects of one name are a list through GameObject::nextNamed_, in
+  // the order they joined the scene, under a key that views the first one's name, so an
+  // object costs no allocation of its own here. An object leaves the index before its name
+  // changes or it is freed.
+  struct Named {
+    GameObject* first = nullptr;
+    GameObject* last = nullptr;
+  };
+  void index(GameObject& o);
+  void unindex(GameObject& o);
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+  std::unordered_map<std::string_view, Named> byName_;
   bool hasDestroyed_ = false;
 };
 
