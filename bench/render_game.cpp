@@ -105,19 +105,65 @@ std::string frameKind(bool moved, eng::Mat4& lastDie) {
 // The kinds of the slowest frames: how many of the frames over `threshold` ms each kind has, and
 // the median and slowest frame of each kind.
 void printSlowKinds(const std::vector<double>& ms, const std::vector<std::string>& kinds,
-                    double threshold) {
+                    double threshold, const char* by) {
   std::map<std::string, std::vector<double>> all, slow;
   for (size_t i = 0; i < ms.size(); ++i) {
     all[kinds[i]].push_back(ms[i]);
     if (ms[i] > threshold) slow[kinds[i]].push_back(ms[i]);
   }
-  std::printf("Frames over %.2f ms (CPU) by what they show: slow / all, median of all, slowest\n",
-              threshold);
+  std::printf("Frames over %.2f ms (CPU) by %s: slow / all, median of all, slowest\n", threshold,
+              by);
   for (auto& [kind, every] : all) {
     std::sort(every.begin(), every.end());
     std::printf("  %5zu / %6zu  %6.2f ms  %6.2f ms  %s\n", slow[kind].size(), every.size(),
                 at(every, 0.5), every.back(), kind.c_str());
   }
+}
+
+// The kinds of work the renderer did in a frame.
+std::string frameWork(const eng::SdlRenderer::FrameWork& w) {
+  std::string out;
+  auto add = [&out](const char* what, long long pixels) {
+    if (pixels <= 0) return;
+    out += (out.empty() ? "" : " + ") + std::string(what);
+  };
+  add("copy rows made", w.copyRows);
+  add("uploads", w.uploaded);
+  add("resampled", w.resampled);
+  add("turned fills", w.filled);
+  add("SDL blends", w.blended);
+  return out.empty() ? "plain copies" : out;
+}
+
+// Mean pixels of each kind of work, in thousands, over the frames slower than `threshold` and
+// over all frames.
+void printWork(const std::vector<double>& ms, const std::vector<eng::SdlRenderer::FrameWork>& w,
+               double threshold) {
+  struct Sum {
+    double n = 0, copyRows = 0, uploaded = 0, resampled = 0, filled = 0, blended = 0;
+    void add(const eng::SdlRenderer::FrameWork& f) {
+      ++n;
+      copyRows += double(f.copyRows);
+      uploaded += double(f.uploaded);
+      resampled += double(f.resampled);
+      filled += double(f.filled);
+      blended += double(f.blended);
+    }
+    void print(const char* what) const {
+      const double k = n > 0 ? 1e-3 / n : 0;
+      std::printf(
+          "  %-22s %6.0f frames: copy rows %6.1f, uploads %6.1f, resampled %6.1f, "
+          "turned fills %6.1f, SDL blends %6.1f (K pixels a frame)\n",
+          what, n, copyRows * k, uploaded * k, resampled * k, filled * k, blended * k);
+    }
+  } slow, all;
+  for (size_t i = 0; i < ms.size(); ++i) {
+    all.add(w[i]);
+    if (ms[i] > threshold) slow.add(w[i]);
+  }
+  std::printf("Work of the renderer, mean a frame:\n");
+  slow.print("over the 99th pct.");
+  all.print("all frames");
 }
 
 void BM_RenderWholeGame(benchmark::State& st) {
@@ -137,7 +183,8 @@ void BM_RenderWholeGame(benchmark::State& st) {
   Times wall, cpu, still, moving;
   const char* cap = std::getenv("VELMORA_BENCH_FRAMES");
   const size_t maxFrames = cap ? std::strtoull(cap, nullptr, 10) : 0;
-  std::vector<std::string> kinds;
+  std::vector<std::string> kinds, works;
+  std::vector<eng::SdlRenderer::FrameWork> work;
   // The floor is measured between the game's frames, every so many, so that it sees the same
   // machine as they do.
   Floor floor(windowFormat ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32);
@@ -172,6 +219,8 @@ void BM_RenderWholeGame(benchmark::State& st) {
       cpu.ms.push_back(c1 - c0);
       (moved ? moving : still).ms.push_back(c1 - c0);
       kinds.push_back(frameKind(moved, lastDie));
+      work.push_back(r.renderer().frameWork());
+      works.push_back(frameWork(work.back()));
       if (cpu.ms.size() % 50 == 0) {
         const double f0 = threadCpuMs();
         floor.draw();
@@ -182,7 +231,9 @@ void BM_RenderWholeGame(benchmark::State& st) {
   {
     std::vector<double> sorted = cpu.ms;
     std::sort(sorted.begin(), sorted.end());
-    printSlowKinds(cpu.ms, kinds, at(sorted, 0.99));
+    printSlowKinds(cpu.ms, kinds, at(sorted, 0.99), "what they show");
+    printSlowKinds(cpu.ms, works, at(sorted, 0.99), "the renderer's work");
+    printWork(cpu.ms, work, at(sorted, 0.99));
   }
   session::endPlay();
   floorCpu.report(st, "cpu_floor_");

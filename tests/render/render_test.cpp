@@ -2,6 +2,7 @@
 // overlays; texture caching and pre-scaling of large pictures.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -494,7 +495,8 @@ TEST_F(RenderTest, PictureReachingPastTheEdgesMatchesOneThatFits) {
 // A scaled picture reaching past the target's edges, drawn in clipped pieces that cut through
 // texels, lands every texel exactly where the picture drawn whole puts it: with the nearest
 // filter each pixel shows the texel under its centre (edge columns and rows included), and the
-// linear filter gives the pieces the very pixels of the whole.
+// linear filter gives the pieces the very pixels of the whole, each the bilinear blend of the
+// four texels around its centre in whole numbers (across, then down, rounded once).
 TEST_F(RenderTest, ScaledPictureDrawnInClippedPiecesMatchesItDrawnWhole) {
   auto texels = [](int w, int h) {
     auto pic = std::make_shared<eng::Texture>(w, h);
@@ -520,6 +522,7 @@ TEST_F(RenderTest, ScaledPictureDrawnInClippedPiecesMatchesItDrawnWhole) {
       {"magnified, mirrored", 64, 48, -37.3f, -21.7f, 300.6f, 180.2f, true},
       {"minified", 512, 384, -41.6f, -33.2f, 301.f, 177.4f, false},
       {"past one edge only", 40, 30, 120.4f, 20.2f, 133.f, 61.f, false},
+      {"odd visible width, mirrored", 37, 23, 131.4f, -5.2f, 90.f, 60.f, true},
   };
   // Pieces of the 200 x 100 target, cut at pixels that are no texel border.
   const float xs[] = {0, 61, 137, 200}, ys[] = {0, 43, 100};
@@ -549,11 +552,34 @@ TEST_F(RenderTest, ScaledPictureDrawnInClippedPiecesMatchesItDrawnWhole) {
       // The drawn rect on whole pixels, rows counted from the top.
       const int left = int(std::lround(c.x)), right = int(std::lround(c.x + c.dw));
       const int top = int(std::lround(100 - c.y - c.dh)), bottom = int(std::lround(100 - c.y));
+      // The texel coordinate under a pixel's centre for the linear filter, in the renderer's
+      // own float steps.
+      auto texel = [](int k, int size, int n, bool mirror) {
+        float d = float(k) + 0.5f;
+        if (mirror) d = float(size) - d;
+        return std::clamp(d * (float(n) / float(size)) - 0.5f, 0.f, float(n - 1));
+      };
       int wrong = 0, differ = 0;
       for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x) {
           differ += std::memcmp(whole->at(x, y), cut->at(x, y), 4) != 0;
-          if (filter != eng::SdlRenderer::Filter::Nearest) continue;
+          if (filter == eng::SdlRenderer::Filter::Linear) {
+            if (x < left || x >= right || y < top || y >= bottom) continue;
+            const float u = texel(x - left, right - left, c.w, c.mirrored);
+            const float v = texel(y - top, bottom - top, c.h, false);
+            const int x0 = int(u), x1 = std::min(c.w - 1, x0 + 1);
+            const int y0 = int(v), y1 = std::min(c.h - 1, y0 + 1);
+            const unsigned fx = unsigned((u - float(x0)) * 256),
+                           fy = unsigned((v - float(y0)) * 256);
+            for (int k = 0; k < 4; ++k) {
+              auto across = [&](int row) {
+                return pic->at(x0, row)[k] * (256 - fx) + pic->at(x1, row)[k] * fx;
+              };
+              const unsigned want = (across(y0) * (256 - fy) + across(y1) * fy + 32768) >> 16;
+              wrong += cut->at(x, y)[k] != want;
+            }
+            continue;
+          }
           const std::uint8_t* want = nullptr;
           if (x >= left && x < right && y >= top && y < bottom) {
             int k = x - left;
@@ -566,7 +592,7 @@ TEST_F(RenderTest, ScaledPictureDrawnInClippedPiecesMatchesItDrawnWhole) {
         }
       const char* f = filter == eng::SdlRenderer::Filter::Nearest ? "nearest" : "linear";
       EXPECT_EQ(differ, 0) << c.what << ", " << f << ": pixels where the pieces differ";
-      EXPECT_EQ(wrong, 0) << c.what << ", " << f << ": pixels not showing the texel under them";
+      EXPECT_EQ(wrong, 0) << c.what << ", " << f << ": pixels not showing the texels under them";
     }
   }
 }

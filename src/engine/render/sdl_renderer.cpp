@@ -6,6 +6,10 @@
 #include <cstring>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -81,76 +85,111 @@ void resampleNearest(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vi
   }
 }
 
-// A pixel's channels spread into the 32-bit lanes of two 64-bit words (red and blue, green and
-// alpha), so that one multiplication weighs two channels; a lane holds a channel times two
-// weights of at most 256 with room to spare.
-constexpr std::uint64_t kLanes = 0x000000FF000000FFull, kWide = 0x0000FFFF0000FFFFull;
-struct Spread {
-  std::uint64_t rb, ga;
-};
-inline Spread spread(std::uint32_t p) {
-  const std::uint64_t v = p;
-  return {(v | (v << 16)) & kLanes, ((v >> 8) | (v << 8)) & kLanes};
-}
-
-// Bilinear: pixel centres sampled between the four nearest texel centres, edges clamped.
+// Bilinear: pixel centres sampled between the four nearest texel centres, edges clamped. Each
+// channel is weighed across (a * (256 - fx) + b * fx, at most 255 * 256: exact in 16 bits),
+// then down (top * (256 - fy) + bottom * fy) and rounded once: (sum + 2^15) >> 16. The vector
+// loops below and the plain ones that finish a row give the same integers.
 void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX,
                     bool flipY, Color tint, std::uint8_t* out, int pitch) {
   const int sw = src.width(), sh = src.height();
   const float kx = float(sw) / float(dst.w), ky = float(sh) / float(dst.h);
   const auto* px = reinterpret_cast<const std::uint32_t*>(src.pixels().data());
   const size_t n = size_t(vis.w);
-  // The two texels of each column and the weight of the second (0..256).
-  std::vector<int> columns(n * 3);
+  // The two texels of each column, and the weights of the first and of the second, four of
+  // each (one a channel).
+  std::vector<int> columns(n * 2);
   int* __restrict x0 = columns.data();
   int* __restrict x1 = x0 + n;
-  int* __restrict fx = x1 + n;
+  std::vector<std::uint16_t> weights(n * 8);
+  std::uint16_t* __restrict w = weights.data();
   for (size_t i = 0; i < n; ++i) {
     float d = float(vis.x + int(i) - dst.x) + 0.5f;
     if (flipX) d = float(dst.w) - d;
     const float u = std::clamp(d * kx - 0.5f, 0.f, float(sw - 1));
     x0[i] = int(u);
     x1[i] = std::min(sw - 1, int(u) + 1);
-    fx[i] = int((u - float(int(u))) * 256);
+    const auto f = std::uint16_t((u - float(int(u))) * 256);
+    for (size_t k = 0; k < 4; ++k) {
+      w[i * 8 + k] = std::uint16_t(256 - f);
+      w[i * 8 + 4 + k] = f;
+    }
   }
-  // Source rows blended across once each (16 bits a channel), kept while the next output rows
-  // reuse them.
-  std::vector<Spread> acrossRows(n * 2);
-  Spread* across[2] = {acrossRows.data(), acrossRows.data() + n};
+  // Source rows weighed across once each (R, G, B, A of a column as four 16-bit numbers), kept
+  // while the next output rows reuse them.
+  std::vector<std::uint16_t> acrossRows(n * 8);
+  std::uint16_t* across[2] = {acrossRows.data(), acrossRows.data() + n * 4};
   int held[2] = {-1, -1};
-  auto rowAcross = [&](int y, int keep) -> const Spread* {
+  auto rowAcross = [&](int y, int keep) -> const std::uint16_t* {
     for (int s = 0; s < 2; ++s)
       if (held[s] == y) return across[s];
     const int s = held[0] == keep ? 1 : 0;  // keep the other row this output row needs
     held[s] = y;
     const std::uint32_t* __restrict r = px + size_t(y) * sw;
-    Spread* __restrict o = across[s];
-    for (size_t i = 0; i < n; ++i) {
-      const std::uint64_t w = std::uint64_t(fx[i]);
-      const Spread a = spread(r[x0[i]]), b = spread(r[x1[i]]);
-      o[i] = {a.rb * (256 - w) + b.rb * w, a.ga * (256 - w) + b.ga * w};
+    std::uint16_t* __restrict o = across[s];
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // The two texels of a column side by side in the low 64 bits (one load when they are
+    // neighbours, as they are but at the right edge).
+    auto texels = [&](size_t k) {
+      return x1[k] == x0[k] + 1 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + x0[k]))
+                                : _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r[x0[k]])),
+                                                     _mm_cvtsi32_si128(int(r[x1[k]])));
+    };
+    auto weighed = [&](size_t k) {
+      return _mm_mullo_epi16(_mm_unpacklo_epi8(texels(k), zero),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k * 8)));
+    };
+    for (; i + 2 <= n; i += 2) {
+      const __m128i p = weighed(i), q = weighed(i + 1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i * 4),
+                       _mm_add_epi16(_mm_unpacklo_epi64(p, q), _mm_unpackhi_epi64(p, q)));
+    }
+#endif
+    for (; i < n; ++i) {
+      const auto* a = reinterpret_cast<const std::uint8_t*>(r + x0[i]);
+      const auto* b = reinterpret_cast<const std::uint8_t*>(r + x1[i]);
+      for (size_t k = 0; k < 4; ++k)
+        o[i * 4 + k] = std::uint16_t(a[k] * w[i * 8 + k] + b[k] * w[i * 8 + 4 + k]);
     }
     return across[s];
   };
-  constexpr std::uint64_t kHalf = 0x0000800000008000ull;  // rounding of the final >> 16
   const Tint t(tint);
   for (int j = 0; j < vis.h; ++j) {
     float d = float(vis.y + j - dst.y) + 0.5f;
     if (flipY) d = float(dst.h) - d;
     const float v = std::clamp(d * ky - 0.5f, 0.f, float(sh - 1));
     const int y0 = int(v), y1 = std::min(sh - 1, y0 + 1);
-    const std::uint64_t fy = std::uint64_t((v - float(y0)) * 256);
-    const Spread* __restrict top = rowAcross(y0, y1);
-    const Spread* __restrict bottom = rowAcross(y1, y0);
-    auto* __restrict o = reinterpret_cast<std::uint32_t*>(out + size_t(j) * pitch);
-    for (size_t i = 0; i < n; ++i) {
-      const std::uint64_t rb =
-          ((top[i].rb * (256 - fy) + bottom[i].rb * fy + kHalf) >> 16) & kLanes;
-      const std::uint64_t ga =
-          ((top[i].ga * (256 - fy) + bottom[i].ga * fy + kHalf) >> 16) & kLanes;
-      o[i] = std::uint32_t(rb | (rb >> 16) | (ga << 8) | (ga >> 8));
-    }
-    t.apply(out + size_t(j) * pitch, vis.w);
+    const unsigned fy = unsigned((v - float(y0)) * 256);
+    const std::uint16_t* __restrict top = rowAcross(y0, y1);
+    const std::uint16_t* __restrict bottom = rowAcross(y1, y0);
+    std::uint8_t* __restrict o = out + size_t(j) * pitch;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // The 16-bit sums taken as signed (x - 2^15, which a sign flip gives) so that one
+    // multiply-add weighs a top and a bottom channel; the 2^15 * 256 taken off is added back
+    // with the rounding.
+    const __m128i k = _mm_set1_epi32(int((fy << 16) | (256 - fy)));
+    const __m128i sign = _mm_set1_epi16(std::int16_t(-32768));
+    const __m128i back = _mm_set1_epi32(32768 * 256 + 32768);
+    auto two = [&](size_t p) {  // two pixels' channels, each 0..255 in 16 bits
+      const __m128i a =
+          _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + p * 4)), sign);
+      const __m128i b =
+          _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + p * 4)), sign);
+      const __m128i s0 = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), k), back);
+      const __m128i s1 = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), k), back);
+      return _mm_packs_epi32(_mm_srli_epi32(s0, 16), _mm_srli_epi32(s1, 16));
+    };
+    for (; i + 4 <= n; i += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i * 4), _mm_packus_epi16(two(i), two(i + 2)));
+#endif
+    for (; i < n; ++i)
+      for (size_t c = 0; c < 4; ++c)
+        o[i * 4 + c] = std::uint8_t(
+            (unsigned(top[i * 4 + c]) * (256 - fy) + unsigned(bottom[i * 4 + c]) * fy + 32768) >>
+            16);
+    t.apply(o, vis.w);
   }
 }
 // Writing straight into the screen's surface. Pictures here are R, G, B, A in memory; the
@@ -382,6 +421,8 @@ SDL_Texture* SdlRenderer::upload(const Texture& tex) {
   }
   Gpu& g = attach(tex, t, false);
   g.opaque = opaque;
+  ++work_.uploads;
+  work_.uploaded += (long long)w * h;
   return t;
 }
 
@@ -435,6 +476,7 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
   const int w = x1 - x0, h = y1 - y0;
   if (w <= 0 || h <= 0) return true;  // nothing visible
   const SDL_Rect at{x0, y0, w, h};
+  work_.filled += (long long)w * h;
   // A quad whose every pixel comes out opaque is filled straight into the screen (where the two
   // triangles meet, the second one's pixels are kept, as in the scratch picture); any other
   // is filled into the scratch picture, which is then blended in.
@@ -529,6 +571,7 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
 
 void SdlRenderer::beginFrame() {
   ++frame_;
+  work_ = {};
   bandBudget_ = kBandPixels;
 }
 
@@ -576,10 +619,18 @@ void SdlRenderer::copy(const Texture& tex, Gpu& g, const SDL_FRect& dst, SDL_Ren
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
   SDL_SetTextureBlendMode(t, g.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (!(g.opaque && tint.a == 255)) countBlended(dst);
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
   else
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0, nullptr, flip);
+}
+
+void SdlRenderer::countBlended(const SDL_FRect& dst) {
+  const SDL_Rect d{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+  const SDL_Rect bounds = visibleBounds();
+  SDL_Rect vis;
+  if (SDL_IntersectRect(&d, &bounds, &vis)) work_.blended += (long long)vis.w * vis.h;
 }
 
 SDL_Rect SdlRenderer::visibleBounds() const {
@@ -612,6 +663,7 @@ void SdlRenderer::drawVisible(const Texture& tex, const Gpu& g, const SDL_Rect& 
   SDL_Rect vis;
   if (d.w <= 0 || d.h <= 0 || !SDL_IntersectRect(&d, &bounds, &vis)) return;
   if (tex.pixels().size() < size_t(tex.width()) * tex.height() * 4) return;
+  work_.resampled += (long long)vis.w * vis.h;
   const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
   auto resample = [&](std::uint8_t* to, int pitch) {
     if (linear)
@@ -732,6 +784,8 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
   const SDL_Rect at = whole ? d : vis;
   auto draw = [&](Gpu::Copy& c, const SDL_Rect& where) {
     c.used = ++useClock_;
+    if (!(g.opaque && tint.a == 255))
+      countBlended({float(where.x), float(where.y), float(where.w), float(where.h)});
     SDL_RenderCopy(renderer_, c.tex, nullptr, &where);  // 1:1, cut by the clip
     return true;
   };
@@ -798,6 +852,7 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
     auto* bandRows = static_cast<std::uint8_t*>(locked);
     resampleLinear(tex, placed, band, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
                    bandRows, pitch);
+    work_.copyRows += (long long)band.w * band.h;
     if (job->bgr)
       for (int y = 0; y < band.h; ++y) swapRedBlue(bandRows + size_t(y) * pitch, band.w);
     SDL_UnlockTexture(job->tex);
@@ -913,6 +968,7 @@ void SdlRenderer::drawQuad(const Texture* tex, const Vec2 c[4], Color tint, cons
   SDL_SetTextureAlphaMod(t, tint.a);
   SDL_SetTextureBlendMode(
       t, g->opaque && tint.a == 255 && !g->target ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (!(g->opaque && tint.a == 255 && !g->target)) countBlended(dst);
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(renderer_, t, &src, &dst);
   else

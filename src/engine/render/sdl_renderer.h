@@ -53,6 +53,18 @@ class SdlRenderer : public Renderer {
   // picture and a second copy. Set it again whenever the surface may have changed (a resize).
   void setScreenSurface(SDL_Surface* surface) { screen_ = surface; }
 
+  // What the frame begun last has cost so far, in pixels by kind of work (for benchmarks and
+  // profiling: which work makes a slow frame slow).
+  struct FrameWork {
+    long long copyRows = 0;   // rows of pre-scaled copies made, in pixels
+    long long resampled = 0;  // pictures resampled for their visible part
+    long long filled = 0;     // turned pictures filled by hand
+    long long blended = 0;    // translucent pictures blended by SDL
+    long long uploaded = 0;   // pictures uploaded
+    int uploads = 0;
+  };
+  const FrameWork& frameWork() const { return work_; }
+
   SDL_Renderer* sdl() const { return renderer_; }
   // Frees every uploaded copy; pictures upload again when next drawn (after the graphics
   // device was reset and its textures lost).
@@ -72,6 +84,7 @@ class SdlRenderer : public Renderer {
                    Color tint, bool linear);
   void stretchVisible(Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip);
   SDL_Rect visibleBounds() const;
+  void countBlended(const SDL_FRect& dst);
   struct Direct;
   bool writesDirect() const;
   bool screenIsBgr() const;
@@ -99,6 +112,7 @@ class SdlRenderer : public Renderer {
   SDL_Texture* stream_ = nullptr;  // scratch for pictures drawn by hand on the software renderer
   int streamW_ = 0, streamH_ = 0;
   std::vector<std::uint8_t> scratch_;
+  FrameWork work_;
 };
 
 }  // namespace eng
