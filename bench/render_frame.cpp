@@ -4,12 +4,15 @@
 // and a zoom animation (the board's scale changes every frame).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/components.h"
 #include "engine/render/offscreen_renderer.h"
+#include "engine/render/world.h"
 
 namespace {
 
@@ -141,6 +144,48 @@ BENCHMARK(BM_RenderZoomAnimation)
     ->Arg(Nearest)
     ->Arg(Prescaled)
     ->Unit(benchmark::kMillisecond);
+
+// A turned picture with transparent corners (a face of the thrown die: 256 x 256 texels drawn
+// about 160 pixels wide), filled by hand; the time of one draw, apart from the frame's clear.
+// args: whether 16 MB pass through the caches before it, as a frame's full-screen copies make
+// them do.
+void BM_TurnedPicture(benchmark::State& state) {
+  eng::Engine::reset();
+  eng::OffscreenRenderer r(1920, 1080);
+  auto face = noise(256, 256, false);
+  for (int y = 0; y < 256; ++y)  // rounded corners
+    for (int x = 0; x < 256; ++x) {
+      const float dx = std::max(0.f, std::fabs(x - 127.5f) - 88),
+                  dy = std::max(0.f, std::fabs(y - 127.5f) - 88);
+      const float d = std::hypot(dx, dy) - 40;
+      face->pixels()[(size_t(y) * 256 + x) * 4 + 3] =
+          std::uint8_t(std::clamp(0.5f - d, 0.f, 1.f) * 255);
+    }
+  face->touch();
+  const float a = 0.5f, c = std::cos(a) * 80, s = std::sin(a) * 80;
+  const eng::Vec2 corners[4] = {{900 - c + s, 500 - s - c},
+                                {900 + c + s, 500 + s - c},
+                                {900 + c - s, 500 + s + c},
+                                {900 - c - s, 500 - s + c}};
+  bool draw = false;
+  const int id = eng::addOverlay(0, [&](eng::Renderer& rr) {
+    if (draw) rr.drawQuad(face.get(), corners, {230, 230, 230, 255});
+  });
+  std::vector<std::uint8_t> other(state.range(0) ? 16 << 20 : 0);
+  r.drawFrame();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (size_t i = 0; i < other.size(); i += 64) other[i] = std::uint8_t(other[i] + 1);
+    draw = false;
+    r.drawFrame();  // the clear
+    draw = true;
+    state.ResumeTiming();
+    eng::renderOverlays(r.renderer());
+  }
+  eng::removeOverlay(id);
+  state.SetLabel(state.range(0) ? "cold caches" : "warm caches");
+}
+BENCHMARK(BM_TurnedPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -207,36 +207,38 @@ void swapRedBlue(std::uint8_t* row, int n) {
   }
 }
 
-// A row of a picture with its own alpha blended over the screen's pixels, with the arithmetic of
-// SDL's own blended copy into that surface (so the picture is the same as one drawn through a
-// scratch picture): into R, G, B, A each channel becomes (s * a >> 8) + (d * (255 - a) >> 8),
-// the alpha channel's s being 255; into B, G, R, A each becomes d + ((s - d) * a >> 8) and the
-// alpha a + (d * (255 - a) >> 8). Fully transparent pixels leave the screen as it is, opaque
-// ones are copied.
-void blendRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n, bool bgr) {
-  for (int i = 0; i < n; ++i, src += 4, dst += 4) {
-    const unsigned a = src[3];
-    if (a == 0) continue;
-    if (a == 255) {
-      std::uint32_t p;
-      std::memcpy(&p, src, 4);
-      if (bgr) p = redBlueSwapped(p);
-      std::memcpy(dst, &p, 4);
-      continue;
-    }
-    const unsigned rest = 255 - a;
-    if (bgr) {
-      for (int k = 0; k < 3; ++k) {
-        const int d = dst[k];
-        dst[k] = std::uint8_t(((int(src[2 - k]) - d) * int(a) + (d << 8)) >> 8);
-      }
-      dst[3] = std::uint8_t(a + ((dst[3] * rest) >> 8));
-    } else {
-      for (int k = 0; k < 3; ++k)
-        dst[k] = std::uint8_t(((src[k] * a) >> 8) + ((dst[k] * rest) >> 8));
-      dst[3] = std::uint8_t(((255 * a) >> 8) + ((dst[3] * rest) >> 8));
-    }
+// A pixel of a picture with its own alpha (R, G, B, A) blended over a pixel of the screen, with
+// the arithmetic of SDL's own blended copy into that surface (so the picture is the same as one
+// drawn through a scratch picture): into R, G, B, A each channel becomes
+// (s * a >> 8) + (d * (255 - a) >> 8), the alpha channel's s being 255; into B, G, R, A each
+// becomes d + ((s - d) * a >> 8) and the alpha a + (d * (255 - a) >> 8). Fully transparent
+// pixels leave the screen as it is, opaque ones are copied.
+inline void blendPixel(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, bool bgr) {
+  const unsigned a = src[3];
+  if (a == 0) return;
+  if (a == 255) {
+    std::uint32_t p;
+    std::memcpy(&p, src, 4);
+    if (bgr) p = redBlueSwapped(p);
+    std::memcpy(dst, &p, 4);
+    return;
   }
+  const unsigned rest = 255 - a;
+  if (bgr) {
+    for (int k = 0; k < 3; ++k) {
+      const int d = dst[k];
+      dst[k] = std::uint8_t(((int(src[2 - k]) - d) * int(a) + (d << 8)) >> 8);
+    }
+    dst[3] = std::uint8_t(a + ((dst[3] * rest) >> 8));
+  } else {
+    for (int k = 0; k < 3; ++k) dst[k] = std::uint8_t(((src[k] * a) >> 8) + ((dst[k] * rest) >> 8));
+    dst[3] = std::uint8_t(((255 * a) >> 8) + ((dst[3] * rest) >> 8));
+  }
+}
+
+// A row of such pixels.
+void blendRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n, bool bgr) {
+  for (int i = 0; i < n; ++i, src += 4, dst += 4) blendPixel(src, dst, bgr);
 }
 }  // namespace
 
@@ -453,8 +455,9 @@ void SdlRenderer::geometry(SDL_Texture* t, const Vec2 c[4], Color tint, const Ve
 }
 
 // The software renderer's own triangle filler is slow (about 17 ns a pixel here): turned and
-// skewed pictures are filled here into a scratch picture the size of their bounds, which is
-// then blended in with one plain copy. Nearest sampling, as SDL's filler does.
+// skewed pictures are filled here, straight into the screen's surface (each pixel once, stored
+// or blended) or else into a scratch picture the size of their bounds that is then blended in
+// with one plain copy. Nearest sampling, as SDL's filler does.
 bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, const Vec2 uv[4],
                              bool opaque) {
   const int tw = tex.width(), th = tex.height();
@@ -477,86 +480,131 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
   if (w <= 0 || h <= 0) return true;  // nothing visible
   const SDL_Rect at{x0, y0, w, h};
   work_.filled += (long long)w * h;
-  // A quad whose every pixel comes out opaque is filled straight into the screen (where the two
-  // triangles meet, the second one's pixels are kept, as in the scratch picture); any other
-  // is filled into the scratch picture, which is then blended in.
+  // On the screen's surface every pixel is written once where it is: stored when the quad
+  // comes out opaque, blended otherwise. Anywhere else the quad is filled into the scratch
+  // picture, which is then blended in. Where the two triangles meet, the second one's pixels
+  // are the ones kept.
   Direct out{};
-  const bool straight = opaque && tint.a == 255 && direct(at, out);
-  if (!straight) {
+  const bool onScreen = direct(at, out);
+  const bool store = opaque && tint.a == 255;
+  if (!onScreen) {
     if (!scratchTexture(w, h)) return false;
     scratch_.assign(size_t(w) * h * 4, 0);
   }
-  std::uint8_t* const base = straight ? out.px : scratch_.data();
-  const size_t pitch = straight ? size_t(out.pitch) : size_t(w) * 4;
-  const int red = straight && out.bgr ? 2 : 0, blue = 2 - red;  // where they are stored
+  std::uint8_t* const base = onScreen ? out.px : scratch_.data();
+  const size_t pitch = onScreen ? size_t(out.pitch) : size_t(w) * 4;
+  const bool bgr = onScreen && out.bgr;
+  const int red = bgr && store ? 2 : 0, blue = 2 - red;  // where a stored pixel keeps them
   const std::uint8_t* src = tex.pixels().data();
   const int mod[4] = {tint.r + 1, tint.g + 1, tint.b + 1, tint.a + 1};
+  // Each triangle: its corners, and the texel coordinates as affine functions of the pixel
+  // centre, t = t0 + x * dtx + y * dty.
+  struct Triangle {
+    float tx[3], ty[3], sign;
+    float udx, udy, u0, vdx, vdy, v0;
+    int bx0, bx1, by0, by1;
+  };
   static const int kTris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  Triangle tris[2];
+  int count = 0;
   for (const auto& tri : kTris) {
     const int a = tri[0], b = tri[1], d = tri[2];
     const float area = (px[b] - px[a]) * (py[d] - py[a]) - (py[b] - py[a]) * (px[d] - px[a]);
     if (std::fabs(area) < 1e-6f) continue;
     const float inv = 1.f / area;
-    // Texel coordinates as affine functions of the pixel centre: t = t0 + x * dtx + y * dty.
     auto plane = [&](float va, float vb, float vd, float& dx, float& dy, float& at0) {
       dx = ((vb - va) * (py[d] - py[a]) - (vd - va) * (py[b] - py[a])) * inv;
       dy = ((vd - va) * (px[b] - px[a]) - (vb - va) * (px[d] - px[a])) * inv;
       at0 = va - dx * px[a] - dy * py[a];
     };
-    float udx, udy, u0, vdx, vdy, v0;
-    plane(uv[a].x * tw, uv[b].x * tw, uv[d].x * tw, udx, udy, u0);
-    plane(uv[a].y * th, uv[b].y * th, uv[d].y * th, vdx, vdy, v0);
-    const float tx[3] = {px[a], px[b], px[d]}, ty[3] = {py[a], py[b], py[d]};
-    const float sign = area > 0 ? 1.f : -1.f;
-    const int bx0 = std::max(x0, int(std::floor(std::min({tx[0], tx[1], tx[2]}))));
-    const int bx1 = std::min(x1, int(std::ceil(std::max({tx[0], tx[1], tx[2]}))));
-    const int by0 = std::max(y0, int(std::floor(std::min({ty[0], ty[1], ty[2]}))));
-    const int by1 = std::min(y1, int(std::ceil(std::max({ty[0], ty[1], ty[2]}))));
-    for (int y = by0; y < by1; ++y) {
-      const float cy = float(y) + 0.5f;
-      // The span of this row inside all three edges.
-      float lo = float(bx0), hi = float(bx1);
-      for (int e = 0; e < 3; ++e) {
-        const float ax = tx[e], ay = ty[e], bx = tx[(e + 1) % 3], by = ty[(e + 1) % 3];
-        // Inside when sign * ((bx - ax) * (cy - ay) - (by - ay) * (x - ax)) >= 0.
-        const float k = -(by - ay) * sign;
-        const float m = (bx - ax) * (cy - ay) * sign + (by - ay) * ax * sign;
-        if (std::fabs(k) < 1e-9f) {
-          if (m < 0) lo = hi;
-          continue;
-        }
-        const float bound = -m / k;  // k * x + m >= 0
-        if (k > 0)
-          lo = std::max(lo, bound);
-        else
-          hi = std::min(hi, bound);
+    Triangle& t = tris[count++];
+    plane(uv[a].x * tw, uv[b].x * tw, uv[d].x * tw, t.udx, t.udy, t.u0);
+    plane(uv[a].y * th, uv[b].y * th, uv[d].y * th, t.vdx, t.vdy, t.v0);
+    t.tx[0] = px[a], t.tx[1] = px[b], t.tx[2] = px[d];
+    t.ty[0] = py[a], t.ty[1] = py[b], t.ty[2] = py[d];
+    t.sign = area > 0 ? 1.f : -1.f;
+    t.bx0 = std::max(x0, int(std::floor(std::min({t.tx[0], t.tx[1], t.tx[2]}))));
+    t.bx1 = std::min(x1, int(std::ceil(std::max({t.tx[0], t.tx[1], t.tx[2]}))));
+    t.by0 = std::max(y0, int(std::floor(std::min({t.ty[0], t.ty[1], t.ty[2]}))));
+    t.by1 = std::min(y1, int(std::ceil(std::max({t.ty[0], t.ty[1], t.ty[2]}))));
+  }
+  // The pixels [sx0, sx1) of a row inside all three edges of a triangle.
+  auto span = [](const Triangle& t, int y, int& sx0, int& sx1) {
+    sx0 = sx1 = 0;
+    if (y < t.by0 || y >= t.by1) return;
+    const float cy = float(y) + 0.5f;
+    float lo = float(t.bx0), hi = float(t.bx1);
+    for (int e = 0; e < 3; ++e) {
+      const float ax = t.tx[e], ay = t.ty[e], bx = t.tx[(e + 1) % 3], by = t.ty[(e + 1) % 3];
+      // Inside when sign * ((bx - ax) * (cy - ay) - (by - ay) * (x - ax)) >= 0.
+      const float k = -(by - ay) * t.sign;
+      const float m = (bx - ax) * (cy - ay) * t.sign + (by - ay) * ax * t.sign;
+      if (std::fabs(k) < 1e-9f) {
+        if (m < 0) lo = hi;
+        continue;
       }
-      const int sx0 = std::max(bx0, int(std::ceil(lo - 0.5f)));
-      const int sx1 = std::min(bx1, int(std::ceil(hi - 0.5f)));
-      std::uint8_t* row = base + size_t(y - y0) * pitch;
-      // Texel coordinates in 16.16 fixed point, stepped along the row.
-      const float start = float(sx0) + 0.5f;
-      std::int64_t fu = std::int64_t((u0 + udx * start + udy * cy) * 65536.f);
-      std::int64_t fv = std::int64_t((v0 + vdx * start + vdy * cy) * 65536.f);
-      const std::int64_t su = std::int64_t(udx * 65536.f), sv = std::int64_t(vdx * 65536.f);
-      std::uint8_t* o = row + size_t(std::max(0, sx0 - x0)) * 4;
-      for (int x = sx0; x < sx1; ++x, fu += su, fv += sv, o += 4) {
-        const int u = std::clamp(int(fu >> 16), 0, tw - 1);
-        const int v = std::clamp(int(fv >> 16), 0, th - 1);
-        const std::uint8_t* t = src + (size_t(v) * tw + u) * 4;
-        o[red] = std::uint8_t((t[0] * mod[0]) >> 8);
-        o[1] = std::uint8_t((t[1] * mod[1]) >> 8);
-        o[blue] = std::uint8_t((t[2] * mod[2]) >> 8);
-        o[3] = std::uint8_t((t[3] * mod[3]) >> 8);
+      const float bound = -m / k;  // k * x + m >= 0
+      if (k > 0)
+        lo = std::max(lo, bound);
+      else
+        hi = std::min(hi, bound);
+    }
+    sx0 = std::max(t.bx0, int(std::ceil(lo - 0.5f)));
+    sx1 = std::min(t.bx1, int(std::ceil(hi - 0.5f)));
+  };
+  // The pixels [from, to) of a triangle's span starting at sx0, texel coordinates in 16.16
+  // fixed point stepped along the row from the span's start.
+  auto fill = [&](const Triangle& t, int y, int sx0, int from, int to, std::uint8_t* row) {
+    if (from >= to) return;
+    const float cy = float(y) + 0.5f, start = float(sx0) + 0.5f;
+    const std::int64_t su = std::int64_t(t.udx * 65536.f), sv = std::int64_t(t.vdx * 65536.f);
+    std::int64_t fu = std::int64_t((t.u0 + t.udx * start + t.udy * cy) * 65536.f);
+    std::int64_t fv = std::int64_t((t.v0 + t.vdx * start + t.vdy * cy) * 65536.f);
+    fu += su * (from - sx0);
+    fv += sv * (from - sx0);
+    // Copies the loop can keep in registers (its stores could alias anything captured).
+    const std::uint8_t* const texels = src;
+    const int lastU = tw - 1, lastV = th - 1, width = tw, r = red, b = blue;
+    const int m0 = mod[0], m1 = mod[1], m2 = mod[2], m3 = mod[3];
+    const bool blend = onScreen && !store, swapped = bgr;
+    // Along a turned row nearly every pixel's texel lies on another row of the picture: the
+    // texel some pixels ahead is asked for early, so that several are on their way at once.
+    constexpr int kAhead = 24;
+    const std::int64_t au = su * kAhead, av = sv * kAhead;
+    std::uint8_t* o = row + size_t(std::max(0, from - x0)) * 4;
+    for (int x = from; x < to; ++x, fu += su, fv += sv, o += 4) {
+      const int u = std::clamp(int(fu >> 16), 0, lastU);
+      const int v = std::clamp(int(fv >> 16), 0, lastV);
+      const int nu = std::clamp(int((fu + au) >> 16), 0, lastU);
+      const int nv = std::clamp(int((fv + av) >> 16), 0, lastV);
+      __builtin_prefetch(texels + (size_t(nv) * width + nu) * 4);
+      const std::uint8_t* p = texels + (size_t(v) * width + u) * 4;
+      const std::uint8_t q[4] = {std::uint8_t((p[0] * m0) >> 8), std::uint8_t((p[1] * m1) >> 8),
+                                 std::uint8_t((p[2] * m2) >> 8), std::uint8_t((p[3] * m3) >> 8)};
+      if (blend) {
+        blendPixel(q, o, swapped);
+      } else {
+        o[r] = q[0];
+        o[1] = q[1];
+        o[b] = q[2];
+        o[3] = q[3];
       }
     }
+  };
+  for (int y = y0; y < y1; ++y) {
+    int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+    if (count > 0) span(tris[0], y, a0, a1);
+    if (count > 1) span(tris[1], y, b0, b1);
+    std::uint8_t* row = base + size_t(y - y0) * pitch;
+    if (b0 < b1) {  // the first triangle's pixels outside the second's, then the second's
+      fill(tris[0], y, a0, a0, std::min(a1, b0), row);
+      fill(tris[0], y, a0, std::max(a0, b1), a1, row);
+      fill(tris[1], y, b0, b0, b1, row);
+    } else {
+      fill(tris[0], y, a0, a0, a1, row);
+    }
   }
-  if (straight) return true;
-  if (direct(at, out)) {
-    for (int y = 0; y < h; ++y)
-      blendRow(scratch_.data() + size_t(y) * w * 4, out.px + size_t(y) * out.pitch, w, out.bgr);
-    return true;
-  }
+  if (onScreen) return true;
   SDL_SetTextureColorMod(stream_, 255, 255, 255);
   SDL_SetTextureAlphaMod(stream_, 255);
   SDL_SetTextureBlendMode(stream_, SDL_BLENDMODE_BLEND);
