@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -148,7 +149,8 @@ BENCHMARK(BM_RenderZoomAnimation)
 // A turned picture with transparent corners (a face of the thrown die: 256 x 256 texels drawn
 // about 160 pixels wide), filled by hand; the time of one draw, apart from the frame's clear.
 // args: whether 16 MB pass through the caches before it, as a frame's full-screen copies make
-// them do.
+// them do; whether it turns a little every frame (a thrown die) or stays (a token on the
+// board).
 void BM_TurnedPicture(benchmark::State& state) {
   eng::Engine::reset();
   eng::OffscreenRenderer r(1920, 1080);
@@ -162,11 +164,9 @@ void BM_TurnedPicture(benchmark::State& state) {
           std::uint8_t(std::clamp(0.5f - d, 0.f, 1.f) * 255);
     }
   face->touch();
-  const float a = 0.5f, c = std::cos(a) * 80, s = std::sin(a) * 80;
-  const eng::Vec2 corners[4] = {{900 - c + s, 500 - s - c},
-                                {900 + c + s, 500 + s - c},
-                                {900 + c - s, 500 + s + c},
-                                {900 - c - s, 500 - s + c}};
+  const bool turning = state.range(1) != 0;
+  float a = 0.5f;
+  eng::Vec2 corners[4];
   bool draw = false;
   const int id = eng::addOverlay(0, [&](eng::Renderer& rr) {
     if (draw) rr.drawQuad(face.get(), corners, {230, 230, 230, 255});
@@ -179,13 +179,22 @@ void BM_TurnedPicture(benchmark::State& state) {
     draw = false;
     r.drawFrame();  // the clear
     draw = true;
+    if (turning || a == 0.5f) {
+      a += 0.01f;
+      const float c = std::cos(a) * 80, s = std::sin(a) * 80;
+      corners[0] = {900 - c + s, 500 - s - c};
+      corners[1] = {900 + c + s, 500 + s - c};
+      corners[2] = {900 + c - s, 500 + s + c};
+      corners[3] = {900 - c - s, 500 - s + c};
+    }
     state.ResumeTiming();
     eng::renderOverlays(r.renderer());
   }
   eng::removeOverlay(id);
-  state.SetLabel(state.range(0) ? "cold caches" : "warm caches");
+  state.SetLabel(std::string(state.range(0) ? "cold caches" : "warm caches") +
+                 (turning ? ", turning" : ", still"));
 }
-BENCHMARK(BM_TurnedPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurnedPicture)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

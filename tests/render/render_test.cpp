@@ -760,6 +760,57 @@ TEST_F(RenderTest, ShadowUnderAnOpaqueBoardDrawsTheSameAsTheWholeShadow) {
 // Pictures drawn by hand are written straight into the screen's surface when the renderer
 // knows it: the result must be the very pixels SDL's own copies give through a scratch
 // picture, for the off-screen surface's channel order and for the window's.
+// A turned picture that stays is blended in from the pixels filled the frames before; moved
+// (even within the same whole pixels), tinted otherwise or clipped otherwise it is filled again:
+// each frame matches a renderer that draws that frame alone.
+TEST_F(RenderTest, TurnedPictureKeptWhileItStaysIsFilledAgainWhenItChanges) {
+  auto pic = std::make_shared<eng::Texture>(40, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      auto* p = &pic->pixels()[(size_t(y) * 40 + x) * 4];
+      p[0] = std::uint8_t(x * 6), p[1] = std::uint8_t(y * 8), p[2] = std::uint8_t(x ^ y);
+      p[3] = std::uint8_t(x < 4 ? 0 : 128 + y);
+    }
+  pic->touch();
+  // The picture for the renderer that draws each frame alone (an upload by one renderer drops
+  // another's).
+  auto alone = std::make_shared<eng::Texture>(*pic);
+  alone->touch();
+  bool drawAlone = false;
+  struct Frame {
+    float dx;
+    Color tint;
+    bool clipped;
+  };
+  const Frame frames[] = {{0, {255, 255, 255, 255}, false},    {0, {255, 255, 255, 255}, false},
+                          {0, {255, 255, 255, 255}, false},    {0.3f, {255, 255, 255, 255}, false},
+                          {0.3f, {255, 255, 255, 255}, false}, {0.3f, {90, 255, 200, 255}, false},
+                          {0.3f, {90, 255, 200, 255}, false},  {0.3f, {90, 255, 200, 255}, true},
+                          {0.3f, {90, 255, 200, 255}, true}};
+  const Frame* now = &frames[0];
+  const int id = eng::addOverlay(0, [&](eng::Renderer& r) {
+    r.fillRect({0, 0, 200, 100}, {30, 60, 90, 255});
+    const eng::Rect clip{0, 0, 120, 100};
+    if (now->clipped) r.setClip(&clip);
+    const float x = 60.1f + now->dx;  // a move of 0.3 keeps the same bounds
+    const eng::Vec2 c[4] = {{x, 10}, {x + 70, 30}, {x + 55, 90}, {x - 15, 70}};
+    r.drawQuad((drawAlone ? alone : pic).get(), c, now->tint);
+    r.setClip(nullptr);
+  });
+  eng::OffscreenRenderer kept(200, 100);
+  for (const Frame& f : frames) {
+    now = &f;
+    drawAlone = false;
+    kept.drawFrame();
+    eng::OffscreenRenderer fresh(200, 100);
+    drawAlone = true;
+    fresh.drawFrame();
+    auto a = kept.capture(), b = fresh.capture();
+    EXPECT_EQ(a->pixels(), b->pixels()) << "frame " << (&f - frames);
+  }
+  eng::removeOverlay(id);
+}
+
 TEST_F(RenderTest, PixelsWrittenStraightIntoTheScreenMatchSdlsOwnCopies) {
   constexpr int kW = 400, kH = 300;
   auto pattern = [](int w, int h, bool translucent) {

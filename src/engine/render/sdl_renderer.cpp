@@ -29,6 +29,9 @@ constexpr long long kBandPixels = 128 * 1024;
 constexpr long long kFillReadBackPixels = 64 * 1024;
 // Copies of one picture may hold at most this many times the target's pixels.
 constexpr long long kCopyBudget = 2;
+// Turned placements kept filled per picture, and the largest kept.
+constexpr size_t kMaxKeptFills = 64;
+constexpr long long kMaxKeptFillPixels = 256 * 1024;
 
 bool same(float a, float b) {
   return std::fabs(a - b) < kEps;
@@ -322,6 +325,17 @@ struct SdlRenderer::Gpu {
   std::vector<Copy> copies;
   std::vector<Sighting> sightings;
   std::vector<Pending> pending;
+  // Turned placements filled by hand: the filled pixels (R, G, B, A before blending, the
+  // bounds' size) are kept once a placement is drawn in two frames in a row, and blended in
+  // again while it stays.
+  struct Fill {
+    std::array<float, 16> corners;  // x, y and texture coordinates of the four corners
+    Color tint;
+    SDL_Rect at;
+    std::uint64_t frame;  // the last frame it was drawn in
+    std::vector<std::uint8_t> pixels;
+  };
+  std::vector<Fill> fills;
 
   ~Gpu() {
     if (auto s = owner.lock()) {
@@ -458,8 +472,8 @@ void SdlRenderer::geometry(SDL_Texture* t, const Vec2 c[4], Color tint, const Ve
 // skewed pictures are filled here, straight into the screen's surface (each pixel once, stored
 // or blended) or else into a scratch picture the size of their bounds that is then blended in
 // with one plain copy. Nearest sampling, as SDL's filler does.
-bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, const Vec2 uv[4],
-                             bool opaque) {
+bool SdlRenderer::rasterQuad(const Texture& tex, Gpu& g, const Vec2 c[4], Color tint,
+                             const Vec2 uv[4]) {
   const int tw = tex.width(), th = tex.height();
   if (tw <= 0 || th <= 0 || tex.pixels().size() < size_t(tw) * th * 4) return false;
   // Corners in target pixels, y down.
@@ -481,20 +495,41 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
   const SDL_Rect at{x0, y0, w, h};
   work_.filled += (long long)w * h;
   // On the screen's surface every pixel is written once where it is: stored when the quad
-  // comes out opaque, blended otherwise. Anywhere else the quad is filled into the scratch
-  // picture, which is then blended in. Where the two triangles meet, the second one's pixels
-  // are the ones kept.
+  // comes out opaque, blended otherwise; a placement kept from the frames before is blended in
+  // from its pixels. Anywhere else the quad is filled into the scratch picture, which is then
+  // blended in. Where the two triangles meet, the second one's pixels are the ones kept.
   Direct out{};
   const bool onScreen = direct(at, out);
-  const bool store = opaque && tint.a == 255;
-  if (!onScreen) {
-    if (!scratchTexture(w, h)) return false;
-    scratch_.assign(size_t(w) * h * 4, 0);
+  Gpu::Fill* kept = nullptr;
+  if (onScreen) {
+    // The placement's kept fill when it was drawn in the frame before as well (its pixels
+    // still to be made when they are empty); otherwise it is noted as drawn in this frame.
+    // Placements not drawn in the frame before are forgotten.
+    std::array<float, 16> corners;
+    for (size_t i = 0; i < 4; ++i) {
+      corners[i * 4] = px[i];
+      corners[i * 4 + 1] = py[i];
+      corners[i * 4 + 2] = uv[i].x;
+      corners[i * 4 + 3] = uv[i].y;
+    }
+    std::erase_if(g.fills, [this](const Gpu::Fill& f) { return f.frame + 1 < frame_; });
+    auto same = std::find_if(g.fills.begin(), g.fills.end(), [&](const Gpu::Fill& f) {
+      return f.corners == corners && f.tint == tint && SDL_RectEquals(&f.at, &at);
+    });
+    if (same != g.fills.end()) {
+      if (same->frame + 1 == frame_ || !same->pixels.empty()) kept = &*same;
+      same->frame = frame_;
+    } else if (g.fills.size() < kMaxKeptFills && (long long)w * h <= kMaxKeptFillPixels) {
+      g.fills.push_back({corners, tint, at, frame_, {}});
+    }
+    if (kept && !kept->pixels.empty()) {
+      for (int y = 0; y < h; ++y)
+        blendRow(kept->pixels.data() + size_t(y) * w * 4, out.px + size_t(y) * out.pitch, w,
+                 out.bgr);
+      return true;
+    }
   }
-  std::uint8_t* const base = onScreen ? out.px : scratch_.data();
-  const size_t pitch = onScreen ? size_t(out.pitch) : size_t(w) * 4;
-  const bool bgr = onScreen && out.bgr;
-  const int red = bgr && store ? 2 : 0, blue = 2 - red;  // where a stored pixel keeps them
+  const bool store = g.opaque && tint.a == 255;
   const std::uint8_t* src = tex.pixels().data();
   const int mod[4] = {tint.r + 1, tint.g + 1, tint.b + 1, tint.a + 1};
   // Each triangle: its corners, and the texel coordinates as affine functions of the pixel
@@ -554,7 +589,10 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
   };
   // The pixels [from, to) of a triangle's span starting at sx0, texel coordinates in 16.16
   // fixed point stepped along the row from the span's start.
-  auto fill = [&](const Triangle& t, int y, int sx0, int from, int to, std::uint8_t* row) {
+  // Into `row` R, G, B, A as they are (blend false, swapped false), or as the screen stores them
+  // (swapped: B, G, R), or blended over it.
+  auto fill = [&](const Triangle& t, int y, int sx0, int from, int to, std::uint8_t* row,
+                  bool blend, bool swapped) {
     if (from >= to) return;
     const float cy = float(y) + 0.5f, start = float(sx0) + 0.5f;
     const std::int64_t su = std::int64_t(t.udx * 65536.f), sv = std::int64_t(t.vdx * 65536.f);
@@ -564,9 +602,9 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
     fv += sv * (from - sx0);
     // Copies the loop can keep in registers (its stores could alias anything captured).
     const std::uint8_t* const texels = src;
-    const int lastU = tw - 1, lastV = th - 1, width = tw, r = red, b = blue;
+    const int lastU = tw - 1, lastV = th - 1, width = tw;
+    const int r = swapped && !blend ? 2 : 0, b = 2 - r;  // where a stored pixel keeps them
     const int m0 = mod[0], m1 = mod[1], m2 = mod[2], m3 = mod[3];
-    const bool blend = onScreen && !store, swapped = bgr;
     // Along a turned row nearly every pixel's texel lies on another row of the picture: the
     // texel some pixels ahead is asked for early, so that several are on their way at once.
     constexpr int kAhead = 24;
@@ -591,20 +629,35 @@ bool SdlRenderer::rasterQuad(const Texture& tex, const Vec2 c[4], Color tint, co
       }
     }
   };
-  for (int y = y0; y < y1; ++y) {
-    int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-    if (count > 0) span(tris[0], y, a0, a1);
-    if (count > 1) span(tris[1], y, b0, b1);
-    std::uint8_t* row = base + size_t(y - y0) * pitch;
-    if (b0 < b1) {  // the first triangle's pixels outside the second's, then the second's
-      fill(tris[0], y, a0, a0, std::min(a1, b0), row);
-      fill(tris[0], y, a0, std::max(a0, b1), a1, row);
-      fill(tris[1], y, b0, b0, b1, row);
-    } else {
-      fill(tris[0], y, a0, a0, a1, row);
+  auto fillAll = [&](std::uint8_t* base, size_t pitch, bool blend, bool swapped) {
+    for (int y = y0; y < y1; ++y) {
+      int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+      if (count > 0) span(tris[0], y, a0, a1);
+      if (count > 1) span(tris[1], y, b0, b1);
+      std::uint8_t* row = base + size_t(y - y0) * pitch;
+      if (b0 < b1) {  // the first triangle's pixels outside the second's, then the second's
+        fill(tris[0], y, a0, a0, std::min(a1, b0), row, blend, swapped);
+        fill(tris[0], y, a0, std::max(a0, b1), a1, row, blend, swapped);
+        fill(tris[1], y, b0, b0, b1, row, blend, swapped);
+      } else {
+        fill(tris[0], y, a0, a0, a1, row, blend, swapped);
+      }
     }
+  };
+  if (kept) {  // drawn in the frame before as well: kept from now on
+    kept->pixels.assign(size_t(w) * h * 4, 0);
+    fillAll(kept->pixels.data(), size_t(w) * 4, false, false);
+    for (int y = 0; y < h; ++y)
+      blendRow(kept->pixels.data() + size_t(y) * w * 4, out.px + size_t(y) * out.pitch, w, out.bgr);
+    return true;
   }
-  if (onScreen) return true;
+  if (onScreen) {
+    fillAll(out.px, size_t(out.pitch), !store, out.bgr);
+    return true;
+  }
+  if (!scratchTexture(w, h)) return false;
+  scratch_.assign(size_t(w) * h * 4, 0);
+  fillAll(scratch_.data(), size_t(w) * 4, false, false);
   SDL_SetTextureColorMod(stream_, 255, 255, 255);
   SDL_SetTextureAlphaMod(stream_, 255);
   SDL_SetTextureBlendMode(stream_, SDL_BLENDMODE_BLEND);
@@ -973,7 +1026,7 @@ void SdlRenderer::drawQuad(const Texture* tex, const Vec2 c[4], Color tint, cons
   if (!upright || !uvAligned) {
     // Turned or skewed. The filler reads the picture's pixels, which a camera target does not
     // keep up to date: targets go through SDL's own triangles.
-    if (!(snap_ && tex && !g->target && rasterQuad(*tex, c, tint, tc, g->opaque)))
+    if (!(snap_ && tex && !g->target && rasterQuad(*tex, *g, c, tint, tc)))
       geometry(t, c, tint, tc);
     return;
   }

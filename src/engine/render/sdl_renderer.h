@@ -92,8 +92,8 @@ class SdlRenderer : public Renderer {
   bool direct(const SDL_Rect& area, Direct& out);
   bool fillBlended(const SDL_FRect& dst, Color c);
   SDL_Texture* scratchTexture(int w, int h);
-  bool rasterQuad(const Texture& tex, const Vec2 corners[4], Color tint, const Vec2 uv[4],
-                  bool opaque);
+  bool rasterQuad(const Texture& tex, Gpu& gpu, const Vec2 corners[4], Color tint,
+                  const Vec2 uv[4]);
   void geometry(SDL_Texture* t, const Vec2 corners[4], Color tint, const Vec2 uv[4]);
   float flipY(float y) const { return float(height()) - y; }
 
