@@ -2,6 +2,7 @@
 // time scale, tweens, destruction, scene changes, lookup and ray casts.
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/core/block_pool.h"
 #include "engine/core/file.h"
 #include "engine/core/texture.h"
 #include "support/fixture.h"
@@ -363,6 +365,26 @@ TEST_F(EngineTest, FindGivesTheFirstMadeOfANameThroughRenamesDestroysAndMoves) {
   eng::destroy(k1);
   step();
   for (const char* name : {lng.c_str(), "other", "t", "kept"}) EXPECT_EQ(eng::find(name), nullptr);
+}
+
+TEST(BlockPool, BlocksHoldTheirWholeSizeAndAreTakenAgainBySize) {
+  for (std::size_t size : {1u, 15u, 16u, 17u, 100u, 472u, 1024u, 1025u, 4096u}) {
+    SCOPED_TRACE(size);
+    auto* a = static_cast<unsigned char*>(eng::BlockPool::take(size));
+    auto* b = static_cast<unsigned char*>(eng::BlockPool::take(size));
+    std::fill(a, a + size, 0xAA);
+    std::fill(b, b + size, 0xBB);
+    const std::size_t kept = eng::BlockPool::keptBlocks();
+    eng::BlockPool::give(a, size);
+    // Kept only up to the largest pooled size (and never under AddressSanitizer).
+    const bool pooled = eng::BlockPool::keptBlocks() == kept + 1;
+    auto* c = static_cast<unsigned char*>(eng::BlockPool::take(size));
+    if (pooled) EXPECT_EQ(c, a);
+    std::fill(c, c + size, 0xCC);
+    EXPECT_TRUE(std::all_of(b, b + size, [](unsigned char x) { return x == 0xBB; }));
+    eng::BlockPool::give(b, size);
+    eng::BlockPool::give(c, size);
+  }
 }
 
 TEST_F(EngineTest, TransformHierarchyConvertsBetweenLocalAndWorld) {

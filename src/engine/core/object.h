@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 
@@ -117,6 +118,9 @@ class Component {
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+  // Components come and go with their scenes: their memory is kept for the next scene's.
+  static void* operator new(std::size_t size) { return BlockPool::take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::give(p, size); }
 
   virtual void awake() {}  // right after the component is added
   virtual void start() {}
@@ -188,6 +192,8 @@ class GameObject {
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
+  static void* operator new(std::size_t size) { return BlockPool::take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::give(p, size); }
 
   const std::string& name() const { return name_; }
   void setName(std::string name);
