@@ -459,6 +459,24 @@ TEST_F(EngineTest, RayCastReturnsEveryHitNearestFirstWithTags) {
   EXPECT_LT(hits[0].distance, hits[1].distance);
 }
 
+TEST_F(EngineTest, HitsAtEqualDistanceKeepTheOrderCollidersCameInAcrossRemovals) {
+  std::vector<eng::GameObject*> boxes;
+  auto make = [&](int i) {
+    auto& o = scene().create("c" + std::to_string(i));
+    o.addComponent<eng::BoxCollider>();
+    boxes.push_back(&o);
+  };
+  for (int i = 0; i < 6; ++i) make(i);
+  // Half of them and more go, which closes up the places they leave.
+  for (int i : {1, 2, 3, 5}) eng::destroy(*boxes[size_t(i)]);
+  step();
+  make(6);
+  std::vector<std::string> order;
+  for (const auto& hit : eng::physics().raycastAll({0, 0, -10}, {0, 0, 1}))
+    order.push_back(hit.object->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"c0", "c4", "c6"}));
+}
+
 TEST_F(EngineTest, RandomIsReproducibleForASeed) {
   eng::Random a(42), b(42);
   for (int i = 0; i < 100; ++i) {

@@ -44,20 +44,31 @@ float BoxCollider::intersect(Vec3 origin, Vec3 dir, float maxDistance) const {
 }
 
 void Physics::add(BoxCollider* c) {
-  if (numbers_.emplace(c, next_).second) colliders_.emplace(next_++, c);
+  if (c->added_) return;
+  c->added_ = true;
+  c->number_ = next_++;
+  colliders_.push_back({c->number_, c});
 }
+
 void Physics::remove(BoxCollider* c) {
-  auto it = numbers_.find(c);
-  if (it == numbers_.end()) return;
-  colliders_.erase(it->second);
-  numbers_.erase(it);
+  if (!c->added_) return;
+  c->added_ = false;
+  auto at = std::lower_bound(colliders_.begin(), colliders_.end(), c->number_,
+                             [](const Entry& e, std::uint64_t n) { return e.number < n; });
+  if (at == colliders_.end() || at->collider != c) return;
+  at->collider = nullptr;
+  if (++empty_ * 2 > colliders_.size()) {
+    std::erase_if(colliders_, [](const Entry& e) { return e.collider == nullptr; });
+    empty_ = 0;
+  }
 }
 
 std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance) const {
   std::vector<RaycastHit> hits;
   const Vec3 dir = direction.normalized();
   for (const auto& [number, c] : colliders_) {
-    if (!c->enabled() || !c->gameObject().activeInHierarchy() || c->gameObject().isDestroyed())
+    if (!c || !c->enabled() || !c->gameObject().activeInHierarchy() ||
+        c->gameObject().isDestroyed())
       continue;
     const float t = c->intersect(origin, dir, maxDistance);
     if (t < 0) continue;

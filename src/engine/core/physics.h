@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -20,6 +18,11 @@ class BoxCollider : public Component {
   ~BoxCollider() override;
   // Distance along the ray to the box in world units, or a negative value for a miss.
   float intersect(Vec3 origin, Vec3 direction, float maxDistance) const;
+
+ private:
+  friend class Physics;
+  std::uint64_t number_ = 0;  // place among the colliders, while added
+  bool added_ = false;
 };
 
 struct RaycastHit {
@@ -37,10 +40,15 @@ class Physics {
   void remove(BoxCollider* c);
 
  private:
-  // Colliders in the order they were added (the order of hits at equal distance), found by
-  // their number: adding and removing cost a logarithm of the count, not a scan.
-  std::map<std::uint64_t, BoxCollider*> colliders_;
-  std::unordered_map<const BoxCollider*, std::uint64_t> numbers_;
+  // Colliders in the order they were added (the order of hits at equal distance) with their
+  // numbers, found by number: adding and removing cost a logarithm of the count, not a scan.
+  // A removed one leaves an empty place, closed up once half the places are empty.
+  struct Entry {
+    std::uint64_t number;
+    BoxCollider* collider;  // nullptr once removed
+  };
+  std::vector<Entry> colliders_;
+  std::size_t empty_ = 0;
   std::uint64_t next_ = 0;
 };
 
