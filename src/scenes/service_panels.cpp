@@ -186,7 +186,8 @@ RatingGPbutton& buildRatingPanel(CanvasGame& game) {
   ui::setBackAction(form, [&rating] { rating.cancelSignIn(); });
   form.setActive(false);
   rating.signInPanel = &form;
-  rating.topPanel = &buildTopTen(win);
+  // The top ten is built when it is first opened: the panel's last child then as now.
+  rating.makeTopPanel = [&win]() -> TopTenPanel& { return buildTopTen(win); };
   return rating;
 }
 

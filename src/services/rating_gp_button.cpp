@@ -99,8 +99,11 @@ void RatingGPbutton::resetCanvas() {
 }
 
 void RatingGPbutton::showTopGp() {
-  if (Balance::onLogin && serviceOn() && topPanel)
-    topPanel->show(Balance::gamename, services::gameServices().top(Balance::liderboard, 10));
+  if (Balance::onLogin && serviceOn()) {
+    if (!topPanel && makeTopPanel) topPanel = &makeTopPanel();
+    if (topPanel)
+      topPanel->show(Balance::gamename, services::gameServices().top(Balance::liderboard, 10));
+  }
   invoke("resetCanvas", 0.5f, [this] { resetCanvas(); });
 }
 

@@ -4,6 +4,7 @@
 // name proposed); the name is kept by the game services for later games and runs.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/object.h"
@@ -32,6 +33,9 @@ class RatingGPbutton : public eng::Component {
   eng::GameObject* signInPanel = nullptr;
   eng::ui::InputField* nameInput = nullptr;
   TopTenPanel* topPanel = nullptr;
+  // Builds the top ten the first time it is shown, when the scene did not (most games never
+  // open it).
+  std::function<TopTenPanel&()> makeTopPanel;
 
   void start() override;
   void update() override;
