@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace eng {
 
@@ -16,6 +17,29 @@ class BlockPool {
   static void give(void* block, std::size_t size) noexcept;
   // Blocks kept for reuse, for tests.
   static std::size_t keptBlocks();
+};
+
+// An allocator of containers whose elements come and go one at a time (the nodes of a map):
+// single elements from the pool, arrays from the heap.
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    return static_cast<T*>(n == 1 ? BlockPool::take(sizeof(T)) : ::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n == 1)
+      BlockPool::give(p, sizeof(T));
+    else
+      ::operator delete(p);
+  }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
 }  // namespace eng

@@ -236,8 +236,12 @@ void Engine::wakeAll(Wake reason) {
 }
 
 void Engine::wakeActivationSleepers(const GameObject* at) {
-  auto concerned = [at](const Component* c) {
+  // An object without children (one just made, most often) is the parent of nobody watched:
+  // it concerns only those watching it.
+  const bool leaf = at && at->transform().childCount() == 0;
+  auto concerned = [at, leaf](const Component* c) {
     if (!at || !c->sleepWatch_) return true;
+    if (leaf) return c->sleepWatch_ == at;
     for (const Transform* t = &c->sleepWatch_->transform(); t; t = t->parent())
       if (&t->gameObject() == at) return true;
     return false;

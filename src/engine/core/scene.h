@@ -43,7 +43,10 @@ class Scene {
   void unindex(GameObject& o);
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::unordered_map<std::string_view, Named> byName_;
+  std::unordered_map<std::string_view, Named, std::hash<std::string_view>,
+                     std::equal_to<std::string_view>,
+                     BlockAllocator<std::pair<const std::string_view, Named>>>
+      byName_;
   bool hasDestroyed_ = false;
 };
 
