@@ -54,6 +54,32 @@ struct Tint {
   }
 };
 
+// Writing straight into the screen's surface. Pictures here are R, G, B, A in memory; the
+// window's surfaces are B, G, R, A (or B, G, R, unused).
+inline std::uint32_t redBlueSwapped(std::uint32_t p) {
+  return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+
+void swapRedBlue(std::uint8_t* row, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+  for (; i + 4 <= n; i += 4) {
+    auto* at = reinterpret_cast<__m128i*>(row + size_t(i) * 4);
+    const __m128i p = _mm_loadu_si128(at);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(p, keep),
+                                      _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                                                   _mm_slli_epi32(_mm_and_si128(p, low), 16))));
+  }
+#endif
+  for (; i < n; ++i) {
+    std::uint32_t p;
+    std::memcpy(&p, row + size_t(i) * 4, 4);
+    p = redBlueSwapped(p);
+    std::memcpy(row + size_t(i) * 4, &p, 4);
+  }
+}
+
 // Texel of each visible column (or row): the texel under the pixel's centre.
 void nearestTexels(int dstStart, int dstSize, int visStart, int visSize, int n, bool flip,
                    std::vector<int>& out) {
@@ -67,7 +93,7 @@ void nearestTexels(int dstStart, int dstSize, int visStart, int visSize, int n, 
 }
 
 void resampleNearest(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX,
-                     bool flipY, Color tint, std::uint8_t* out, int pitch) {
+                     bool flipY, Color tint, std::uint8_t* out, int pitch, bool bgr) {
   const int sw = src.width(), sh = src.height();
   std::vector<int> xs, ys;
   nearestTexels(dst.x, dst.w, vis.x, vis.w, sw, flipX, xs);
@@ -85,6 +111,7 @@ void resampleNearest(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vi
     auto* __restrict o = reinterpret_cast<std::uint32_t*>(row);
     for (int i = 0; i < vis.w; ++i) o[i] = in[cols[i]];
     t.apply(row, vis.w);
+    if (bgr) swapRedBlue(row, vis.w);
   }
 }
 
@@ -93,7 +120,7 @@ void resampleNearest(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vi
 // then down (top * (256 - fy) + bottom * fy) and rounded once: (sum + 2^15) >> 16. The vector
 // loops below and the plain ones that finish a row give the same integers.
 void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX,
-                    bool flipY, Color tint, std::uint8_t* out, int pitch) {
+                    bool flipY, Color tint, std::uint8_t* out, int pitch, bool bgr) {
   const int sw = src.width(), sh = src.height();
   const float kx = float(sw) / float(dst.w), ky = float(sh) / float(dst.h);
   const auto* px = reinterpret_cast<const std::uint32_t*>(src.pixels().data());
@@ -193,23 +220,9 @@ void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis
             (unsigned(top[i * 4 + c]) * (256 - fy) + unsigned(bottom[i * 4 + c]) * fy + 32768) >>
             16);
     t.apply(o, vis.w);
+    if (bgr) swapRedBlue(o, vis.w);
   }
 }
-// Writing straight into the screen's surface. Pictures here are R, G, B, A in memory; the
-// window's surfaces are B, G, R, A (or B, G, R, unused).
-inline std::uint32_t redBlueSwapped(std::uint32_t p) {
-  return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-}
-
-void swapRedBlue(std::uint8_t* row, int n) {
-  for (int i = 0; i < n; ++i) {
-    std::uint32_t p;
-    std::memcpy(&p, row + size_t(i) * 4, 4);
-    p = redBlueSwapped(p);
-    std::memcpy(row + size_t(i) * 4, &p, 4);
-  }
-}
-
 // A pixel of a picture with its own alpha (R, G, B, A) blended over a pixel of the screen, with
 // the arithmetic of SDL's own blended copy into that surface (so the picture is the same as one
 // drawn through a scratch picture): into R, G, B, A each channel becomes
@@ -766,22 +779,21 @@ void SdlRenderer::drawVisible(const Texture& tex, const Gpu& g, const SDL_Rect& 
   if (tex.pixels().size() < size_t(tex.width()) * tex.height() * 4) return;
   work_.resampled += (long long)vis.w * vis.h;
   const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
-  auto resample = [&](std::uint8_t* to, int pitch) {
+  // Rows are put in the screen's channel order while they are still in the cache.
+  auto resample = [&](std::uint8_t* to, int pitch, bool bgr) {
     if (linear)
-      resampleLinear(tex, d, vis, fx, fy, tint, to, pitch);
+      resampleLinear(tex, d, vis, fx, fy, tint, to, pitch, bgr);
     else
-      resampleNearest(tex, d, vis, fx, fy, tint, to, pitch);
+      resampleNearest(tex, d, vis, fx, fy, tint, to, pitch, bgr);
   };
   const bool blended = !(g.opaque && tint.a == 255);
   if (Direct out; direct(vis, out)) {
     if (!blended) {
-      resample(out.px, out.pitch);
-      if (out.bgr)
-        for (int y = 0; y < vis.h; ++y) swapRedBlue(out.px + size_t(y) * out.pitch, vis.w);
+      resample(out.px, out.pitch, out.bgr);
       return;
     }
     scratch_.resize(size_t(vis.w) * vis.h * 4);
-    resample(scratch_.data(), vis.w * 4);
+    resample(scratch_.data(), vis.w * 4, false);
     for (int y = 0; y < vis.h; ++y)
       blendRow(scratch_.data() + size_t(y) * vis.w * 4, out.px + size_t(y) * out.pitch, vis.w,
                out.bgr);
@@ -792,7 +804,7 @@ void SdlRenderer::drawVisible(const Texture& tex, const Gpu& g, const SDL_Rect& 
   void* pixels = nullptr;
   int pitch = 0;
   if (!s || SDL_LockTexture(s, &part, &pixels, &pitch) != 0) return;
-  resample(static_cast<std::uint8_t*>(pixels), pitch);
+  resample(static_cast<std::uint8_t*>(pixels), pitch, false);
   SDL_UnlockTexture(s);
   SDL_SetTextureColorMod(s, 255, 255, 255);
   SDL_SetTextureAlphaMod(s, 255);
@@ -952,10 +964,8 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
     if (SDL_LockTexture(job->tex, &rowsOfBand, &locked, &pitch) != 0) return false;
     auto* bandRows = static_cast<std::uint8_t*>(locked);
     resampleLinear(tex, placed, band, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
-                   bandRows, pitch);
+                   bandRows, pitch, job->bgr);
     work_.copyRows += (long long)band.w * band.h;
-    if (job->bgr)
-      for (int y = 0; y < band.h; ++y) swapRedBlue(bandRows + size_t(y) * pitch, band.w);
     SDL_UnlockTexture(job->tex);
     job->rowsDone = y1;
   }
