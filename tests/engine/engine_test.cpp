@@ -3,8 +3,10 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/block_pool.h"
 #include "engine/core/file.h"
+#include "engine/core/random.h"
 #include "engine/core/texture.h"
 #include "support/fixture.h"
 
@@ -983,6 +986,52 @@ TEST(FramesSurelyBelow, EverySumCountedStaysBelowTheLimitAndFewAreLeft) {
   EXPECT_EQ(eng::framesSurelyBelow(1.f, frame, 0.5, 100), 0u);
   EXPECT_EQ(eng::framesSurelyBelow(0.f, 0.f, 0.5, 100), 0u);
   EXPECT_EQ(eng::framesSurelyBelow(0.f, frame, 0.5, 0), 0u);
+}
+
+// Adding a step n times in one go gives the very sum of the n rounded adds: across powers of
+// two, at adds that fall half-way between two neighbours, with steps too small to move the sum,
+// from zero and from below it, for the tweens' floats and the clock's doubles.
+TEST(AddedUp, SameSumAsAddingOneByOne) {
+  auto check = [](auto value, auto step, std::uint64_t n) {
+    auto sum = value;
+    for (std::uint64_t i = 0; i < n; ++i) sum += step;
+    const auto fast = eng::addedUp(value, step, n);
+    EXPECT_TRUE(fast == sum || (std::isnan(fast) && std::isnan(sum)))
+        << std::hexfloat << value << " + " << step << " x " << n << ": " << fast << " instead of "
+        << sum;
+  };
+  const float frame = 1.f / 60;
+  const std::uint64_t counts[] = {0, 1, 2, 3, 59, 60, 61, 1000, 123457, 2000000};
+  for (std::uint64_t n : counts) {
+    SCOPED_TRACE(n);
+    check(0.f, frame, n);
+    check(0.25f, frame * 2.5f, n);
+    check(-0.5f, frame, n);
+    check(1000.f, frame, n);
+    check(0x1p-5f, 0x1p-29f * 3, n);  // every add half-way at first
+    check(1.f, 0x1p-24f, n);          // half a unit: rounds to even, stays put
+    check(1.f, 0x1p-24f * 1.5f, n);   // just over half a unit
+    check(7.f, 0x1p-30f, n);          // too small to move it
+    check(3.f, 0.f, n);
+    check(3.f, -frame, n);
+    check(0.0, double(frame), n);
+    check(412.25, double(frame), n);
+    check(0.0, double(frame * 0.1f), n);
+    check(1e15, 0.3, n);
+    check(0x1p127f, 0x1p104f, n);  // up to the largest float and beyond
+    check(0x1p1023, 0x1p1000, n);
+  }
+  check(std::numeric_limits<float>::infinity(), frame, 5);
+  check(1.f, std::numeric_limits<float>::quiet_NaN(), 5);
+  // Many values and steps, against the loop.
+  eng::Random random;
+  random.setSeed(7);
+  for (int i = 0; i < 300; ++i) {
+    const float value = random.range(0.f, 1.f) * std::ldexp(1.f, random.range(-8, 12));
+    const float step = random.range(0.f, 1.f) * std::ldexp(1.f, random.range(-12, 2));
+    check(value, step, std::uint64_t(random.range(0, 20000)));
+    check(double(value), double(step), std::uint64_t(random.range(0, 20000)));
+  }
 }
 
 // An event that calls nothing does not hold the headless clock: only bound events do.

@@ -167,8 +167,9 @@ std::uint64_t Animator::glideFrames(float dt, std::uint64_t most) const {
     break;
   }
   const float step = std::max(0.f, dt * speed);
-  std::uint64_t n = 0;
-  for (float t = time_; n < most; ++n) {
+  // The frames surely short of the stop are only counted; the last few are looked at.
+  std::uint64_t n = framesSurelyBelow(time_, step, double(stop), most);
+  for (float t = addedUp(time_, step, n); n < most; ++n) {
     const float next = t + step;  // the arithmetic of advance(), so the times are the same
     if (next >= stop) break;
     if (next == t) return most;  // time no longer moves: it never gets there
@@ -179,7 +180,7 @@ std::uint64_t Animator::glideFrames(float dt, std::uint64_t most) const {
 
 void Animator::glide(float dt, std::uint64_t frames) {
   const float step = std::max(0.f, dt * speed);
-  for (std::uint64_t i = 0; i < frames; ++i) time_ = time_ + step;
+  time_ = addedUp(time_, step, frames);
 }
 
 void Animator::pose() {

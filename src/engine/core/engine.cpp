@@ -121,10 +121,8 @@ std::uint64_t Engine::skipQuietFrames(float dt, std::uint64_t most, double unsca
   // The frames surely before both (and before the end) are only added up.
   std::uint64_t frames = framesSurelyBelow(t, double(scaled), due - kTimeEpsilon, n);
   frames = std::min(frames, framesSurelyBelow(unscaled, double(dt), unscaledEnd, n));
-  for (std::uint64_t i = 0; i < frames; ++i) {
-    t += scaled;
-    unscaled += dt;
-  }
+  t = addedUp(t, double(scaled), frames);
+  unscaled = addedUp(unscaled, double(dt), frames);
   while (frames < n && unscaled < unscaledEnd) {
     const double next = t + scaled;
     if (due <= next + kTimeEpsilon) break;

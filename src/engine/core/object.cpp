@@ -8,6 +8,11 @@ namespace eng {
 
 namespace {
 std::uint64_t nextObjectId = 1;
+std::uint32_t nextComponentClass = 0;
+}  // namespace
+
+std::uint32_t detail::newComponentClass() {
+  return nextComponentClass++;
 }
 
 // Transform

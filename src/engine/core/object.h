@@ -22,19 +22,35 @@ class Scene;
 class Component;
 
 namespace detail {
+// A number of its own for each class of component, handed out in order the first time the
+// class is added to an object. Components are made and looked at on the main thread only.
+std::uint32_t newComponentClass();
+template <class T>
+std::uint32_t componentClass() {
+  static const std::uint32_t number = newComponentClass();
+  return number;
+}
+constexpr std::uint32_t kNoComponentClass = std::uint32_t(-1);
+inline std::uint32_t componentClassOf(const Component& c);
+
 // `c` as a T, or nullptr. Whether a class of component is a T is found once per class and
-// kept: looking for a component by its class is then a table look-up per component instead
-// of a cast that fails for every other class. (Components are made and looked at on the main
-// thread only.)
+// kept in a table per T indexed by the class's number: looking for a component by its class
+// is then one indexed read per component instead of a cast that fails for every other class.
 template <class T, class C>
 T* asA(C* c) {
-  if constexpr (std::is_base_of_v<C, T>) {
+  if constexpr (std::is_base_of_v<Component, C> && std::is_base_of_v<C, T>) {
     // Never destroyed, like the engine: components may be looked at during exit.
-    static auto& isT = *new std::unordered_map<const std::type_info*, bool>();
-    const std::type_info* type = &typeid(*c);
-    auto it = isT.find(type);
-    if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
-    return it->second ? static_cast<T*>(c) : nullptr;
+    // 0: not known yet, 1: a T, -1: not a T.
+    static auto& isT = *new std::vector<signed char>();
+    const std::uint32_t number = componentClassOf(*c);
+    if (number < isT.size() && isT[number] != 0)
+      return isT[number] > 0 ? static_cast<T*>(c) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (number != kNoComponentClass) {
+      if (number >= isT.size()) isT.resize(std::size_t(number) + 1, 0);
+      isT[number] = t ? 1 : -1;
+    }
+    return t;
   } else {
     return dynamic_cast<T*>(c);
   }
@@ -168,7 +184,9 @@ class Component {
  private:
   friend class GameObject;
   friend class Engine;
+  friend std::uint32_t detail::componentClassOf(const Component& c);
   GameObject* owner_ = nullptr;
+  std::uint32_t class_ = detail::kNoComponentClass;  // detail::componentClass of its class
   bool enabled_ = true;
   bool started_ = false;
   bool hasUpdate_ = false;
@@ -185,6 +203,12 @@ class Component {
   bool hadInvokes_ = false;
   bool hadRoutines_ = false;
 };
+
+namespace detail {
+inline std::uint32_t componentClassOf(const Component& c) {
+  return c.class_;
+}
+}  // namespace detail
 
 class GameObject {
  public:
@@ -220,6 +244,7 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    owned->class_ = detail::componentClass<T>();
     attach(std::move(owned), !std::is_same_v<decltype(&T::update), decltype(&Component::update)>);
     return ref;
   }

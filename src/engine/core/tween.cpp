@@ -116,7 +116,7 @@ std::uint64_t Engine::tweensGlideFrames(float dt, std::uint64_t most) const {
     float elapsed = t->elapsed_;
     std::uint64_t n =
         t->duration_ > 0 ? framesSurelyBelow(elapsed, dt, t->duration_ * (1 - 0x1p-20), most) : 0;
-    for (std::uint64_t i = 0; i < n; ++i) elapsed += dt;
+    elapsed = addedUp(elapsed, dt, n);
     for (; n < most; ++n) {
       const float next = elapsed + dt;
       if (progress(next, t->duration_) >= 1) break;
@@ -136,7 +136,7 @@ void Engine::glideTweens(float dt, std::uint64_t frames) {
   for (auto& t : tweens_) {
     // Not begun: it begins in the first of these frames, from where its object stands now.
     if (!t->begun_) beginTween(*t);
-    for (std::uint64_t i = 0; i < frames; ++i) t->elapsed_ += dt;
+    t->elapsed_ = addedUp(t->elapsed_, dt, frames);
   }
 }
 
