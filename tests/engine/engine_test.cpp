@@ -235,6 +235,56 @@ TEST_F(EngineTest, TweensReachTheirTargetAndCallCompletionOnce) {
   EXPECT_FLOAT_EQ(o.transform().localScale().x, 2);
 }
 
+// Delayed calls and tweens that ended or were cancelled let go of what their callbacks hold
+// at once, and the calls and tweens made after them start clean: nothing of the earlier ones'
+// callbacks, delays or progress is run again.
+TEST_F(EngineTest, EndedCallsAndTweensLeaveNothingToTheNextOnes) {
+  auto& o = scene().create("o");
+  auto& c = o.addComponent<Plain>();
+  auto held = std::make_shared<int>(0);
+  std::vector<std::string> seen;
+  c.invoke("kept", 0.1f, [held, &seen] { seen.push_back("kept"); });
+  c.invoke("dropped", 0.1f, [held, &seen] { seen.push_back("dropped"); });
+  c.cancelInvoke("dropped");
+  EXPECT_EQ(held.use_count(), 2);
+  eng::tween::move(o, {1, 0, 0}, 0.1f)
+      .setDelay(0.05f)
+      .onUpdate([held, &seen](float) { seen.push_back("update"); })
+      .onPose([held] {})
+      .onComplete([held, &seen, &c] {
+        seen.push_back("complete");
+        // Made while the ended ones are still being let go of.
+        c.invoke("chained", 0, [&seen] { seen.push_back("chained"); });
+      });
+  runFor(0.25f);
+  EXPECT_EQ(held.use_count(), 1);
+  EXPECT_TRUE(std::find(seen.begin(), seen.end(), "chained") != seen.end());
+  EXPECT_TRUE(std::find(seen.begin(), seen.end(), "dropped") == seen.end());
+  seen.clear();
+  // One cancelled while it waits for its start.
+  auto& other = scene().create("other");
+  eng::tween::move(other, {5, 0, 0}, 0.2f).setDelay(1.f).onComplete([&seen] {
+    seen.push_back("cancelled tween");
+  });
+  step();
+  eng::tween::cancel(other);
+  step();
+  // A fresh tween and fresh calls: their own callbacks only, from their own start.
+  int done = 0;
+  eng::tween::scale(o, {3, 3, 3}, 0.2f).onComplete([&done] { ++done; });
+  c.invoke("next", 0.1f, [&seen] { seen.push_back("next"); });
+  EXPECT_TRUE(c.isInvoking("next"));
+  EXPECT_FALSE(c.isInvoking("kept"));
+  step();
+  EXPECT_LT(o.transform().localScale().x, 1.5f);
+  runFor(0.3f);
+  EXPECT_EQ(seen, (std::vector<std::string>{"next"}));
+  EXPECT_EQ(done, 1);
+  EXPECT_FLOAT_EQ(o.transform().localScale().x, 3);
+  EXPECT_EQ(engine().liveTweens(), 0u);
+  EXPECT_EQ(engine().pendingInvokes(), 0u);
+}
+
 TEST_F(EngineTest, DestroyTakesEffectAtFrameEndAndEndsEverythingOfTheObject) {
   auto& o = scene().create("doomed");
   auto& child = scene().create("kid", &o);

@@ -39,6 +39,8 @@ void Engine::reset() {
   e.inputSleepers_.clear();
   e.activationSleepers_.clear();
   e.invokes_.clear();
+  e.invokeCalls_.clear();
+  e.freeInvokeCalls_.clear();
   for (auto& [id, slot] : e.routines_)
     if (slot->handle) slot->handle.destroy();
   e.routines_.clear();
@@ -46,6 +48,7 @@ void Engine::reset() {
   e.frameWaits_.clear();
   e.untilWaits_.clear();
   e.tweens_.clear();
+  e.spareTweens_.clear();
   e.destroyQueue_.clear();
   e.preUpdate_.clear();
   e.postFrame_.clear();
@@ -304,16 +307,37 @@ void Engine::runUpdates() {
 void Engine::scheduleInvoke(Component* owner, std::string name, float delay,
                             std::function<void()> fn) {
   if (owner) owner->hadInvokes_ = true;
-  invokes_.push_back(
-      {time.time + std::max(0.f, delay), seq_++, owner, std::move(name), std::move(fn)});
+  std::uint32_t call = 0;
+  if (!freeInvokeCalls_.empty()) {
+    call = freeInvokeCalls_.back();
+    freeInvokeCalls_.pop_back();
+  } else {
+    call = std::uint32_t(invokeCalls_.size());
+    invokeCalls_.emplace_back();
+  }
+  InvokeCall& c = invokeCalls_[call];
+  c.owner = owner;
+  c.name = std::move(name);
+  c.fn = std::move(fn);
+  invokes_.push_back({time.time + std::max(0.f, delay), seq_++, call});
   std::push_heap(invokes_.begin(), invokes_.end(), laterFirst<InvokeEntry>);
+}
+
+void Engine::freeInvokeCall(std::uint32_t call) {
+  InvokeCall& c = invokeCalls_[call];
+  c.owner = nullptr;
+  c.fn = nullptr;
+  freeInvokeCalls_.push_back(call);
 }
 
 void Engine::cancelInvokes(const Component* owner, std::string_view name, bool all) {
   auto before = invokes_.size();
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                 [&](const InvokeEntry& e) {
-                                  return e.owner == owner && (all || e.name == name);
+                                  const InvokeCall& c = invokeCalls_[e.call];
+                                  if (c.owner != owner || (!all && c.name != name)) return false;
+                                  freeInvokeCall(e.call);
+                                  return true;
                                 }),
                  invokes_.end());
   if (invokes_.size() != before)
@@ -321,26 +345,32 @@ void Engine::cancelInvokes(const Component* owner, std::string_view name, bool a
 }
 
 bool Engine::hasInvoke(const Component* owner, std::string_view name) const {
-  for (const auto& e : invokes_)
-    if (e.owner == owner && e.name == name) return true;
+  for (const auto& e : invokes_) {
+    const InvokeCall& c = invokeCalls_[e.call];
+    if (c.owner == owner && c.name == name) return true;
+  }
   return false;
 }
 
 void Engine::runInvokes() {
+  if (invokes_.empty() || invokes_.front().due > time.time + kTimeEpsilon) return;
   const std::uint64_t limit = seq_;
   std::vector<InvokeEntry> later;
   while (!invokes_.empty() && invokes_.front().due <= time.time + kTimeEpsilon) {
     std::pop_heap(invokes_.begin(), invokes_.end(), laterFirst<InvokeEntry>);
-    InvokeEntry e = std::move(invokes_.back());
+    const InvokeEntry e = invokes_.back();
     invokes_.pop_back();
     if (e.seq >= limit) {  // scheduled by a call of this frame: next frame
-      later.push_back(std::move(e));
+      later.push_back(e);
       continue;
     }
-    e.fn();
+    // Out of its place before the call, which may schedule others into it.
+    std::function<void()> fn = std::move(invokeCalls_[e.call].fn);
+    freeInvokeCall(e.call);
+    fn();
   }
-  for (auto& e : later) {
-    invokes_.push_back(std::move(e));
+  for (const InvokeEntry& e : later) {
+    invokes_.push_back(e);
     std::push_heap(invokes_.begin(), invokes_.end(), laterFirst<InvokeEntry>);
   }
 }

@@ -138,10 +138,15 @@ class Engine {
 
  private:
   Engine();
+  // A delayed call is kept in a place of its own; the queue orders only its time, its rank and
+  // its place, so reordering the queue moves no strings or functions.
   struct InvokeEntry {
     double due;
     std::uint64_t seq;
-    Component* owner;
+    std::uint32_t call;  // index in invokeCalls_
+  };
+  struct InvokeCall {
+    Component* owner = nullptr;
     std::string name;
     std::function<void()> fn;
   };
@@ -209,6 +214,9 @@ class Engine {
   int screenWidth_ = 0, screenHeight_ = 0;  // the screen at the last frame
   Vec2 lastPointer_{};
   std::vector<InvokeEntry> invokes_;  // min-heap on (due, seq)
+  std::vector<InvokeCall> invokeCalls_;
+  std::vector<std::uint32_t> freeInvokeCalls_;  // places in invokeCalls_ not in use
+  void freeInvokeCall(std::uint32_t call);
   std::uint64_t seq_ = 0;
   std::unordered_map<std::uint64_t, std::unique_ptr<RoutineSlot>> routines_;
   std::uint64_t nextRoutineId_ = 1;
@@ -216,6 +224,7 @@ class Engine {
   std::vector<std::uint64_t> frameWaits_;
   std::vector<std::uint64_t> untilWaits_;
   std::vector<std::unique_ptr<Tween>> tweens_;
+  std::vector<std::unique_ptr<Tween>> spareTweens_;  // ended ones, made again by addTween
   std::uint64_t nextTweenId_ = 1;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Hook> preUpdate_;

@@ -36,7 +36,14 @@ struct TweenAccess {
 };
 
 Tween& Engine::addTween(Tween::Kind kind, GameObject* target, float seconds, Ease e) {
-  auto t = std::make_unique<Tween>();
+  std::unique_ptr<Tween> t;
+  if (spareTweens_.empty()) {
+    t = std::make_unique<Tween>();
+  } else {
+    t = std::move(spareTweens_.back());
+    spareTweens_.pop_back();
+    *t = Tween();
+  }
   t->kind_ = kind;
   t->target_ = target;
   t->duration_ = std::max(0.f, seconds);
@@ -195,10 +202,22 @@ void Engine::runTweens() {
       }
     }
   }
-  if (anyDead)
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [](const std::unique_ptr<Tween>& t) { return t->dead_; }),
-                  tweens_.end());
+  if (!anyDead) return;
+  // The ended ones are kept for the next tweens; what their callbacks hold goes now.
+  size_t live = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    std::unique_ptr<Tween>& t = tweens_[i];
+    if (!t->dead_) {
+      if (live != i) tweens_[live] = std::move(t);
+      ++live;
+      continue;
+    }
+    t->onComplete_ = nullptr;
+    t->onUpdate_ = nullptr;
+    t->onPose_ = nullptr;
+    spareTweens_.push_back(std::move(t));
+  }
+  tweens_.resize(live);
 }
 
 namespace tween {
