@@ -20,12 +20,8 @@ int currentTokenNumber() {
 }
 
 PointsGame* pointAt(int number) {
-  if (number >= 1 && number < static_cast<int>(Balance::generalList.size()))
-    if (eng::GameObject* o = Balance::generalList[static_cast<size_t>(number)])
-      return o->getComponent<PointsGame>();
-  if (eng::GameObject* o = eng::find("points_" + std::to_string(number)))
-    return o->getComponent<PointsGame>();
-  return nullptr;
+  eng::GameObject* o = board::pointObject(number);
+  return o ? o->getComponent<PointsGame>() : nullptr;
 }
 
 // Size of a jump: 1 for "0" or nothing, otherwise the number after the move symbol ("a6" is 6).

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/tween.h"
 #include "engine/render/components.h"
 #include "state/balance.h"
+
+eng::GameObject* board::pointObject(int number) {
+  if (number >= 1 && number < static_cast<int>(Balance::generalList.size()))
+    if (eng::GameObject* o = Balance::generalList[static_cast<size_t>(number)])
+      if (!o->isDestroyed()) return o;
+  return eng::find("points_" + std::to_string(number));
+}
 
 void PointsGame::start() {
   // Points are invisible touch zones: the board picture shows the board.

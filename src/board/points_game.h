@@ -37,3 +37,9 @@ class PointsGame : public eng::Component {
   void removePg(eng::GameObject* obj);
   void setAlign();
 };
+
+namespace board {
+// The object of board point `number`: the one the board's set-up listed for it, else the one
+// named "points_" + number; nullptr when there is none. The list spares a look-up by name.
+eng::GameObject* pointObject(int number);
+}  // namespace board

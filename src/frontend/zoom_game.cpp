@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/game_logic.h"
+#include "board/points_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/tween.h"
@@ -87,7 +88,7 @@ void ZoomGame::setFirstScale() {
 }
 
 eng::Vec3 ZoomGame::pointLocal(int number) const {
-  auto* o = eng::find("points_" + std::to_string(number));
+  auto* o = board::pointObject(number);
   return o ? o->transform().localPosition() : eng::Vec3{};
 }
 
@@ -109,8 +110,8 @@ void ZoomGame::setZoom(int pointStart, int pointEnd, const std::string& action) 
     callAction();
     return;
   }
-  auto* startObj = eng::find("points_" + std::to_string(pointStart));
-  auto* endObj = eng::find("points_" + std::to_string(pointEnd));
+  auto* startObj = board::pointObject(pointStart);
+  auto* endObj = board::pointObject(pointEnd);
   // A missing end point frames the start point alone (and the reverse).
   if (!endObj) endObj = startObj;
   if (!startObj) startObj = endObj;
