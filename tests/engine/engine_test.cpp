@@ -1110,6 +1110,17 @@ TEST_F(EngineTest, AnimationGlidesOverEventsThatCallNothing) {
   // Then only the end stops it.
   EXPECT_EQ(anim.glideFrames(dt, 1000), framesBefore(1.f));
   EXPECT_EQ(called, 0);
+  // Bound again; then past the event, and back to the start: each time the stop is the one
+  // ahead of where the clip stands.
+  anim.bindEvent("called", [&called] { ++called; });
+  EXPECT_EQ(anim.glideFrames(dt, 1000), framesBefore(0.6f));
+  anim.advance(0.7f);
+  EXPECT_EQ(called, 1);
+  std::uint64_t toEnd = 0;
+  for (float t = 0.7f + dt; t < 1.f; t += dt) ++toEnd;
+  EXPECT_EQ(anim.glideFrames(dt, 1000), toEnd);
+  anim.play("throw");
+  EXPECT_EQ(anim.glideFrames(dt, 1000), framesBefore(0.6f));
 }
 
 // Tweens made by another's completion begin in frames stepped over, from where their objects

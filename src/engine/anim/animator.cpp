@@ -37,6 +37,7 @@ Vec3 Vec3Track::sample(float t, size_t& cursor) const {
 
 void Animator::addClip(std::shared_ptr<const AnimationClip> clip) {
   if (!clip) return;
+  ++version_;
   std::string name = clip->name;
   clips_[std::move(name)] = std::move(clip);
 }
@@ -55,6 +56,7 @@ void Animator::addTransition(AnimatorTransition t) {
 }
 
 void Animator::bindEvent(std::string name, std::function<void()> fn) {
+  ++version_;
   events_[std::move(name)] = std::move(fn);
 }
 
@@ -158,14 +160,21 @@ std::uint64_t Animator::glideFrames(float dt, std::uint64_t most) const {
   // A frame glides while it ends before the clip's end and before the first event still
   // ahead that calls something (events are in ascending time; those passed were passed by
   // earlier frames; one bound to nothing does nothing when it fires).
-  float stop = current_->length;
-  for (const auto& e : current_->events) {
-    if (e.time <= time_) continue;
-    auto f = events_.find(e.function);
-    if (f == events_.end() || !f->second) continue;
-    stop = std::min(stop, e.time);
-    break;
+  if (stopClip_ != current_ || stopVersion_ != version_ || !(time_ >= stopFrom_ && time_ < stop_)) {
+    float stop = current_->length;
+    for (const auto& e : current_->events) {
+      if (e.time <= time_) continue;
+      auto f = events_.find(e.function);
+      if (f == events_.end() || !f->second) continue;
+      stop = std::min(stop, e.time);
+      break;
+    }
+    stopClip_ = current_;
+    stopVersion_ = version_;
+    stopFrom_ = time_;
+    stop_ = stop;
   }
+  const float stop = stop_;
   const float step = std::max(0.f, dt * speed);
   // The frames surely short of the stop are only counted; the last few are looked at.
   std::uint64_t n = framesSurelyBelow(time_, step, double(stop), most);

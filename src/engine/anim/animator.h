@@ -108,6 +108,14 @@ class Animator : public Component {
   std::map<std::string, std::function<void()>, std::less<>> events_;
   std::map<std::string, bool, std::less<>> bools_;
   const AnimationClip* current_ = nullptr;
+  // Bumped whenever a clip is added or an event bound, which may change where gliding stops.
+  std::uint64_t version_ = 0;
+  // The stop glideFrames() found last: the clip's end or its first bound event after
+  // `stopFrom_`, the same for every time from there up to the stop while the clip and
+  // `version_` stay.
+  mutable const AnimationClip* stopClip_ = nullptr;
+  mutable std::uint64_t stopVersion_ = 0;
+  mutable float stopFrom_ = 0, stop_ = 0;
   std::string state_;
   float time_ = 0;
   bool playing_ = false;

@@ -96,11 +96,15 @@ bool Engine::inputActive() const {
 }
 
 bool Engine::quiet() const {
+  return quietButComponents() && componentsGlideFrames(time.deltaTime, 1) != 0;
+}
+
+bool Engine::quietButComponents() const {
   // The cheap checks first; the hooks' own checks last.
   if (!postFrame_.empty() || (startsDirty_ && !pendingStart_.empty())) return false;
   if (!frameWaits_.empty() || !untilWaits_.empty()) return false;
   if (!destroyQueue_.empty() || !scenes.pending_.empty() || inputActive()) return false;
-  if (!tweensGlide() || componentsGlideFrames(time.deltaTime, 1) == 0) return false;
+  if (!tweensGlide()) return false;
   for (const auto& h : services_)
     if (!h.idle || !h.idle()) return false;
   for (const auto& h : preUpdate_)
@@ -109,11 +113,12 @@ bool Engine::quiet() const {
 }
 
 std::uint64_t Engine::skipQuietFrames(float dt, std::uint64_t most, double unscaledEnd) {
-  if (most == 0 || inFrame_ || !quiet()) return 0;
+  if (most == 0 || inFrame_ || !quietButComponents()) return 0;
   const float scaled = dt * time.timeScale;
   // Every frame stepped over glides: the components and tweens say for how many frames at
   // most, each counting with the arithmetic its frames use.
   std::uint64_t n = componentsGlideFrames(scaled, most);
+  if (n == 0) return 0;
   n = tweensGlideFrames(scaled, n);
   // Then the clock, with the same arithmetic as frame() so it lands on the values it would
   // have reached, up to the frame in which a delayed call or a timed wait falls due.

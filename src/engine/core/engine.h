@@ -169,6 +169,8 @@ class Engine {
   // How many of the next frames of `dt` scaled seconds each (at most `most`) every component
   // called in them only glides in.
   std::uint64_t componentsGlideFrames(float dt, std::uint64_t most) const;
+  // quiet() but for the components called per frame, which skipQuietFrames() asks itself.
+  bool quietButComponents() const;
   void wakeAll(Wake reason);
   // The activation sleepers that `at` concerns; every one when `at` is nullptr.
   void wakeActivationSleepers(const GameObject* at);
