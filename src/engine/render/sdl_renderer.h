@@ -58,7 +58,7 @@ class SdlRenderer : public Renderer {
   struct FrameWork {
     long long copyRows = 0;   // rows of pre-scaled copies made, in pixels
     long long resampled = 0;  // pictures resampled for their visible part
-    long long filled = 0;     // turned pictures filled by hand
+    long long filled = 0;     // turned pictures drawn by hand (their bounds)
     long long blended = 0;    // translucent pictures blended by SDL
     long long uploaded = 0;   // pictures uploaded
     int uploads = 0;
