@@ -153,7 +153,9 @@ TEST_F(BoardConstruction, BoardIsReadAgainOnlyWhenItsStringsChange) {
     step();
     s.change();
     ASSERT_EQ(builder().createPoints(), s.builds);
-    if (s.builds) EXPECT_EQ(point(2).transform().localPosition(), s.second);
+    if (s.builds) {
+      EXPECT_EQ(point(2).transform().localPosition(), s.second);
+    }
   }
 }
 

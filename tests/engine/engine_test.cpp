@@ -432,7 +432,9 @@ TEST(BlockPool, BlocksHoldTheirWholeSizeAndAreTakenAgainBySize) {
     // Kept only up to the largest pooled size (and never under AddressSanitizer).
     const bool pooled = eng::BlockPool::keptBlocks() == kept + 1;
     auto* c = static_cast<unsigned char*>(eng::BlockPool::take(size));
-    if (pooled) EXPECT_EQ(c, a);
+    if (pooled) {
+      EXPECT_EQ(c, a);
+    }
     std::fill(c, c + size, 0xCC);
     EXPECT_TRUE(std::all_of(b, b + size, [](unsigned char x) { return x == 0xBB; }));
     eng::BlockPool::give(b, size);

@@ -146,7 +146,7 @@ TEST_F(HttpTest, ConditionalRequestOfAnUnchangedFileAnswersNotModified) {
   auto first = getText(url("c/doc.xml"));
   ASSERT_TRUE(finish(*first));
   ASSERT_TRUE(first->ok());
-  auto again = getText(url("c/doc.xml"), {first->etag(), first->lastModified()});
+  auto again = getText(url("c/doc.xml"), {first->etag(), first->lastModified(), {}});
   ASSERT_TRUE(finish(*again));
   EXPECT_TRUE(again->ok()) << again->error();
   EXPECT_TRUE(again->notModified());
@@ -154,7 +154,7 @@ TEST_F(HttpTest, ConditionalRequestOfAnUnchangedFileAnswersNotModified) {
 
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a new modification second
   web->put("c/doc.xml", "<changed/>");
-  auto changed = getText(url("c/doc.xml"), {first->etag(), first->lastModified()});
+  auto changed = getText(url("c/doc.xml"), {first->etag(), first->lastModified(), {}});
   ASSERT_TRUE(finish(*changed));
   EXPECT_EQ(changed->status(), 200);
   EXPECT_EQ(changed->text(), "<changed/>");
