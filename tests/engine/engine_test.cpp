@@ -938,17 +938,25 @@ TEST_F(EngineTest, SteppingOverQuietFramesLandsEveryEventOnTheSameFrameAndTime) 
   EXPECT_EQ(skipped, everyFrame);
 }
 
+namespace {
+// A one-second clip `name` that slides its object from x = 0 to x = 1, with `events`.
+void addSlide(eng::Animator& anim, const std::string& name,
+              std::vector<eng::AnimationEvent> events) {
+  auto clip = std::make_shared<eng::AnimationClip>();
+  clip->name = name;
+  clip->length = 1;
+  clip->position.keys = {{0, {0, 0, 0}}, {1, {1, 0, 0}}};
+  clip->events = std::move(events);
+  anim.addClip(clip);
+}
+}  // namespace
+
 // Frames whose clock or animation no longer moves (a zero time scale, an animation at speed
 // 0) are stepped over up to the caller's limit, with nothing falling due on the way.
 TEST_F(EngineTest, SteppingOverFramesInWhichNothingMovesEndsAtTheLimit) {
   auto& o = scene().create("o");
   auto& anim = o.addComponent<eng::Animator>();
-  auto clip = std::make_shared<eng::AnimationClip>();
-  clip->name = "slow";
-  clip->length = 1;
-  clip->position.keys = {{0, {0, 0, 0}}, {1, {1, 0, 0}}};
-  clip->events = {{0.5f, "mid"}};
-  anim.addClip(clip);
+  addSlide(anim, "slow", {{0.5f, "mid"}});
   bool fired = false;
   anim.bindEvent("mid", [&fired] { fired = true; });
   anim.play("slow");
@@ -1090,12 +1098,7 @@ TEST(AddedUp, SameSumAsAddingOneByOne) {
 TEST_F(EngineTest, AnimationGlidesOverEventsThatCallNothing) {
   auto& o = scene().create("o");
   auto& anim = o.addComponent<eng::Animator>();
-  auto clip = std::make_shared<eng::AnimationClip>();
-  clip->name = "throw";
-  clip->length = 1;
-  clip->position.keys = {{0, {0, 0, 0}}, {1, {1, 0, 0}}};
-  clip->events = {{0.2f, "unbound"}, {0.4f, "empty"}, {0.6f, "called"}};
-  anim.addClip(clip);
+  addSlide(anim, "throw", {{0.2f, "unbound"}, {0.4f, "empty"}, {0.6f, "called"}});
   anim.bindEvent("empty", nullptr);
   int called = 0;
   anim.bindEvent("called", [&called] { ++called; });
