@@ -434,6 +434,15 @@ eng::Routine LoadWWW::startLoadresources() {
     endWithFailure();
     co_return;
   }
+  // The player left in the frame the last file arrived (the scene goes at the end of it): the
+  // download was left unfinished, so nothing of it is kept.
+  if (!eng::Engine::get().scenes.pendingName().empty()) {
+    eng::log("the scene was left before the download of " + gamePath_ + " ended: nothing is kept");
+    staged_.reset();
+    onStartload = false;
+    userPas.clear();
+    co_return;
+  }
   commit();
   if (playedFromCache_)
     eng::log("the stored copy of " + Balance::serverId + "/" + Balance::GamePath + " is played");
