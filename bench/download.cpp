@@ -22,7 +22,6 @@
 #include <sstream>
 #include <thread>
 
-#include "authoring/local_server.h"
 #include "content/game_cache.h"
 #include "content/game_load_listener.h"
 #include "content/load_www.h"
@@ -30,6 +29,7 @@
 #include "engine/core/log.h"
 #include "engine/headless/headless.h"
 #include "engine/net/http.h"
+#include "serve/local_server.h"
 #include "state/balance.h"
 
 namespace {
@@ -136,7 +136,7 @@ class DelayedServer {
   std::optional<std::string> start(const fs::path& dir, const fs::path& tree) {
     const int backendPort = backend_.start();
     if (backendPort <= 0) return "the delaying backend cannot listen";
-    authoring::ServerOptions o;
+    serve::ServerOptions o;
     o.tree = tree;
     o.dir = dir;
     o.extraLocations =
@@ -152,7 +152,7 @@ class DelayedServer {
 
  private:
   DelayBackend backend_;  // outlives nginx
-  authoring::LocalServer nginx_;
+  serve::LocalServer nginx_;
 };
 
 struct Done : eng::Component, GameLoadListener {

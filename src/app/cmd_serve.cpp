@@ -1,6 +1,6 @@
-// velmora serve: nginx on 127.0.0.1 serving a server tree over HTTPS (authoring/local_server.h)
+// velmora serve: nginx on 127.0.0.1 serving a server tree over HTTPS (serve/local_server.h)
 // until Ctrl+C or SIGTERM, with a configuration file that points Velmora at it. php-fpm runs
-// beside it for the bug-report receiver (authoring/php_fpm.h), which keeps the reports in the
+// beside it for the bug-report receiver (serve/php_fpm.h), which keeps the reports in the
 // data folder.
 #include <signal.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "app/commands.h"
-#include "authoring/local_server.h"
-#include "authoring/php_fpm.h"
 #include "engine/core/engine.h"
+#include "serve/local_server.h"
+#include "serve/php_fpm.h"
 #include "state/config.h"
 
 namespace velmora::cmd {
@@ -48,22 +48,22 @@ void serveOptions(CLI::App& sub) {
 
 int serveRun(const StartOptions&) {
   const std::filesystem::path dir = privateDir();
-  authoring::ServerOptions o;
+  serve::ServerOptions o;
   o.tree = tree.empty() ? config::localTree() : std::filesystem::path(tree);
   o.port = port;
   o.dir = dir;
   // Reports outlive the server's private folder.
   const std::filesystem::path reports = eng::platform().dataPath() / "received-reports.sqlite";
-  authoring::PhpFpm php;
+  serve::PhpFpm php;
   if (auto err = php.start(dir / "php")) {
     std::fprintf(stderr, "velmora: serve: %s; bug reports are not received\n", err->c_str());
   } else {
     std::error_code ec;
     std::filesystem::create_directories(reports.parent_path(), ec);
     o.extraLocations =
-        authoring::reportReceiverLocation(php.socket(), authoring::packagedReceiver(), reports);
+        serve::reportReceiverLocation(php.socket(), serve::packagedReceiver(), reports);
   }
-  authoring::LocalServer server;
+  serve::LocalServer server;
   if (auto err = server.start(o)) {
     std::fprintf(stderr, "velmora: serve: %s\n", err->c_str());
     return 1;

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "authoring/local_server.h"
 #include "engine/net/http.h"
+#include "serve/local_server.h"
 #include "state/config.h"
 #include "support/fixture.h"
 
@@ -24,7 +24,7 @@ class ServeTest : public testing_support::HeadlessTest {};
 
 TEST_F(ServeTest, ServesTheDemoTreeAndStopsOnSigterm) {
   const fs::path conf = dataDir / "serve.toml", out = dataDir / "serve.out";
-  const std::string port = std::to_string(authoring::freePort());
+  const std::string port = std::to_string(serve::freePort());
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {

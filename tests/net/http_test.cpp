@@ -86,7 +86,7 @@ TEST_F(HttpTest, FailuresEndTheRequestWithAReason) {
   web->put("f/bad.jpg", "\xFF\xD8\xFF\xE0 not really a jpeg");
   web->put("f/bad.wav", "RIFF....WAVEfmt nothing");
   web->put("f/ok.txt", "ok");
-  const int closedPort = authoring::freePort();
+  const int closedPort = serve::freePort();
   struct Case {
     const char* name;
     std::string url;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "authoring/local_server.h"
 #include "engine/net/http.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
@@ -11,6 +10,7 @@
 #include "frontend/canvas_game.h"
 #include "scenes/game/parts.h"
 #include "scenes/service_panels.h"
+#include "serve/local_server.h"
 #include "services/canvas_send_bugs.h"
 #include "services/desktop_services.h"
 #include "services/https_report_poster.h"
@@ -136,7 +136,7 @@ TEST_F(BugReportServer, AFailedReportShowsTheFailureAndTheButtonWorksAgainAtOnce
        }},
       {"nothing listens on the port",
        [] {
-         return "https://localhost:" + std::to_string(authoring::freePort()) +
+         return "https://localhost:" + std::to_string(serve::freePort()) +
                 "/Velmora/Scripts/sendreport.php";
        }},
   };

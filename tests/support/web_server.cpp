@@ -20,14 +20,14 @@ WebServer::WebServer() {
   tree_ = dir_ / "tree";
   fs::remove_all(dir_);
   fs::create_directories(tree_);
-  authoring::ServerOptions o;
+  serve::ServerOptions o;
   o.tree = tree_;
   o.dir = dir_ / "server";
   if (auto err = php_.start(dir_ / "php"))
     ADD_FAILURE() << "php-fpm: " << *err;
   else
-    o.extraLocations = authoring::reportReceiverLocation(
-        php_.socket(), authoring::packagedReceiver(), reportsDb());
+    o.extraLocations = serve::reportReceiverLocation(
+        php_.socket(), serve::packagedReceiver(), reportsDb());
   if (auto err = server_.start(o)) ADD_FAILURE() << "web server: " << *err;
 }
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "authoring/local_server.h"
-#include "authoring/php_fpm.h"
 #include "engine/net/http.h"
+#include "serve/local_server.h"
+#include "serve/php_fpm.h"
 
 namespace testing_support {
 
@@ -21,7 +21,7 @@ class WebServer {
   // "https://localhost:PORT/"
   std::string base() const { return server_.baseUrl(); }
   std::filesystem::path caFile() const { return server_.caFile(); }
-  const authoring::LocalServer& server() const { return server_; }
+  const serve::LocalServer& server() const { return server_; }
   // The receiver's database (made by its first report).
   std::filesystem::path reportsDb() const { return dir_ / "reports.sqlite"; }
   // Writes a file into the served tree (folders made as needed).
@@ -34,8 +34,8 @@ class WebServer {
  private:
   WebServer();
   std::filesystem::path dir_, tree_;
-  authoring::PhpFpm php_;
-  authoring::LocalServer server_;
+  serve::PhpFpm php_;
+  serve::LocalServer server_;
 };
 
 std::string readBytes(const std::filesystem::path& file);

@@ -47,16 +47,20 @@ const std::vector<std::string> kGameFolders = {"state",    "content",  "board", 
 TEST(Walls, FoldersIncludeOnlyWhatIsBelowThem) {
   std::vector<std::string> everythingAboveEngine = kGameFolders;
   everythingAboveEngine.insert(everythingAboveEngine.end(), {"scenes", "app"});
+  std::vector<std::string> everythingButEngine = everythingAboveEngine;
+  everythingButEngine.push_back("serve");
   const struct {
     std::vector<std::string> folders;
     std::vector<std::string> forbidden;
   } rules[] = {
-      {{"engine"}, everythingAboveEngine},
+      {{"engine"}, everythingButEngine},
+      // The local web server runs nginx and php-fpm for any caller; it knows no game.
+      {{"serve"}, everythingAboveEngine},
       {{"state", "content"},
        {"board", "media", "frontend", "catalog", "netplay", "session", "authoring", "scenes",
         "app"}},
       {{"session"}, {"catalog", "services", "netplay", "authoring", "scenes", "app"}},
-      {kGameFolders, {"scenes", "app"}},
+      {kGameFolders, {"scenes", "app", "serve"}},
       {{"scenes"}, {"app"}},
   };
   ASSERT_TRUE(fs::exists(kSource / "engine")) << kSource;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace authoring {
+namespace serve {
 
 // Starts `args` (the program first, looked up on PATH, then at each of `fallbacks`) with its
 // output appended to `log`; the child ends with this process, even when it is killed. Returns
@@ -19,4 +19,4 @@ pid_t startChild(const std::vector<std::string>& args, const std::filesystem::pa
 // -1. Does nothing when `pid` is not above 0.
 void stopChild(pid_t& pid, int signal);
 
-}  // namespace authoring
+}  // namespace serve

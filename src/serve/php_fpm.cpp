@@ -1,4 +1,4 @@
-#include "authoring/php_fpm.h"
+#include "serve/php_fpm.h"
 
 #include <pwd.h>
 #include <signal.h>
@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "authoring/child_process.h"
 #include "engine/core/resources.h"
+#include "serve/child_process.h"
 
-namespace authoring {
+namespace serve {
 
 namespace fs = std::filesystem;
 
@@ -143,4 +143,4 @@ void PhpFpm::stop() {
   stopChild(pid_, SIGQUIT);  // graceful: finishes running requests
 }
 
-}  // namespace authoring
+}  // namespace serve

@@ -2,8 +2,8 @@
 // HTTP/2, with a certificate of a CA made for the purpose. `velmora serve` runs one for
 // authors; the download tests run the same one on a free port.
 //
-//   authoring::LocalServer server;
-//   authoring::ServerOptions o{.tree = "assets/servers", .port = 0, .dir = privateDir};
+//   serve::LocalServer server;
+//   serve::ServerOptions o{.tree = "assets/servers", .port = 0, .dir = privateDir};
 //   if (auto err = server.start(o)) { print(*err); return 1; }
 //   ... https://localhost:<server.port()>/Velmora/Servers/... trusted through server.caFile()
 //   server.stop();
@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-namespace authoring {
+namespace serve {
 
 struct ServerOptions {
   std::filesystem::path tree;  // served as the document root
@@ -73,4 +73,4 @@ class LocalServer {
   std::filesystem::path dir_;
 };
 
-}  // namespace authoring
+}  // namespace serve

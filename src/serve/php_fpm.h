@@ -3,10 +3,10 @@
 // of this process, with its configuration, socket, pid file and logs in a private folder; no
 // system configuration or service is used.
 //
-//   authoring::PhpFpm php;
+//   serve::PhpFpm php;
 //   if (auto err = php.start(privateDir)) { print(*err); return 1; }
-//   serverOptions.extraLocations = authoring::reportReceiverLocation(
-//       php.socket(), authoring::packagedReceiver(), reportsDb);
+//   serverOptions.extraLocations = serve::reportReceiverLocation(
+//       php.socket(), serve::packagedReceiver(), reportsDb);
 //   ... nginx passes POSTs of the receiver to it ...
 //   php.stop();
 #pragma once
@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-namespace authoring {
+namespace serve {
 
 // The php-fpm configuration text for a private folder (socket, pid file and logs in it).
 std::string phpFpmConfig(const std::filesystem::path& dir, const std::string& user);
@@ -54,4 +54,4 @@ class PhpFpm {
   std::filesystem::path dir_;
 };
 
-}  // namespace authoring
+}  // namespace serve

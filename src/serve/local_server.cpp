@@ -1,4 +1,4 @@
-#include "authoring/local_server.h"
+#include "serve/local_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "authoring/child_process.h"
+#include "serve/child_process.h"
 
-namespace authoring {
+namespace serve {
 
 namespace fs = std::filesystem;
 
@@ -225,4 +225,4 @@ void LocalServer::stop() {
   stopChild(pid_, SIGTERM);
 }
 
-}  // namespace authoring
+}  // namespace serve

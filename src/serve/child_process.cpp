@@ -1,4 +1,4 @@
-#include "authoring/child_process.h"
+#include "serve/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-namespace authoring {
+namespace serve {
 
 pid_t startChild(const std::vector<std::string>& args, const std::filesystem::path& log,
                  const std::vector<std::string>& fallbacks) {
@@ -49,4 +49,4 @@ void stopChild(pid_t& pid, int signal) {
   pid = -1;
 }
 
-}  // namespace authoring
+}  // namespace serve
