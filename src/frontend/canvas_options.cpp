@@ -8,6 +8,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "state/balance.h"
+#include "state/load_save_line.h"
+#include "state/settings_record.h"
 
 namespace {
 
@@ -42,8 +44,17 @@ void CanvasOptions::update() {
     if (optAutoHod) optAutoHod->interactable = !Balance::optOnTwoPg;
     getToggle();
   } else {
-    setToggle();
+    // Hidden by any way out (back, Escape, its help): the store and the record get every
+    // change at once, so a quit from wherever the player goes next loses none of them.
+    leave();
   }
+}
+
+void CanvasOptions::leave() {
+  setToggle();
+  LoadSaveLine* line = gameObject().getComponent<LoadSaveLine>();
+  if (!line) line = &gameObject().addComponent<LoadSaveLine>();
+  settings::saveVar(*line);
 }
 
 void CanvasOptions::getToggle() {

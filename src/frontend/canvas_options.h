@@ -1,6 +1,6 @@
 // The options panel, in the menu and in the game's pause panel: a toggle per option and the
 // two sliders (hint delay, die speed). It reads the store when the panel appears and writes
-// it back when the panel goes away; the sliders write at once.
+// it back, and the settings record, whenever the panel is left; the sliders write at once.
 #pragma once
 
 #include "engine/core/object.h"
@@ -43,6 +43,8 @@ class CanvasOptions : public eng::Component {
   void update() override;
   void getToggle();
   void setToggle();
+  // The store and the settings record take every change of the panel.
+  void leave();
   void setDeactivation();
   void changePauseHelp();
   void changeSpeedKubic();

@@ -130,6 +130,12 @@ CanvasOptions& buildOptionsPanel(ui::Parent parent, std::function<void()> close,
       ui::makePanel(holder, "canvasOptions", ui::Place::center(kOptionsSize), ui::theme().panel)
           .gameObject();
   options.panel = &panel;
+  // Every way back writes the toggles before the caller's own step (which may save the record
+  // itself), not a frame later when the panel notices it is hidden.
+  close = [&options, close = std::move(close)] {
+    options.leave();
+    close();
+  };
   ui::makeLabel(panel, "035_optiontitle", text("035_optiontitle"), 56,
                 ui::Place::top(kTitleHeight, 16));
   ui::setBackAction(panel, close);

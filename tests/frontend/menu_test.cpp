@@ -227,3 +227,72 @@ TEST_F(AppMenuTest, QuickGameStoresTwoSeatsWithTheComputerSecond) {
 }
 
 }  // namespace
+
+// Every toggle and both sliders changed on the options panel, the panel left by each way out,
+// in the menu and on the game's pause panel, and nothing else written: the next start reads
+// every change back from the settings record.
+TEST_F(AppMenuTest, EveryWayOutOfTheOptionsKeepsEveryChangeForTheNextStart) {
+  struct Way {
+    const char* what;
+    bool inGame;
+    bool escape;
+  };
+  const Way ways[] = {{"menu, back arrow", false, false},
+                      {"menu, Escape", false, true},
+                      {"pause panel, back arrow", true, false},
+                      {"pause panel, Escape", true, true}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    eng::Engine::reset();
+    engine().platform.setDataPath(dataDir);
+    std::filesystem::remove(dataDir / "vars.tb");
+    Balance::resetForTests();
+    Balance::optOnTwoPg = false;  // Classic: every toggle may change
+    startToMenu();
+    if (way.inGame) {
+      tap("canvasMenu/039_StartFast");
+      ASSERT_TRUE(reach("004_Game"));
+      runFor(1.0f);
+      tap("canvasGame/pauseButton");
+      tap("canvasPause/setOptions");
+    } else {
+      tap("canvasMenu/035_optiontitle");
+    }
+    ASSERT_TRUE(shown("canvasOptions"));
+    // What the store held before; the media toggles first, while media is on.
+    const bool was[] = {
+        Balance::optEndStrictly,   Balance::optAutoHod,      Balance::optOnFullPatchHelp,
+        Balance::optZoomHod,       Balance::onSound,         Balance::optOnEffect,
+        Balance::optOnTitres,      Balance::optOnMediaSound, Balance::optOnMediaPicture,
+        Balance::optOnCancelMedia, Balance::optOnMedia};
+    for (const char* name : {"020_EndStrictly", "018_AutoHod", "028_OnFullPatchHelp",
+                             "017_AdaptiveZoom", "031_onSound", "027_onEffect", "033_onTitres",
+                             "032_onSounds", "030_onPicture", "026_onCancel", "029_onMedia"})
+      tap(std::string("canvasOptions/") + name);
+    tap("canvasOptions/036_PauseHelp_slider", {0.8f, 0.5f});
+    tap("canvasOptions/038_Speed_slider", {0.9f, 0.5f});
+    const int pause = Balance::fullPatchPause;
+    const float speed = Balance::optSpeedKubic;
+    if (way.escape)
+      headless.key(eng::Key::Escape);
+    else
+      tap("canvasOptions/backButton");
+    step(3);
+    ASSERT_FALSE(shown("canvasOptions"));
+
+    // A new start (the process was closed right after leaving the panel).
+    eng::Engine::reset();
+    engine().platform.setDataPath(dataDir);
+    Balance::resetForTests();
+    eng::loadScene("001_Loading");
+    ASSERT_TRUE(reach("002_Select"));
+    const bool now[] = {
+        Balance::optEndStrictly,   Balance::optAutoHod,      Balance::optOnFullPatchHelp,
+        Balance::optZoomHod,       Balance::onSound,         Balance::optOnEffect,
+        Balance::optOnTitres,      Balance::optOnMediaSound, Balance::optOnMediaPicture,
+        Balance::optOnCancelMedia, Balance::optOnMedia};
+    for (size_t i = 0; i < std::size(now); ++i) EXPECT_NE(now[i], was[i]) << "toggle " << i;
+    EXPECT_EQ(Balance::fullPatchPause, pause);
+    EXPECT_FLOAT_EQ(Balance::optSpeedKubic, speed);
+  }
+}
