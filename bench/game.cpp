@@ -18,6 +18,7 @@
 #include "game_setup.h"
 #include "session/session.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void BM_IdleGameFrame(benchmark::State& st) {
   Balance::numPlayers = 2;
   Balance::onAI = {0, 0, 1, 1, 1};
   Balance::optOnTwoPg = false;
-  eng::loadScene("004_Game");
+  eng::loadScene(scene::game);
   eng::Headless h;
   h.runFor(3);
   if (Balance::numStep != 1 || Balance::currentPlayer != 1) {

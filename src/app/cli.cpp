@@ -15,8 +15,8 @@
 #include "engine/sdl/window.h"
 #include "engine/ui/selectable.h"
 #include "frontend/window_file.h"
-#include "scenes/scene_names.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace velmora {
 
@@ -148,7 +148,7 @@ int runDefault(StartOptions start, const Command& play, CLI::App& playApp) {
   if (!start.headless) {
     registerScenes();
     startUp(start);
-    eng::loadScene(scenes::loading);
+    eng::loadScene(scene::loading);
     return runWindow(start);
   }
   const std::vector<std::string> seats = {"--game", "Q73100001", "--seats", "ai,ai,ai,ai"};

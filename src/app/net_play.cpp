@@ -11,6 +11,7 @@
 #include "netplay/network.h"
 #include "netplay/running_game.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace velmora {
 
@@ -59,7 +60,7 @@ int runNetPanel(const session::PlayOptions& o, const std::string& name,
       eng::platform().quit();
     }
   };
-  eng::loadScene("005_MenuBluetooth");
+  eng::loadScene(scene::menuBluetooth);
   eng::sdl::WindowOptions w;
   if (width) w.width = width, w.height = height;
   const int rc = eng::sdl::runWindow(w);

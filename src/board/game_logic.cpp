@@ -17,9 +17,9 @@
 #include "engine/ui/selectable.h"
 #include "frontend/zoom_game.h"
 #include "media/canvas_quiz.h"
-#include "scenes/scene_names.h"
 #include "services/analytics_service.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -345,7 +345,7 @@ void GameLogic::setExit() {
 }
 
 void GameLogic::setExitMenu() {
-  eng::loadScene(scenes::menu);
+  eng::loadScene(scene::menu);
 }
 
 void GameLogic::onSetDataBT() {

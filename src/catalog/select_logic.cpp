@@ -8,9 +8,9 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "frontend/sound_manager.h"
-#include "scenes/scene_names.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
+#include "state/scene_names.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -28,7 +28,7 @@ void SelectLogic::fillSlots() {
 void SelectLogic::start() {
   pauseSound = true;
   fillSlots();
-  if (serverButton) serverButton->interactable = eng::scenes().hasScene(scenes::selectServer);
+  if (serverButton) serverButton->interactable = eng::scenes().hasScene(scene::selectServer);
   // The catalogue reader may have started first and failed already.
   if (!catalogueFailed_) setCanvas(1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }
@@ -114,7 +114,7 @@ void SelectLogic::failLoadGame(const std::string& textKey) {
 }
 
 void SelectLogic::loadScene() {
-  eng::loadScene(scenes::menu);
+  eng::loadScene(scene::menu);
 }
 
 void SelectLogic::onSelectServer() {
@@ -127,7 +127,7 @@ void SelectLogic::loadSceneServer() {
   Balance::onServerList = false;
   Balance::blokSelectWWW.clear();
   Balance::blokServerWWW.clear();
-  eng::loadScene(scenes::selectServer);
+  eng::loadScene(scene::selectServer);
 }
 
 void SelectLogic::onGeneralMenu() {
@@ -180,7 +180,7 @@ void SelectLogic::setLanguage(int lng) {
 }
 
 void SelectLogic::reloadScene() {
-  eng::loadScene(scenes::select);
+  eng::loadScene(scene::select);
 }
 
 void SelectLogic::onSelectServerEndLoadFail() {

@@ -9,8 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "scenes/scene_names.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace {
 // How long the loading panel says that the stored copy is played before the menu follows.
@@ -118,7 +118,7 @@ void SelectServerLogic::failLoadGame(const std::string& textKey) {
 }
 
 void SelectServerLogic::loadScene() {
-  eng::loadScene(scenes::menu);
+  eng::loadScene(scene::menu);
 }
 
 void SelectServerLogic::onServerMenu() {
@@ -144,7 +144,7 @@ void SelectServerLogic::toGeneralMenu() {
 }
 
 void SelectServerLogic::quitMenu() {
-  eng::loadScene(scenes::select);
+  eng::loadScene(scene::select);
 }
 
 void SelectServerLogic::setExitLoadInfo() {

@@ -3,10 +3,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
-#include "scenes/scene_names.h"
 #include "services/analytics_service.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
+#include "state/scene_names.h"
 #include "state/settings_record.h"
 
 int Loading::frameRateFor(int refreshRate) {
@@ -35,5 +35,5 @@ void Loading::endLoad() {
   eng::log("endLoad_end");
   services::sendLoadingEvent();
   eng::log("startScene");
-  eng::loadScene(scenes::select);
+  eng::loadScene(scene::select);
 }

@@ -3,13 +3,13 @@
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
 #include "frontend/sound_manager.h"
-#include "scenes/scene_names.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
+#include "state/scene_names.h"
 #include "state/settings_record.h"
 
 bool MainMenu::networkMenuAvailable() {
-  return eng::scenes().hasScene(scenes::menuBluetooth);
+  return eng::scenes().hasScene(scene::menuBluetooth);
 }
 
 void MainMenu::fillSlots() {
@@ -83,7 +83,7 @@ void MainMenu::startLocalNet() {
 
 void MainMenu::loadBT() {
   Balance::SetReset();
-  eng::loadScene(scenes::menuBluetooth);
+  eng::loadScene(scene::menuBluetooth);
 }
 
 void MainMenu::startFastGame() {
@@ -104,7 +104,7 @@ void MainMenu::startGame() {
 
 void MainMenu::loadScene() {
   Balance::SetReset();
-  eng::loadScene(scenes::game);
+  eng::loadScene(scene::game);
 }
 
 void MainMenu::toGeneralCanvas() {
@@ -129,12 +129,12 @@ void MainMenu::exitToSelect() {
 
 void MainMenu::loadSceneSelect() {
   Balance::SetReset();
-  eng::loadScene(scenes::select);
+  eng::loadScene(scene::select);
 }
 
 void MainMenu::loadSceneWWWSelect() {
   Balance::SetReset();
-  eng::loadScene(scenes::selectServer);
+  eng::loadScene(scene::selectServer);
 }
 
 void MainMenu::saveVar() {

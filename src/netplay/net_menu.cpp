@@ -13,6 +13,7 @@
 #include "netplay/network.h"
 #include "netplay/running_game.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace netplay {
 
@@ -196,7 +197,7 @@ void NetMenu::startGame() {
 
 void NetMenu::back() {
   RunningGame::get().stop();
-  eng::loadScene("003_Menu");
+  eng::loadScene(scene::menu);
 }
 
 void NetMenu::update() {

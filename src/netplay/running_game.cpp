@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "netplay/network.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace netplay {
 
@@ -72,7 +73,7 @@ void RunningGame::update() {
     if (logic->loadMessage) logic->loadMessage->text = Balance::messageBTStart;
   } else if (now >= leaveAt_) {
     stop();
-    eng::loadScene("003_Menu");
+    eng::loadScene(scene::menu);
   }
 }
 
@@ -101,7 +102,7 @@ void beginGameScene(const std::vector<Seat>& seats, const Begin& b, bool isServe
   Balance::SetReset();
   markNetworkGame(seats, isServer, seat, name);
   eng::log("netplay: the game begins on this device");
-  eng::loadScene("004_Game");
+  eng::loadScene(scene::game);
 }
 
 }  // namespace netplay

@@ -24,10 +24,10 @@
 #include "media/canvas_media.h"
 #include "scenes/game/parts.h"
 #include "scenes/panels.h"
-#include "scenes/scene_names.h"
 #include "scenes/service_panels.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -206,5 +206,5 @@ void buildGameScene(eng::Scene& scene) {
 }
 
 void registerGameScene() {
-  eng::scenes().registerScene(scenes::game, buildGameScene);
+  eng::scenes().registerScene(scene::game, buildGameScene);
 }

@@ -5,8 +5,8 @@
 #include "frontend/loading.h"
 #include "frontend/sound_manager.h"
 #include "scenes/panels.h"
-#include "scenes/scene_names.h"
 #include "state/load_save_line.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -47,5 +47,5 @@ void buildLoadingScene(eng::Scene& scene) {
 }
 
 void registerLoadingScene() {
-  eng::scenes().registerScene(scenes::loading, buildLoadingScene);
+  eng::scenes().registerScene(scene::loading, buildLoadingScene);
 }

@@ -12,9 +12,9 @@
 #include "frontend/player_button.h"
 #include "frontend/sound_manager.h"
 #include "scenes/panels.h"
-#include "scenes/scene_names.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -233,5 +233,5 @@ void buildMenuScene(eng::Scene& scene) {
 }
 
 void registerMenuScene() {
-  eng::scenes().registerScene(scenes::menu, buildMenuScene);
+  eng::scenes().registerScene(scene::menu, buildMenuScene);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/builders.h"
 #include "netplay/net_menu.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -143,5 +144,5 @@ void buildNetScene(eng::Scene& scene) {
 }
 
 void registerNetScene() {
-  eng::scenes().registerScene("005_MenuBluetooth", buildNetScene);
+  eng::scenes().registerScene(scene::menuBluetooth, buildNetScene);
 }

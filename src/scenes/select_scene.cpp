@@ -13,10 +13,10 @@
 #include "engine/ui/builders.h"
 #include "frontend/sound_manager.h"
 #include "scenes/catalogue_parts.h"
-#include "scenes/scene_names.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
 #include "state/my_language.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -169,5 +169,5 @@ void buildSelectScene(eng::Scene& scene) {
 }
 
 void registerSelectScene() {
-  eng::scenes().registerScene(scenes::select, buildSelectScene);
+  eng::scenes().registerScene(scene::select, buildSelectScene);
 }

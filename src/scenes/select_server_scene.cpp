@@ -13,8 +13,8 @@
 #include "frontend/sound_manager.h"
 #include "scenes/catalogue_parts.h"
 #include "scenes/panels.h"
-#include "scenes/scene_names.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -197,5 +197,5 @@ void buildSelectServerScene(eng::Scene& scene) {
 }
 
 void registerSelectServerScene() {
-  eng::scenes().registerScene(scenes::selectServer, buildSelectServerScene);
+  eng::scenes().registerScene(scene::selectServer, buildSelectServerScene);
 }

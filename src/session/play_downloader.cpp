@@ -2,8 +2,8 @@
 
 #include "content/load_www.h"
 #include "engine/core/engine.h"
-#include "scenes/scene_names.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace session {
 
@@ -20,7 +20,7 @@ void PlayDownloader::start() {
 void PlayDownloader::endLoadGame() {
   Balance::SetReset();
   if (loaded) loaded();
-  eng::loadScene(scenes::game);
+  eng::loadScene(scene::game);
 }
 
 void PlayDownloader::failLoadGame(const std::string& textKey) {

@@ -2,8 +2,8 @@
 
 #include "content/load_game_xml.h"
 #include "engine/core/engine.h"
-#include "scenes/scene_names.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace session {
 
@@ -16,7 +16,7 @@ void PlayLoader::start() {
 void PlayLoader::endLoadGame() {
   Balance::SetReset();
   if (loaded) loaded();
-  eng::loadScene(scenes::game);
+  eng::loadScene(scene::game);
 }
 
 void PlayLoader::failLoadGame(const std::string& textKey) {

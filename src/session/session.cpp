@@ -10,13 +10,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/headless/headless.h"
-#include "scenes/scene_names.h"
 #include "session/play_downloader.h"
 #include "session/play_loader.h"
 #include "session/record_writer.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
 #include "state/config.h"
+#include "state/scene_names.h"
 
 namespace session {
 
@@ -122,8 +122,8 @@ bool startPlay(const PlayOptions& o, std::string& error) {
     if (!game) return false;
   }
   auto& e = eng::Engine::get();
-  if (!e.scenes.hasScene(scenes::game)) {
-    error = std::string("the game scene \"") + scenes::game + "\" is not registered";
+  if (!e.scenes.hasScene(scene::game)) {
+    error = std::string("the game scene \"") + scene::game + "\" is not registered";
     return false;
   }
   std::unique_ptr<RecordWriter> record;
@@ -150,7 +150,7 @@ bool startPlay(const PlayOptions& o, std::string& error) {
 
   // A game played without the menus has nowhere to go back to: leaving the game (its "Go to
   // Menu" buttons) ends the run instead of waiting for a scene that does not exist.
-  for (const char* back : {scenes::select, scenes::menu, scenes::selectServer})
+  for (const char* back : {scene::select, scene::menu, scene::selectServer})
     if (!e.scenes.hasScene(back))
       e.scenes.registerScene(back, [](eng::Scene&) { eng::platform().quit(); });
   if (!game) {
@@ -195,7 +195,7 @@ void replay(const PlayOptions& o) {
   Balance::SetReset();
   seat(o);
   installHooks();
-  eng::loadScene(scenes::game);
+  eng::loadScene(scene::game);
 }
 
 bool runHeadless(float limitSeconds) {

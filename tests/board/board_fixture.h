@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "scenes/game_scene.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 #include "support/fixture.h"
 
 namespace board_test {
@@ -72,7 +73,7 @@ class BoardTest : public testing_support::HeadlessTest {
   }
   void play(std::vector<int> dice) {
     MyKubic::scriptedValues.assign(dice.begin(), dice.end());
-    eng::loadScene("004_Game");
+    eng::loadScene(scene::game);
   }
   // Runs until `count` turns are over or someone won.
   bool runTurns(size_t count, float limitSeconds = 600) {

@@ -5,6 +5,7 @@
 #include "board/fishka.h"
 #include "board/points_game.h"
 #include "board_fixture.h"
+#include "state/scene_names.h"
 
 using board_test::line;
 using board_test::P;
@@ -181,7 +182,7 @@ TEST_F(MoveRules, AQuizResultJumpRunsTheEventOfItsTarget) {
   board_test::setBoard(line(30, {{5, {6}}, {20, {2}}}));
   Balance::numPlayers = 2;
   Balance::onAI = {0, 0, 1, 1, 1};  // a person: nothing moves until the quiz result comes
-  eng::loadScene("004_Game");
+  eng::loadScene(scene::game);
   runFor(2);
   auto& f = *Balance::currentPg->getComponent<Fishka>();
   // The token stands on the quiz point 5 and the quiz answers "jump to 20".
@@ -205,7 +206,7 @@ TEST_F(MoveRules, QuizResultsThatMoveTheTokenTakeItOffItsLoop) {
     SetUp();
     board_test::setBoard(line(30, {{5, {6}}}));
     Balance::onAI = {0, 0, 1, 1, 1};
-    eng::loadScene("004_Game");
+    eng::loadScene(scene::game);
     runFor(2);
     auto& f = *Balance::currentPg->getComponent<Fishka>();
     // The token rides the loop 4..6 and stands on its quiz point 5.

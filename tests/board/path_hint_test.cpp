@@ -3,6 +3,7 @@
 
 #include "board/fishka.h"
 #include "board_fixture.h"
+#include "state/scene_names.h"
 
 using board_test::line;
 
@@ -14,7 +15,7 @@ class PathHint : public board_test::BoardTest {
   Fishka& offer(int from, int die) {
     Balance::onAI = {0, 0, 1, 1, 1};
     Balance::optZoomHod = false;
-    eng::loadScene("004_Game");
+    eng::loadScene(scene::game);
     runFor(1.5f);
     logic = eng::find("GameLogic")->getComponent<GameLogic>();
     Fishka& f = *Balance::currentPg->getComponent<Fishka>();

@@ -8,6 +8,7 @@
 #include "engine/render/components.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "state/scene_names.h"
 
 using board_test::line;
 
@@ -17,7 +18,7 @@ class TurnController : public board_test::BoardTest {
  protected:
   void SetUp() override {
     BoardTest::SetUp();
-    eng::scenes().registerScene("003_Menu", [](eng::Scene& s) { s.create("MainMenu"); });
+    eng::scenes().registerScene(scene::menu, [](eng::Scene& s) { s.create("MainMenu"); });
   }
   GameLogic& logic() { return *eng::find("GameLogic")->getComponent<GameLogic>(); }
 };
@@ -28,7 +29,7 @@ TEST_F(TurnController, ModernSwitchNeedsTokensOnDifferentPoints) {
   Balance::onAI = {0, 0, 1, 1, 1};
   Balance::optOnTwoPg = true;
   Balance::optZoomHod = false;
-  eng::loadScene("004_Game");
+  eng::loadScene(scene::game);
   runFor(1.5f);
   GameLogic& gl = logic();
   ASSERT_EQ(gl.arrFishkaTwo.size(), 3u);
@@ -60,19 +61,19 @@ TEST_F(TurnController, ModernSwitchNeedsTokensOnDifferentPoints) {
 
 TEST_F(TurnController, LeavingShowsTheLoadingPanelThenTheMenu) {
   board_test::setBoard(line(12));
-  eng::loadScene("004_Game");
+  eng::loadScene(scene::game);
   runFor(2);
   logic().setExit();
   EXPECT_TRUE(logic().сanvasLoad->activeSelf());
   step(3);
-  EXPECT_EQ(eng::scenes().activeName(), "003_Menu");
+  EXPECT_EQ(eng::scenes().activeName(), scene::menu);
 }
 
 TEST_F(TurnController, ABoardThatCannotBeBuiltIsReportedAndLeft) {
   board_test::setBoard(line(12));
   Balance::structure = "0;0;0;0;0;0;0;0;0;0;0;0;";  // no final point
   Balance::setTextGameEN();
-  eng::loadScene("004_Game");
+  eng::loadScene(scene::game);
   runFor(1);
   GameLogic& gl = logic();
   EXPECT_FALSE(gl.boardError.empty());
@@ -81,7 +82,7 @@ TEST_F(TurnController, ABoardThatCannotBeBuiltIsReportedAndLeft) {
   EXPECT_EQ(gl.loadMessage->text, Balance::textGame.at("082_messageServer_5"));
   EXPECT_TRUE(gl.arrFishka.empty());  // no game started
   runFor(4);
-  EXPECT_EQ(eng::scenes().activeName(), "003_Menu");
+  EXPECT_EQ(eng::scenes().activeName(), scene::menu);
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ TEST_F(TurnController, NetworkPlayWaitsForTheTransport) {
   Balance::numPlayers = 2;
   Balance::onAI = {0, 1, 1, 1, 1};
   Balance::onBluetooth = true;
-  eng::loadScene("004_Game");
+  eng::loadScene(scene::game);
   runFor(1);
   GameLogic& gl = logic();
   // The board is built, but the game starts only when the transport says so.

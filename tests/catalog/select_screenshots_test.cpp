@@ -15,6 +15,7 @@
 #include "engine/ui/ui.h"
 #include "state/balance.h"
 #include "state/config.h"
+#include "state/scene_names.h"
 #include "support/fixture.h"
 #include "support/web_server.h"
 
@@ -42,7 +43,7 @@ TEST_F(SelectShots, EveryPanelInBothLanguages) {
     TearDown();
     SetUp();
     Balance::setLanguage(lang);
-    eng::loadScene("002_Select");
+    eng::loadScene(scene::select);
     step();
     ASSERT_TRUE(runUntil([] { return eng::find("canvasGeneralMenu")->activeInHierarchy(); }, 5));
     SelectLogic& logic = *eng::find("SelectLogic")->getComponent<SelectLogic>();
@@ -82,7 +83,7 @@ TEST_F(SelectShots, ADownloadInProgressInBothLanguages) {
     hosts.serverHost = hosts.checkHost = "localhost:" + std::to_string(web.server().port());
     hosts.caFile = web.caFile().string();
     config::setCurrent(hosts, true);
-    eng::loadScene("007_SelectServer");
+    eng::loadScene(scene::selectServer);
     step();
     SelectServerLogic& logic = *eng::find("SelectServerLogic")->getComponent<SelectServerLogic>();
     auto shown = [](const char* name) { return eng::find(name)->activeInHierarchy(); };
@@ -95,13 +96,13 @@ TEST_F(SelectShots, ADownloadInProgressInBothLanguages) {
     std::string seen;
     ASSERT_TRUE(runUntil(
         [&] {
-          if (scene().name() != "007_SelectServer") return true;  // the label is gone
+          if (scene().name() != scene::selectServer) return true;  // the label is gone
           if (seen.empty() || seen.substr(seen.rfind('|') + 1) != label.text)
             seen += "|" + label.text;
           return std::regex_match(label.text, halfWay);
         },
         10));
-    ASSERT_EQ(scene().name(), "007_SelectServer") << seen;
+    ASSERT_EQ(scene().name(), scene::selectServer) << seen;
     EXPECT_TRUE(
         eng::renderToPng((out / ("server_download_" + lang + ".png")).string(), 1920, 1080));
     config::setCurrent(config::Settings{}, false);

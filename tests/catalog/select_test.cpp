@@ -13,6 +13,7 @@
 #include "state/balance.h"
 #include "state/crp_data.h"
 #include "state/load_save_line.h"
+#include "state/scene_names.h"
 #include "state/settings_record.h"
 #include "support/fixture.h"
 
@@ -32,7 +33,7 @@ class Catalogue : public testing_support::HeadlessTest {
   void open(const std::string& collection = "") {
     if (!collection.empty())
       engine().resources.setRoot(testing_support::fixture("catalog/" + collection));
-    eng::loadScene("002_Select");
+    eng::loadScene(scene::select);
     step();
     ASSERT_TRUE(runUntil([&] { return !shown("canvasLoad"); }, 5)) << "stays on the loading screen";
     logic = eng::find("SelectLogic")->getComponent<SelectLogic>();
@@ -174,7 +175,7 @@ TEST_F(Catalogue, APersonBrowsesPlaysAndSwitchesLanguageByKeyboard) {
 
   // A second visit reads nothing again and lists the same.
   Balance::blokSelect[0].listGames[0].gamename = "kept";
-  eng::loadScene("002_Select");
+  eng::loadScene(scene::select);
   step(2);
   ASSERT_TRUE(runUntil([&] { return shown("canvasGeneralMenu"); }, 5));
   EXPECT_EQ(titles()[0], "kept");
@@ -192,14 +193,14 @@ TEST_F(Catalogue, APersonBrowsesPlaysAndSwitchesLanguageByKeyboard) {
   EXPECT_FALSE(shown("button_003_aboutAuthor"));
   choose("Продолжить");
   EXPECT_EQ(Balance::gameID, "Q73100002");
-  ASSERT_TRUE(runUntil([] { return eng::scenes().activeName() != "002_Select"; }, 10));
+  ASSERT_TRUE(runUntil([] { return eng::scenes().activeName() != scene::select; }, 10));
   EXPECT_EQ(Balance::GamePath, "Q73100002");
-  EXPECT_EQ(eng::scenes().activeName(), "003_Menu");
+  EXPECT_EQ(eng::scenes().activeName(), scene::menu);
 }
 
 TEST_F(Catalogue, QuitAsksFirstAndTheServersButtonWorksOnceItsSceneExists) {
   bool serverScene = false;
-  eng::scenes().registerScene("007_SelectServer", [&](eng::Scene&) { serverScene = true; });
+  eng::scenes().registerScene(scene::selectServer, [&](eng::Scene&) { serverScene = true; });
   Balance::blokSelectWWW.resize(2);
   open();
   // Escape on the main menu asks whether to quit; No goes back.

@@ -16,6 +16,7 @@
 #include "engine/ui/ui.h"
 #include "state/balance.h"
 #include "state/config.h"
+#include "state/scene_names.h"
 #include "support/fixture.h"
 
 namespace {
@@ -58,7 +59,7 @@ class ServerScene : public testing_support::HeadlessTest {
     HeadlessTest::TearDown();
   }
   void open() {
-    eng::loadScene("007_SelectServer");
+    eng::loadScene(scene::selectServer);
     step();
     logic = eng::find("SelectServerLogic")->getComponent<SelectServerLogic>();
   }
@@ -136,7 +137,7 @@ TEST_F(ServerScene, ServerGamesAreHeldAndAGameDownloadsOnToTheMenu) {
   ASSERT_TRUE(shown("infoGames"));
   const std::string id = Balance::blokSelectWWW[size_t(games.front()->numblock)].listGames[0].id;
   logic->onStartLoadGameWWW(id);
-  ASSERT_TRUE(runUntil([&] { return scene().name() == "003_Menu"; }, 30)) << info();
+  ASSERT_TRUE(runUntil([&] { return scene().name() == scene::menu; }, 30)) << info();
   EXPECT_EQ(Balance::GamePath, id);
   EXPECT_EQ(Balance::gameID, id);
 }
@@ -156,7 +157,7 @@ TEST_F(ServerScene, UserGameByIdentifier) {
   EXPECT_NE(direct->pswIdtext, "secret");
   direct->setLoadUserGame();
   EXPECT_TRUE(direct->pswId->text().empty());
-  ASSERT_TRUE(runUntil([&] { return scene().name() == "003_Menu"; }, 30)) << info();
+  ASSERT_TRUE(runUntil([&] { return scene().name() == scene::menu; }, 30)) << info();
   EXPECT_EQ(Balance::serverId, "usergames");
   EXPECT_EQ(Balance::userId, "Q73100099");
   EXPECT_FALSE(logged("secret"));
@@ -171,10 +172,10 @@ TEST_F(ServerScene, LeavingDuringADownloadStoresNothing) {
   const std::string id = Balance::blokSelectWWW[0].listGames[0].id;
   logic->onStartLoadGameWWW(id);
   step();
-  eng::loadScene("002_Select");
+  eng::loadScene(scene::select);
   runFor(3);
   EXPECT_EQ(Balance::GamePath, before);
-  EXPECT_EQ(scene().name(), "002_Select");
+  EXPECT_EQ(scene().name(), scene::select);
 }
 
 TEST_F(ServerScene, FailedCatalogueLeavesByTheExitOnly) {
@@ -186,7 +187,7 @@ TEST_F(ServerScene, FailedCatalogueLeavesByTheExitOnly) {
   ASSERT_TRUE(runUntil([&] { return bool(logic->exitLoadInfo->interactable); }, 5));
   EXPECT_TRUE(shown("canvasLoadInfo"));
   logic->setExitLoadInfo();
-  ASSERT_TRUE(runUntil([&] { return scene().name() == "002_Select"; }, 5));
+  ASSERT_TRUE(runUntil([&] { return scene().name() == scene::select; }, 5));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "frontend/player_button.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 #include "support/fixture.h"
 
 namespace {
@@ -63,8 +64,8 @@ class Visit : public testing_support::HeadlessTest {
 };
 
 TEST_F(Visit, StartUpCatalogueMenuGameAndBackByKeyboardAreStoredForTheNextStart) {
-  eng::loadScene("001_Loading");
-  ASSERT_TRUE(reach("002_Select"));
+  eng::loadScene(scene::loading);
+  ASSERT_TRUE(reach(scene::select));
   ASSERT_TRUE(runUntil([&] { return shown("canvasGeneralMenu"); }, 5));
   choose("Select Language");
   choose("Русский");
@@ -77,7 +78,7 @@ TEST_F(Visit, StartUpCatalogueMenuGameAndBackByKeyboardAreStoredForTheNextStart)
   ASSERT_TRUE(shown("infoGames"));
   EXPECT_EQ(eng::find("idgame")->getComponent<ui::Text>()->text, "ID:Q73100001");
   choose("Продолжить");
-  ASSERT_TRUE(reach("003_Menu"));
+  ASSERT_TRUE(reach(scene::menu));
   runFor(0.7f);
 
   // Seats: one person and two computers.
@@ -112,7 +113,7 @@ TEST_F(Visit, StartUpCatalogueMenuGameAndBackByKeyboardAreStoredForTheNextStart)
   // Start, and play the whole game: the computers by themselves, the person by keyboard.
   choose("Несколько игроков");
   choose("Старт Игры");
-  ASSERT_TRUE(reach("004_Game"));
+  ASSERT_TRUE(reach(scene::game));
   int personMoves = 0;
   for (int i = 0; i < 40000 && !shown("canvasWin"); ++i) {
     if (personsTurn() && Balance::numStep == 1) {
@@ -131,12 +132,12 @@ TEST_F(Visit, StartUpCatalogueMenuGameAndBackByKeyboardAreStoredForTheNextStart)
   // Escape on the win panel leaves for the menu; Escape there and "yes" for the catalogue;
   // Escape there and "yes" quits.
   press(Key::Escape);
-  ASSERT_TRUE(reach("003_Menu"));
+  ASSERT_TRUE(reach(scene::menu));
   runFor(0.7f);
   press(Key::Escape);
   ASSERT_TRUE(shown("exitButton"));
   choose("Да");
-  ASSERT_TRUE(reach("002_Select"));
+  ASSERT_TRUE(reach(scene::select));
   ASSERT_TRUE(runUntil([&] { return shown("canvasGeneralMenu"); }, 5));
   press(Key::Escape);
   ASSERT_TRUE(shown("canvasExit"));
@@ -150,8 +151,8 @@ TEST_F(Visit, StartUpCatalogueMenuGameAndBackByKeyboardAreStoredForTheNextStart)
   Balance::resetForTests();
   velmora::registerScenes();
   ASSERT_EQ(Balance::prefix, "en");
-  eng::loadScene("001_Loading");
-  ASSERT_TRUE(reach("002_Select"));
+  eng::loadScene(scene::loading);
+  ASSERT_TRUE(reach(scene::select));
   EXPECT_EQ(Balance::prefix, "ru");
   EXPECT_EQ(Balance::numPlayers, 3);
   EXPECT_EQ(seatsInPlay(), (std::vector<int>{0, 1, 1}));

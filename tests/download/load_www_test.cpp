@@ -195,8 +195,7 @@ TEST_F(LoadWWWTest, RefusedConnectionAndRefusedIdentifiersEndInTheMessage) {
   EXPECT_EQ(heard->failed, "082_messageServer_5");
   EXPECT_EQ(eng::net::Client::get().started(), requestsBefore) << "no request was made";
 
-  Balance::myPatch =
-      "https://127.0.0.1:" + std::to_string(serve::freePort()) + "/Velmora/Servers/";
+  Balance::myPatch = "https://127.0.0.1:" + std::to_string(serve::freePort()) + "/Velmora/Servers/";
   ASSERT_TRUE(download("srv", "Q73100002"));
   EXPECT_EQ(heard->failed, "082_messageServer_5");
   EXPECT_TRUE(logged("onnect"));
@@ -317,8 +316,7 @@ TEST_F(LoadWWWTest, WithTheServerUnreachableACachedGameIsPlayedFromTheCacheOnlyW
   ASSERT_TRUE(download("srv", "Q73100002"));
   ASSERT_EQ(heard->ended, 1) << heard->failed;
 
-  Balance::myPatch =
-      "https://127.0.0.1:" + std::to_string(serve::freePort()) + "/Velmora/Servers/";
+  Balance::myPatch = "https://127.0.0.1:" + std::to_string(serve::freePort()) + "/Velmora/Servers/";
   eng::Log::clearCapture();
   ASSERT_TRUE(download("srv", "Q73100003"));
   ASSERT_EQ(heard->ended, 1) << heard->failed;

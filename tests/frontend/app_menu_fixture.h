@@ -12,6 +12,7 @@
 #include "scenes/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
+#include "state/scene_names.h"
 #include "support/fixture.h"
 
 namespace testing_support {
@@ -27,7 +28,7 @@ class CatalogueStandIn : public eng::Component, public GameLoadListener {
     ++visits;
     if (readOnArrival) gameObject().getComponent<LoadGameXML>()->loadXMLResources(gameId);
   }
-  void endLoadGame() override { eng::loadScene("003_Menu"); }
+  void endLoadGame() override { eng::loadScene(scene::menu); }
   void failLoadGame(const std::string&) override {}
 };
 
@@ -40,7 +41,7 @@ class AppMenuTest : public HeadlessTest {
     registerLoadingScene();
     registerMenuScene();
     registerGameScene();
-    engine().scenes.registerScene("002_Select", [](eng::Scene& s) {
+    engine().scenes.registerScene(scene::select, [](eng::Scene& s) {
       auto& o = s.create("SelectLogic");
       o.addComponent<LoadGameXML>();
       o.addComponent<CatalogueStandIn>();
@@ -73,8 +74,8 @@ class AppMenuTest : public HeadlessTest {
   }
   // Starts the application at the start-up scene and waits for the menu of the shipped game.
   void startToMenu() {
-    eng::loadScene("001_Loading");
-    ASSERT_TRUE(reach("003_Menu"));
+    eng::loadScene(scene::loading);
+    ASSERT_TRUE(reach(scene::menu));
     runFor(0.7f);  // the seat panel shows the stored seats after 0.5 s
   }
 };

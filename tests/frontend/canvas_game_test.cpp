@@ -11,6 +11,7 @@
 #include "frontend/sound_manager.h"
 #include "scenes/game/parts.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 #include "state/texts.h"
 #include "support/fixture.h"
 
@@ -110,11 +111,11 @@ TEST_F(CanvasGameTest, WinPanelShowsTheWinnerTurnsAndPlayers) {
 
 TEST_F(CanvasGameTest, NetworkExitOnlyClosesThePanels) {
   step();
-  engine().scenes.registerScene("003_Menu", [](eng::Scene&) {});
+  engine().scenes.registerScene(scene::menu, [](eng::Scene&) {});
   Balance::onBluetooth = true;
   game->setExit();
   step(3);
-  EXPECT_NE(engine().scenes.activeName(), "003_Menu");
+  EXPECT_NE(engine().scenes.activeName(), scene::menu);
   EXPECT_FALSE(game->canvasGame->activeSelf());
 }
 

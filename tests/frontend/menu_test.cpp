@@ -14,6 +14,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/player_button.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(AppMenuTest, SeatPanelKeepsTheActiveSeatsContiguous) {
     SCOPED_TRACE(c.what);
     Balance::numPlayers = c.storedPlayers;
     Balance::onAI = c.storedAI;
-    eng::loadScene("003_Menu");
+    eng::loadScene(scene::menu);
     runFor(0.7f);
     auto* seats = eng::find("CanvasPlayers")->getComponent<CanvasPlayers>();
     for (int seat : c.presses) seats->myBut[size_t(seat)]->switchType();
@@ -91,7 +92,7 @@ TEST_F(AppMenuTest, SeatPanelKeepsTheActiveSeatsContiguous) {
 
 TEST_F(AppMenuTest, RuleSetDecidesWhichEndingOptionsThePersonMayChange) {
   Balance::optAutoHod = true;
-  eng::loadScene("003_Menu");
+  eng::loadScene(scene::menu);
   runFor(0.7f);
   auto* options = eng::find("CanvasOptions")->getComponent<CanvasOptions>();
   auto* menu = eng::find("MainMenu")->getComponent<MainMenu>();
@@ -167,7 +168,7 @@ TEST_F(AppMenuTest, AVisitFromStartUpToAGameAndBackIsStoredForTheNextStart) {
   // Start: the game scene with those seats.
   tap("canvasMenu/041_StartPlayers");
   tap("canvasPlayers/040_startGame");
-  ASSERT_TRUE(reach("004_Game"));
+  ASSERT_TRUE(reach(scene::game));
   EXPECT_EQ(Balance::numPlayers, 3);
   runFor(1.0f);
 
@@ -186,7 +187,7 @@ TEST_F(AppMenuTest, AVisitFromStartUpToAGameAndBackIsStoredForTheNextStart) {
   // Leaving the game returns to the menu, from which the back arrow and "yes" return to the
   // catalogue.
   tap("canvasPause/toMenu");
-  ASSERT_TRUE(reach("003_Menu"));
+  ASSERT_TRUE(reach(scene::menu));
   runFor(0.2f);
   const int visits = testing_support::CatalogueStandIn::visits;
   tap("canvasMenu/backButton");
@@ -203,8 +204,8 @@ TEST_F(AppMenuTest, AVisitFromStartUpToAGameAndBackIsStoredForTheNextStart) {
   Balance::resetForTests();
   ASSERT_EQ(Balance::prefix, "en");
   ASSERT_FALSE(Balance::optEndStrictly);
-  eng::loadScene("001_Loading");
-  ASSERT_TRUE(reach("002_Select"));
+  eng::loadScene(scene::loading);
+  ASSERT_TRUE(reach(scene::select));
   EXPECT_EQ(Balance::numPlayers, 3);
   EXPECT_EQ(Balance::onAI, (std::vector<int>{0, 0, 1, 1, 0}));
   EXPECT_TRUE(Balance::optEndStrictly);
@@ -215,14 +216,14 @@ TEST_F(AppMenuTest, AVisitFromStartUpToAGameAndBackIsStoredForTheNextStart) {
 TEST_F(AppMenuTest, QuickGameStoresTwoSeatsWithTheComputerSecond) {
   startToMenu();
   tap("canvasMenu/039_StartFast");
-  ASSERT_TRUE(reach("004_Game"));
+  ASSERT_TRUE(reach(scene::game));
   EXPECT_EQ(Balance::numPlayers, 2);
   EXPECT_EQ(Balance::onAI, (std::vector<int>{0, 0, 1, 0, 0}));
   // Written before the game scene was loaded: the next start reads the same seats.
   Balance::numPlayers = 4;
   testing_support::CatalogueStandIn::readOnArrival = false;
-  eng::loadScene("001_Loading");
-  ASSERT_TRUE(reach("002_Select"));
+  eng::loadScene(scene::loading);
+  ASSERT_TRUE(reach(scene::select));
   EXPECT_EQ(Balance::numPlayers, 2);
 }
 

@@ -9,6 +9,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -19,14 +20,14 @@ TEST_F(AppMenuTest, StartUpRunsAtTheScreensRateOrSixty) {
     SCOPED_TRACE(screen);
     engine().platform.refreshRate = screen;
     engine().time.targetFrameRate = 1;
-    eng::loadScene("001_Loading");
+    eng::loadScene(scene::loading);
     step(2);
     EXPECT_EQ(engine().time.targetFrameRate, rate);
   }
 }
 
 TEST_F(AppMenuTest, MenuSwitchesSilentlyFirstAndClicksLater) {
-  eng::loadScene("003_Menu");
+  eng::loadScene(scene::menu);
   runFor(0.5f);
   ASSERT_TRUE(shown("canvasMenu"));
   EXPECT_FALSE(shown("canvasLoad"));
@@ -37,12 +38,12 @@ TEST_F(AppMenuTest, MenuSwitchesSilentlyFirstAndClicksLater) {
 
 TEST_F(AppMenuTest, MenuReturnsToTheCatalogueTheGameCameFrom) {
   testing_support::CatalogueStandIn::readOnArrival = false;
-  engine().scenes.registerScene("007_SelectServer", [](eng::Scene& s) { s.create("server"); });
+  engine().scenes.registerScene(scene::selectServer, [](eng::Scene& s) { s.create("server"); });
   for (const auto& [server, scene] :
-       {std::pair{true, "007_SelectServer"}, std::pair{false, "002_Select"}}) {
+       {std::pair{true, scene::selectServer}, std::pair{false, scene::select}}) {
     Balance::onServer = server;
     Balance::numHod = 7;  // the last game's turn count, cleared on the way out
-    eng::loadScene("003_Menu");
+    eng::loadScene(scene::menu);
     runFor(0.2f);
     eng::find("MainMenu")->getComponent<MainMenu>()->exitToSelect();
     EXPECT_TRUE(reach(scene));
@@ -51,7 +52,7 @@ TEST_F(AppMenuTest, MenuReturnsToTheCatalogueTheGameCameFrom) {
 }
 
 TEST_F(AppMenuTest, FiveTapsShowTheFrameRateAndFiveMoreHideIt) {
-  eng::loadScene("003_Menu");
+  eng::loadScene(scene::menu);
   runFor(0.5f);
   eng::ui::Text* readout = eng::ui::labelOf(*at("fpsTarget"));
   for (int i = 0; i < 4; ++i) tap("fpsTarget");

@@ -22,6 +22,7 @@
 #include "netplay/running_game.h"
 #include "scenes/net_scene.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 #include "support/fixture.h"
 
 using namespace netplay;
@@ -35,8 +36,8 @@ class NetMenuTest : public testing_support::HeadlessTest {
     Balance::numPlayers = 3;
     Balance::onAI = {0, 0, 0, 1, 1};  // a person here, a person elsewhere, the computer
     registerNetScene();
-    eng::scenes().registerScene("003_Menu", [](eng::Scene&) {});
-    eng::loadScene("005_MenuBluetooth");
+    eng::scenes().registerScene(scene::menu, [](eng::Scene&) {});
+    eng::loadScene(scene::menuBluetooth);
     step(3);
     menu = eng::find("MenuBluetooth")->getComponent<NetMenu>();
   }
@@ -132,7 +133,7 @@ TEST_F(NetMenuTest, BackLeadsToTheMenuAndEndsTheGame) {
   ASSERT_TRUE(RunningGame::get().host);
   tapButton("061_tomenu");
   step(2);
-  EXPECT_EQ(eng::scenes().activeName(), "003_Menu");
+  EXPECT_EQ(eng::scenes().activeName(), scene::menu);
   EXPECT_FALSE(RunningGame::get().host);
 }
 

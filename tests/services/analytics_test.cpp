@@ -11,12 +11,12 @@
 #include "engine/ui/selectable.h"
 #include "scenes/loading_scene.h"
 #include "scenes/panels.h"
-#include "scenes/scene_names.h"
 #include "scenes/service_panels.h"
 #include "services/analytics_journal.h"
 #include "services/consent.h"
 #include "services/desktop_services.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 #include "support/fixture.h"
 
 namespace {
@@ -119,7 +119,7 @@ TEST_F(AnalyticsTest, TheQuestionIsAskedOnceAndTheAnswerCanBeChangedLater) {
   EXPECT_TRUE(services::analytics().collecting());
   // The start-up scene sends "E000_Loading" at its end.
   registerLoadingScene();
-  eng::loadScene(scenes::loading);
+  eng::loadScene(scene::loading);
   runFor(1.5f);
   ASSERT_EQ(lines().size(), 1u);
   EXPECT_EQ(lines()[0]["event"], "E000_Loading");

@@ -11,11 +11,11 @@
 #include "frontend/canvas_game.h"
 #include "game_to_the_end.h"
 #include "scenes/loading_scene.h"
-#include "scenes/scene_names.h"
 #include "scenes/service_panels.h"
 #include "services/analytics.h"
 #include "services/canvas_send_bugs.h"
 #include "services/game_services.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(ServiceShots, ServicePanels) {
     // The consent question of the first start-up.
     session::endPlay();
     registerLoadingScene();
-    eng::loadScene(scenes::loading);
+    eng::loadScene(scene::loading);
     Analytics& a = ensureAnalytics();
     runUntil([&] { return a.consentPanel->activeSelf(); }, 1);
     shot("services_consent_" + lang + ".png");

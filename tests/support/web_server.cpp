@@ -26,8 +26,8 @@ WebServer::WebServer() {
   if (auto err = php_.start(dir_ / "php"))
     ADD_FAILURE() << "php-fpm: " << *err;
   else
-    o.extraLocations = serve::reportReceiverLocation(
-        php_.socket(), serve::packagedReceiver(), reportsDb());
+    o.extraLocations =
+        serve::reportReceiverLocation(php_.socket(), serve::packagedReceiver(), reportsDb());
   if (auto err = server_.start(o)) ADD_FAILURE() << "web server: " << *err;
 }
 

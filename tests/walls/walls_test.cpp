@@ -67,12 +67,35 @@ TEST(Walls, FoldersIncludeOnlyWhatIsBelowThem) {
   for (const auto& rule : rules)
     for (const std::string& folder : rule.folders)
       for (const auto& [file, included] : includesOf(folder)) {
-        // Scene names are the one thing of scenes/ that every layer may load scenes by.
-        if (included == "scenes/scene_names.h") continue;
         const std::string top = included.substr(0, included.find('/'));
         for (const std::string& no : rule.forbidden)
           EXPECT_NE(top, no) << file << " includes " << included;
       }
+}
+
+// Scene names are written once, in state/scene_names.h: a literal name elsewhere in the code
+// (outside comments) would load a scene that may since have been renamed.
+TEST(Walls, SceneNamesAreWrittenOnlyInTheirHeader) {
+  static const std::regex named(R"re(=\s*"(\w+)";)re");
+  const std::string header = slurp(kSource / "state" / "scene_names.h");
+  std::vector<std::string> names;
+  for (std::sregex_iterator m(header.begin(), header.end(), named), end; m != end; ++m)
+    names.push_back('"' + (*m)[1].str() + '"');
+  ASSERT_GE(names.size(), 6u);
+  for (const auto& e : fs::recursive_directory_iterator(kSource)) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    if (e.path().filename() == "scene_names.h") continue;
+    std::istringstream lines(slurp(e.path()));
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ++number;
+      const std::string code = line.substr(0, line.find("//"));
+      for (const std::string& name : names)
+        EXPECT_EQ(code.find(name), std::string::npos)
+            << fs::relative(e.path(), kSource).string() << ":" << number << " writes " << name;
+    }
+  }
 }
 
 // Balance's writable fields, read from its header, are all in the list that

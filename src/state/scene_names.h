@@ -1,8 +1,8 @@
-// The names scenes are registered and loaded by. Holds names only, so every layer may include
-// it (the one header of scenes/ that the game code below sees).
+// The names scenes are registered and loaded by. Names only, kept below every game folder so
+// that the code which loads a scene and the scene which registers it spell it the same way.
 #pragma once
 
-namespace scenes {
+namespace scene {
 
 inline constexpr const char* loading = "001_Loading";  // start-up: settings, then the catalogue
 inline constexpr const char* select = "002_Select";    // the shipped catalogue
@@ -11,4 +11,4 @@ inline constexpr const char* game = "004_Game";        // the board and the pane
 inline constexpr const char* menuBluetooth = "005_MenuBluetooth";  // network play
 inline constexpr const char* selectServer = "007_SelectServer";    // game servers
 
-}  // namespace scenes
+}  // namespace scene
