@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/cli_help.h"
 #include "app/commands.h"
 #include "app/scenes.h"
 #include "app/start_up.h"
@@ -73,18 +74,40 @@ bool readSeed(std::string_view s, std::uint64_t& seed) {
   return !s.empty() && r.ec == std::errc{} && r.ptr == s.data() + s.size();
 }
 
-// A check that refuses a value with what the option accepts.
-CLI::Validator accepts(bool (*ok)(std::string_view), const char* accepted) {
+// The options that open one scene without a command.
+constexpr const char* kSceneOnly[] = {"--scene", "--screenshot", "--after", "--click"};
+bool sceneOnly(std::string_view name) {
+  for (std::string_view only : kSceneOnly)
+    if (only == name) return true;
+  return false;
+}
+
+bool isNumber(std::string_view v) {
+  double d = 0;
+  auto r = std::from_chars(v.data(), v.data() + v.size(), d);
+  return r.ec == std::errc{} && r.ptr == v.data() + v.size();
+}
+
+// A check that refuses a value with what the option accepts; a number option refuses what is
+// no number at all as "not a number".
+CLI::Validator accepts(bool (*ok)(std::string_view), const char* accepted, bool number = false) {
   return CLI::Validator(
-      [ok, accepted](std::string& v) {
-        return ok(v) ? std::string() : std::string(accepted) + ", not \"" + v + "\"";
+      [ok, accepted, number](std::string& v) {
+        if (ok(v)) return std::string();
+        if (number && !isNumber(v))
+          return "not a number: \"" + v + "\" (" + std::string(accepted) + ")";
+        return std::string(accepted) + ", not \"" + v + "\"";
       },
       "");
 }
 
 // What an option accepts, from its value's name and its description in the help.
 std::string accepted(const CLI::App& app, const std::string& name) {
-  const CLI::Option* o = app.get_option_no_throw(name);
+  // The command's own option first: report's --seed is not the shared one.
+  const CLI::Option* o = nullptr;
+  for (const CLI::App* sub : app.get_subcommands({}))
+    if (!o && sub->parsed()) o = sub->get_option_no_throw(name);
+  if (!o) o = app.get_option_no_throw(name);
   for (const CLI::App* sub : app.get_subcommands({}))
     if (!o) o = sub->get_option_no_throw(name);
   if (!o) return {};
@@ -104,6 +127,15 @@ std::string refusal(const CLI::ParseError& e, const CLI::App& app) {
   const size_t space = what.find(' ');
   const std::string name = what.substr(0, space);
   if (what.ends_with(" is required")) return name + " is required: " + accepted(app, name);
+  // A value that is not of the option's type: "Could not convert: --seed = x".
+  if (what.rfind("Could not convert: ", 0) == 0) {
+    const std::string rest = what.substr(19);
+    if (const size_t eq = rest.find(" = "); eq != std::string::npos) {
+      const std::string option = rest.substr(0, eq);
+      return option + ": not a number: \"" + rest.substr(eq + 3) + "\" (" + accepted(app, option) +
+             ")";
+    }
+  }
   // A value missing after an option: "--log: 1 required FILE missing".
   if (what.ends_with(" missing") && name.ends_with(':')) {
     const std::string option = name.substr(0, name.size() - 1);
@@ -161,6 +193,7 @@ int runDefault(StartOptions start, const Command& play, CLI::App& playApp) {
 
 int runCli(int argc, char** argv) {
   CLI::App app("Velmora plays roll-and-move board games.", "velmora");
+  app.formatter(plainFormatter());
   app.fallthrough();
   StartOptions start;
   NoCommand none;
@@ -169,7 +202,7 @@ int runCli(int argc, char** argv) {
   app.add_flag_callback(
       "--version",
       [] {
-        std::puts(Balance::nVer.c_str());
+        std::printf("velmora %s\n", Balance::nVer.c_str());
         throw CLI::Success();
       },
       "print the version");
@@ -187,7 +220,7 @@ int runCli(int argc, char** argv) {
             std::uint64_t n;
             return readSeed(v, n);
           },
-          "a whole number from 0 to 18446744073709551615"));
+          "a whole number from 0 to 18446744073709551615", true));
   app.add_option("--log", start.logFile, "also append the log to FILE")->type_name("FILE");
   app.add_flag("--headless", start.headless, "never open a window");
   app.add_option("--scene", none.scene, "open the named scene directly")->type_name("NAME");
@@ -203,7 +236,7 @@ int runCli(int argc, char** argv) {
             auto r = std::from_chars(v.data(), v.data() + v.size(), s);
             return r.ec == std::errc{} && r.ptr == v.data() + v.size() && s >= 0 && s <= 3600;
           },
-          "seconds from 0 to 3600"));
+          "seconds from 0 to 3600", true));
   app.add_option("--click", none.clicks,
                  "with --screenshot: press the shown button or toggle at a path (NAME or "
                  "PARENT/NAME) after --after seconds, then wait --after seconds again; repeatable")
@@ -219,20 +252,26 @@ int runCli(int argc, char** argv) {
           "WxH with W and H from 1 to 8192"));
 
   app.get_formatter()->label("SUBCOMMAND", "COMMAND");
-  const char* shared =
-      "Shared options, before or after the command: --data-dir DIR, --config FILE, "
-      "--lang ru|en, --seed N, --log FILE, --headless, --version (see velmora --help).";
+  std::string shared = "Shared options, before or after the command:";
+  for (const CLI::Option* o : app.get_options()) {
+    const std::string name = o->get_name(false, false);
+    if (o == app.get_help_ptr() || name.empty() || sceneOnly(name)) continue;
+    const std::string value = valueName(*o);
+    shared += " " + name + (value.empty() ? "" : " " + value) + ",";
+  }
+  shared.back() = ' ';
+  shared += "(see velmora --help).";
   std::vector<CLI::App*> subs;
   for (const Command& c : commands()) {
-    CLI::App* sub = app.add_subcommand(c.name, std::string("velmora ") + c.name + " " + c.usage);
+    CLI::App* sub = app.add_subcommand(c.name, c.summary);
     c.options(*sub);
     sub->footer(shared);
     sub->group("Commands");
     subs.push_back(sub);
   }
   std::string topic;
-  CLI::App* help = app.add_subcommand("help", "velmora help [COMMAND]   the usage of a command");
-  help->add_option("COMMAND", topic, "a command");
+  CLI::App* help = app.add_subcommand("help", "the usage of a command");
+  help->add_option("COMMAND", topic, "a command")->type_name("COMMAND");
   help->footer(shared);
   help->group("Commands");
   app.require_subcommand(0, 1);
@@ -267,7 +306,7 @@ int runCli(int argc, char** argv) {
   for (size_t i = 0; i < subs.size(); ++i) {
     if (!subs[i]->parsed()) continue;
     const Command& c = commands()[i];
-    for (const char* only : {"--scene", "--screenshot", "--after", "--click"})
+    for (const char* only : kSceneOnly)
       if (app.count(only))
         return usageError(std::string(only) + " opens a scene without a command, not with " +
                           c.name);

@@ -66,8 +66,8 @@ void hostOptions(CLI::App& sub) {
           },
           ""));
   sub.add_option("--port", host.port, "port to listen on (default 7650; 0 picks a free one)")
-      ->type_name("N")
-      ->check(CLI::Range(0, 65535));
+      ->type_name("PORT")
+      ->check(wholeNumber(0, 65535));
   sub.add_option("--bind", host.bind, "address to listen on (default 0.0.0.0, every interface)")
       ->type_name("ADDRESS");
   sub.add_option("--name", host.name, "the host's player name")

@@ -56,7 +56,7 @@ void joinOptions(CLI::App& sub) {
                  "ai: the computer plays this device's seat (headless without it, injected "
                  "input plays it as a person would)")
       ->type_name("ai")
-      ->check(CLI::IsMember({"ai", "person"}));
+      ->check(CLI::IsMember({"ai", "person"}).description(""));
   sub.add_option("--record", play.record, "write one JSON line per finished turn")
       ->type_name("FILE");
   sub.add_option("--picture", picture,

@@ -34,15 +34,15 @@ void reportOptions(CLI::App& sub) {
       ->required();
   sub.add_option("--seats", opt.seats, "number of computer seats")
       ->type_name("N")
-      ->check(CLI::Range(2, 4).description(""));
+      ->check(wholeNumber(2, 4));
   sub.add_flag("--strict", opt.strict, "strict end: only an exact throw reaches the final point");
   sub.add_flag("--modern", opt.modern, "two tokens per seat (with strict end)");
   sub.add_option("--games", opt.games, "games to play (0: the exact answer only)")
       ->type_name("G")
-      ->check(CLI::Range(0, 1000000).description(""));
+      ->check(wholeNumber(0, 1000000));
   sub.add_option("--jobs", jobs, "worker processes (default: the cores)")
       ->type_name("J")
-      ->check(CLI::Range(1, 256).description(""));
+      ->check(wholeNumber(1, 256));
   sub.add_option("--seed", opt.seed, "seed of the played games")->type_name("S");
   sub.add_flag("--fair-die", fairDie,
                "play with a fair die instead of the game's own (to compare with the exact answer)");

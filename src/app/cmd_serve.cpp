@@ -38,10 +38,11 @@ std::filesystem::path privateDir() {
 
 void serveOptions(CLI::App& sub) {
   sub.add_option("--port", port, "port on 127.0.0.1 (default: a free one)")
-      ->check(CLI::Range(1, 65535));
+      ->type_name("PORT")
+      ->check(wholeNumber(1, 65535));
   sub.add_option("--tree", tree, "server tree to serve (default: the packaged demo tree)")
       ->type_name("DIR")
-      ->check(CLI::ExistingDirectory);
+      ->check(CLI::ExistingDirectory.description(""));
   sub.add_option("--write-config", writeConfig, "write a configuration file pointing at it")
       ->type_name("FILE");
 }

@@ -5,7 +5,9 @@
 //        void <stem>Options(CLI::App& sub);        // binds its own options and arguments
 //        int <stem>Run(const StartOptions& start); // runs after start-up, returns the exit code
 //      keeping the values it binds in its own file (an unnamed namespace).
-//   2. One line in VELMORA_COMMANDS of commands.cpp: name, stem, window or headless, usage.
+//   2. One line in VELMORA_COMMANDS of commands.cpp: name, stem, window or headless, summary.
+// The help's usage line, the man page and the shell completion are made from the options the
+// command binds (app/cli_help.h, app/cli_docs.h): nothing else lists them.
 // A check that refuses a value throws CLI::ValidationError with what is accepted; the front
 // prints it as one line and exits 2. A refusal found while running is the command's own
 // one-line message and exit code 2 (see usageError).
@@ -25,7 +27,7 @@ enum class CommandMode { headless, window };
 
 struct Command {
   const char* name;
-  const char* usage;  // one line: the arguments after the name
+  const char* summary;  // what it does, a few words for the help and the man page
   void (*options)(CLI::App& sub);
   int (*run)(const StartOptions& start);
   CommandMode mode;
@@ -33,6 +35,10 @@ struct Command {
 
 // Every sub-command, in the order the help lists them.
 const std::vector<Command>& commands();
+
+// A check for a whole number from min to max. What is no number at all is refused with
+// "not a number"; a number out of range or with a fraction with the range.
+CLI::Validator wholeNumber(long long min, long long max);
 
 // Prints "velmora: WHAT" on standard error and returns 2, the exit code of bad usage.
 int usageError(const std::string& what);

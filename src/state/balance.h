@@ -37,7 +37,7 @@ struct Balance {
   // Application and display.
   static inline int framrate = 60;
   static inline bool onFps = false;
-  static inline std::string nVer = "3.08";
+  static inline std::string nVer = VELMORA_VERSION;  // from project() of CMakeLists.txt
   static inline bool onGoogle = false;
   static inline bool onLocal = false;
   static inline bool testMode = false;

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/commands.h"
+
 namespace {
 
 struct Result {
@@ -65,10 +67,14 @@ TEST_F(CliTest, EveryRefusalIsOneLineNamingTheOptionAndWhatItAccepts) {
     std::string args, line;
   } cases[] = {
       {"--lang de", "--lang: ru or en, not \"de\""},
-      {"--seed x", "--seed: a whole number from 0 to 18446744073709551615, not \"x\""},
+      {"--seed x", "--seed: not a number: \"x\" (a whole number from 0 to 18446744073709551615)"},
       {"--seed -1", "--seed: a whole number from 0 to 18446744073709551615, not \"-1\""},
       {"--size 0x0", "--size: WxH with W and H from 1 to 8192, not \"0x0\""},
-      {"--after x", "--after: seconds from 0 to 3600, not \"x\""},
+      {"--after x", "--after: not a number: \"x\" (seconds from 0 to 3600)"},
+      {"--after 3601", "--after: seconds from 0 to 3600, not \"3601\""},
+      {"serve --port http", "--port: not a number: \"http\" (a whole number from 1 to 65535)"},
+      {"report Q73100001 --seats 5", "--seats: a whole number from 2 to 4, not \"5\""},
+      {"report Q73100001 --seed x", "--seed: not a number: \"x\" (S, seed of the played games)"},
       {"--data-dir",
        "--data-dir needs a value: DIR, folder of the settings file (default: "
        "$XDG_DATA_HOME/velmora)"},
@@ -115,18 +121,31 @@ TEST_F(CliTest, VersionAndHelpOfTheProgramAndOfACommand) {
   for (const char* args : {"--version", "play --version"}) {
     const Result v = velmora(args);
     EXPECT_EQ(v.code, 0);
-    EXPECT_EQ(v.out, "3.08\n");
+    EXPECT_EQ(v.out, "velmora 3.08\n");
   }
   const Result h = velmora("--help");
   EXPECT_EQ(h.code, 0);
-  for (const char* part : {"--data-dir", "--config", "play", "quiz-fix"})
+  // Every command's usage line lists all its options, with plain value names.
+  for (const char* part :
+       {"--data-dir DIR", "--config FILE", "velmora quiz-fix IN OUT\n",
+        "velmora report GAME [--seats N] [--strict] [--modern] [--games G] [--jobs J] [--seed S] "
+        "[--fair-die] [--json] [--plot DIR]\n",
+        "velmora serve [--port PORT] [--tree DIR]", "velmora join ADDRESS[:PORT] --name NAME"})
     EXPECT_NE(h.out.find(part), std::string::npos) << part;
   EXPECT_EQ(velmora("help").out, h.out);
   const Result p = velmora("help play");
   EXPECT_EQ(p.code, 0);
-  EXPECT_EQ(p.out.rfind("velmora play --game ID_OR_FOLDER", 0), 0u) << p.out;
+  EXPECT_NE(p.out.find("Usage: velmora play --game ID_OR_FOLDER --seats LIST"), std::string::npos)
+      << p.out;
   EXPECT_NE(p.out.find("--record FILE"), std::string::npos);
   EXPECT_EQ(velmora("play --help").out, p.out);
+  // No command's help shows what CLI11 adds to a value's name.
+  for (const char* command :
+       {"play", "quiz-fix", "check", "report", "publish", "serve", "host", "join"}) {
+    const std::string text = velmora(std::string("help ") + command).out;
+    for (const char* internal : {"REQUIRED", ":INT", " in [", ":DIR", ":{"})
+      EXPECT_EQ(text.find(internal), std::string::npos) << command << ": " << internal;
+  }
 }
 
 TEST_F(CliTest, HeadlessPlayEndsWithAWinnerAndTheSameSeedGivesTheSameRecord) {
@@ -222,4 +241,24 @@ TEST_F(CliTest, AuthorsToolsAnswerWithTheirExitCodes) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("\"available\": true"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"games\": 8"), std::string::npos) << r.out;
+}
+
+TEST(WholeNumber, RefusesWhatIsNoNumberApartFromANumberOutOfRange) {
+  const struct {
+    const char* value;
+    std::string refusal;
+  } cases[] = {
+      {"1", ""},
+      {"65535", ""},
+      {"0", "a whole number from 1 to 65535, not \"0\""},
+      {"65536", "a whole number from 1 to 65535, not \"65536\""},
+      {"1.5", "a whole number from 1 to 65535, not \"1.5\""},
+      {"8080x", "not a number: \"8080x\" (a whole number from 1 to 65535)"},
+      {"", "not a number: \"\" (a whole number from 1 to 65535)"},
+  };
+  const CLI::Validator check = velmora::wholeNumber(1, 65535);
+  for (const auto& c : cases) {
+    std::string value = c.value;
+    EXPECT_EQ(check(value), c.refusal) << c.value;
+  }
 }
