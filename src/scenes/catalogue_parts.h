@@ -11,7 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/back_action.h"
 #include "engine/ui/builders.h"
-#include "state/my_language.h"
+#include "frontend/my_language.h"
 
 namespace scenes::catalogue {
 

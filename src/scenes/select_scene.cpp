@@ -11,11 +11,11 @@
 #include "engine/core/engine.h"
 #include "engine/ui/back_action.h"
 #include "engine/ui/builders.h"
+#include "frontend/my_language.h"
 #include "frontend/sound_manager.h"
 #include "scenes/catalogue_parts.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
-#include "state/my_language.h"
 #include "state/scene_names.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include "engine/ui/builders.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/canvas_game.h"
+#include "frontend/canvas_send_bugs.h"
+#include "frontend/rating_gp_button.h"
+#include "frontend/top_ten_panel.h"
 #include "scenes/panels.h"
 #include "services/analytics.h"
-#include "services/canvas_send_bugs.h"
-#include "services/rating_gp_button.h"
 #include "services/report_poster.h"
 #include "services/service_texts.h"
-#include "services/top_ten_panel.h"
 #include "state/balance.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "services/report_poster.h"
 
-#include "board/fishka.h"
 #include "engine/core/engine.h"
 #include "engine/text/text.h"
 #include "state/balance.h"
@@ -37,12 +36,10 @@ const char* trueFalse(bool b) {
   return b ? "True" : "False";
 }
 
-// The point the current token stands on, 0 when there is no current token.
-int currentPoint() {
-  if (!Balance::currentPg) return 0;
-  const Fishka* f = Balance::currentPg->getComponent<Fishka>();
-  if (!f || f->myNumber < 1 || f->myNumber >= int(Balance::currentPos.size())) return 0;
-  return Balance::currentPos[size_t(f->myNumber)];
+// The point the seat's token stands on, 0 for no seat.
+int pointOf(int seat) {
+  if (seat < 1 || seat >= int(Balance::currentPos.size())) return 0;
+  return Balance::currentPos[size_t(seat)];
 }
 
 }  // namespace
@@ -55,13 +52,13 @@ void setReportPoster(std::unique_ptr<ReportPoster> poster) {
   current() = poster ? std::move(poster) : std::make_unique<NoReportHost>();
 }
 
-FormFields bugReportForm(const std::string& report, const std::string& contact) {
+FormFields bugReportForm(const std::string& report, const std::string& contact, int seat) {
   return {
       {"id", "IDgame: " + Balance::gameID},
       {"type", std::string("Modern: ") + trueFalse(Balance::optOnTwoPg)},
       {"blt", std::string("Bluetooth: ") + trueFalse(Balance::onBluetooth)},
       {"devices", "Device: " + eng::platform().deviceModel()},
-      {"numpoint", "NumPoints: " + std::to_string(currentPoint())},
+      {"numpoint", "NumPoints: " + std::to_string(pointOf(seat))},
       {"numplayers", "Numplayers: " + std::to_string(Balance::numPlayers)},
       {"version", "Version: " + Balance::nVer},
       {"report", cut(report, reportTextLimit)},

@@ -41,7 +41,8 @@ inline constexpr size_t reportTextLimit = 2000;
 inline constexpr size_t reportContactLimit = 200;
 
 // The form of a bug report, its nine fields in their order, from the store and the texts
-// typed (each cut to its limit).
-FormFields bugReportForm(const std::string& report, const std::string& contact);
+// typed (each cut to its limit). `seat` is the colour number of the token whose turn it is
+// (1 to 4; 0 when no token is current): its point goes into the form.
+FormFields bugReportForm(const std::string& report, const std::string& contact, int seat);
 
 }  // namespace services

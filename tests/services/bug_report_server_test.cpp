@@ -8,10 +8,10 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "frontend/canvas_game.h"
+#include "frontend/canvas_send_bugs.h"
 #include "scenes/game/parts.h"
 #include "scenes/service_panels.h"
 #include "serve/local_server.h"
-#include "services/canvas_send_bugs.h"
 #include "services/desktop_services.h"
 #include "services/https_report_poster.h"
 #include "state/balance.h"
@@ -152,7 +152,7 @@ TEST_F(BugReportServer, AFailedReportShowsTheFailureAndTheButtonWorksAgainAtOnce
 }
 
 TEST_F(BugReportServer, TheReceiverRefusesWhatIsNotAReport) {
-  const services::FormFields good = services::bugReportForm("report", "contact");
+  const services::FormFields good = services::bugReportForm("report", "contact", 0);
   services::FormFields missing(good.begin(), good.end() - 1);
   services::FormFields huge = good;
   huge[7].second = std::string(40000, 'x');

@@ -9,11 +9,11 @@
 #include "engine/render/offscreen.h"
 #include "engine/ui/input_field.h"
 #include "frontend/canvas_game.h"
+#include "frontend/canvas_send_bugs.h"
 #include "game_to_the_end.h"
 #include "scenes/loading_scene.h"
 #include "scenes/service_panels.h"
 #include "services/analytics.h"
-#include "services/canvas_send_bugs.h"
 #include "services/game_services.h"
 #include "state/scene_names.h"
 

@@ -56,7 +56,7 @@ TEST(Walls, FoldersIncludeOnlyWhatIsBelowThem) {
       {{"engine"}, everythingButEngine},
       // The local web server runs nginx and php-fpm for any caller; it knows no game.
       {{"serve"}, everythingAboveEngine},
-      {{"state", "content"},
+      {{"state", "content", "services"},
        {"board", "media", "frontend", "catalog", "netplay", "session", "authoring", "scenes",
         "app"}},
       {{"session"}, {"catalog", "services", "netplay", "authoring", "scenes", "app"}},

@@ -81,7 +81,8 @@ inline void blendPixel(const std::uint8_t* __restrict src, std::uint8_t* __restr
 }
 
 // A row of such pixels.
-inline void blendRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n, bool bgr) {
+inline void blendRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n,
+                     bool bgr) {
   for (int i = 0; i < n; ++i, src += 4, dst += 4) blendPixel(src, dst, bgr);
 }
 

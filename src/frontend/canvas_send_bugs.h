@@ -38,5 +38,5 @@ class CanvasSendBugs : public eng::Component {
   // Posts the form and applies the answer. It runs on "CanvasGame", which stays up for the
   // whole game, so closing the form meanwhile loses no answer (and never leaves the send
   // button disabled); leaving the game drops the post.
-  eng::Routine Upload(std::string report, std::string contact);
+  eng::Routine Upload(std::string report, std::string contact, int seat);
 };

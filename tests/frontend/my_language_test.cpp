@@ -1,5 +1,5 @@
 // The component that gives scene labels their texts.
-#include "state/my_language.h"
+#include "frontend/my_language.h"
 
 #include <gtest/gtest.h>
 

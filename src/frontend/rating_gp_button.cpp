@@ -1,4 +1,4 @@
-#include "services/rating_gp_button.h"
+#include "frontend/rating_gp_button.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -6,8 +6,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
+#include "frontend/top_ten_panel.h"
 #include "services/game_services.h"
-#include "services/top_ten_panel.h"
 #include "state/balance.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "state/my_language.h"
+#include "frontend/my_language.h"
 
 #include "state/balance.h"
 

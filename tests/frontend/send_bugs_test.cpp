@@ -6,9 +6,9 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "frontend/canvas_game.h"
+#include "frontend/canvas_send_bugs.h"
 #include "scenes/game/parts.h"
 #include "scenes/service_panels.h"
-#include "services/canvas_send_bugs.h"
 #include "services/report_poster.h"
 #include "state/balance.h"
 #include "support/fixture.h"
@@ -97,12 +97,21 @@ TEST_F(SendBugsTest, TheFormCarriesTheNineFieldsInOrderWithTextsCut) {
   EXPECT_EQ(f[7].second.size(), services::reportTextLimit);
   EXPECT_EQ(f[8].second, "Contat: ");
   // Contacts are cut too, Cyrillic by characters, never inside one.
-  EXPECT_EQ(services::bugReportForm("r", std::string(300, 'a'))[8].second,
+  EXPECT_EQ(services::bugReportForm("r", std::string(300, 'a'), 0)[8].second,
             "Contat: " + std::string(services::reportContactLimit, 'a'));
   std::string cyr;
   for (size_t i = 0; i < services::reportContactLimit + 5; ++i) cyr += "ж";
-  EXPECT_EQ(services::bugReportForm("r", cyr)[8].second.size(),
+  EXPECT_EQ(services::bugReportForm("r", cyr, 0)[8].second.size(),
             std::string("Contat: ").size() + 2 * services::reportContactLimit);
+}
+
+// The point of the seat given, and 0 for a seat the store has no point for.
+TEST_F(SendBugsTest, TheFormCarriesThePointOfTheSeatWhoseTurnItIs) {
+  Balance::currentPos = {0, 7, 12, 31};
+  for (const auto& [seat, point] : {std::pair{0, "0"}, std::pair{1, "7"}, std::pair{3, "31"},
+                                    std::pair{4, "0"}, std::pair{-1, "0"}})
+    EXPECT_EQ(services::bugReportForm("r", "", seat)[4].second, std::string("NumPoints: ") + point)
+        << seat;
 }
 
 TEST_F(SendBugsTest, AFailureAllowsSendingAgainAtOnce) {

@@ -1,4 +1,4 @@
-#include "services/top_ten_panel.h"
+#include "frontend/top_ten_panel.h"
 
 #include "engine/ui/graphic.h"
 #include "services/service_texts.h"

@@ -1,5 +1,6 @@
-#include "services/canvas_send_bugs.h"
+#include "frontend/canvas_send_bugs.h"
 
+#include "board/fishka.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
@@ -16,6 +17,12 @@ std::string text(const char* key) {
   return it == Balance::textGame.end() ? std::string() : it->second;
 }
 
+// The colour number of the token whose turn it is, 0 when there is none.
+int currentSeat() {
+  const Fishka* f = Balance::currentPg ? Balance::currentPg->getComponent<Fishka>() : nullptr;
+  return f ? f->myNumber : 0;
+}
+
 }  // namespace
 
 void CanvasSendBugs::start() {
@@ -30,11 +37,11 @@ void CanvasSendBugs::setSend() {
   const std::string contactText = contact ? contact->text() : std::string();
   eng::GameObject* holder = eng::find("CanvasGame");
   eng::Component* owner = holder ? holder->getComponent<CanvasGame>() : nullptr;
-  (owner ? owner : this)->startRoutine(Upload(report->text(), contactText));
+  (owner ? owner : this)->startRoutine(Upload(report->text(), contactText, currentSeat()));
 }
 
-eng::Routine CanvasSendBugs::Upload(std::string reportText, std::string contactText) {
-  auto post = services::reportPoster().post(services::bugReportForm(reportText, contactText));
+eng::Routine CanvasSendBugs::Upload(std::string reportText, std::string contactText, int seat) {
+  auto post = services::reportPoster().post(services::bugReportForm(reportText, contactText, seat));
   co_await *post;
   if (!post->ok()) {
     eng::log(post->error());
