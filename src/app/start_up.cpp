@@ -11,6 +11,7 @@
 #include "services/desktop_services.h"
 #include "state/balance.h"
 #include "state/config.h"
+#include "state/settings_record.h"
 
 namespace velmora {
 
@@ -36,7 +37,8 @@ void startUp(const StartOptions& o) {
     e.platform.screenHeight = o.height ? o.height : 1080;
   }
   Balance::init();
-  Balance::setLanguage(o.lang);
+  // An explicit language holds for this run over the settings file's, which keeps its own.
+  settings::setRunLanguage(Balance::setLanguage(o.lang) ? o.lang : "");
   // Hosts, CA file, cipher key and vector, timeouts: after the store's start, which they set.
   config::startUp(o.configFile, o.headless);
   // A person's run has the online services: the leaderboard and, once agreed, analytics.

@@ -171,6 +171,7 @@ void SelectLogic::setCanvasLanguage() {
 void SelectLogic::setLanguage(int lng) {
   if (lng == 1 || lng == 2) {
     Balance::setLanguage(lng == 1 ? "ru" : "en");
+    settings::playerChoseLanguage();
     setCanvas(1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Balance::onSelectXML = false;
     Balance::blokSelect.clear();

@@ -4,6 +4,7 @@
 #include <locale>
 
 #include "engine/core/engine.h"
+#include "state/settings_record.h"
 
 namespace {
 
@@ -215,4 +216,5 @@ void Balance::resetForTests() {
 #undef BALANCE_RESTORE
   initialised_ = false;
   init();
+  settings::setRunLanguage("");
 }

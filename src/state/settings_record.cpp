@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -78,6 +79,21 @@ constexpr int kBoolCount = static_cast<int>(std::size(kBoolFields));
 
 }  // namespace
 
+namespace {
+// The run's own language and, while it holds, the language the record had.
+std::string runLanguage;
+std::string recordLanguage;
+}  // namespace
+
+void setRunLanguage(std::string code) {
+  runLanguage = std::move(code);
+  recordLanguage.clear();
+}
+
+void playerChoseLanguage() {
+  setRunLanguage("");
+}
+
 std::string buildRecord() {
   std::string record;
   record += std::to_string(Balance::fullPatchPause) + "&";
@@ -89,7 +105,8 @@ std::string buildRecord() {
   record += seats + "&";
   record += std::to_string(Balance::numPlayers) + "&";
   record += std::string(formatBool(Balance::optOnEffect)) + "&";
-  record += Balance::prefix + "&";
+  record +=
+      (runLanguage.empty() || recordLanguage.empty() ? Balance::prefix : recordLanguage) + "&";
   // Pad with empty reserved fields up to exactly kFieldCount.
   for (size_t n = split(record, '&').size(); n < static_cast<size_t>(kFieldCount); ++n)
     record += "&";
@@ -138,7 +155,10 @@ void loadVar(const std::string& record) {
   for (int i = 0; i < 5; ++i) Balance::onAI[i] = seats[i];
   Balance::numPlayers = *players;
   Balance::optOnEffect = *effect;
-  Balance::setLanguage(f[20]);
+  if (runLanguage.empty())
+    Balance::setLanguage(f[20]);
+  else
+    recordLanguage = std::string(f[20]);
   eng::log("Загрузка перемнных завершена");
 }
 

@@ -332,3 +332,22 @@ TEST_F(SettingsTest, KeyAndVectorComeFromTheEnvironment) {
 }
 
 }  // namespace
+
+// A language given for one run holds over the record's, and the record keeps its own until
+// the player switches.
+TEST_F(SettingsTest, RunLanguageHoldsForTheRunAndTheRecordKeepsItsOwn) {
+  settings::setRunLanguage("en");
+  Balance::setLanguage("en");
+  settings::loadVar(kInitialRecord);  // the record says "ru"
+  EXPECT_EQ(Balance::prefix, "en");
+  EXPECT_EQ(Balance::textGame.at("012_No"), "No");
+  EXPECT_EQ(Balance::numPlayers, 3);  // the rest of the record applies
+  EXPECT_NE(settings::buildRecord().find("&ru&"), std::string::npos);
+
+  settings::playerChoseLanguage();
+  EXPECT_NE(settings::buildRecord().find("&en&"), std::string::npos);
+
+  // Without a run language the record's language applies, as before.
+  settings::loadVar(kInitialRecord);
+  EXPECT_EQ(Balance::prefix, "ru");
+}
