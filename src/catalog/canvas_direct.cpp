@@ -3,6 +3,7 @@
 #include "catalog/select_server_logic.h"
 #include "content/load_www.h"
 #include "engine/core/engine.h"
+#include "engine/text/text.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "state/balance.h"
@@ -18,9 +19,16 @@ void CanvasDirect::onDestroy() {
   pswIdtext.clear();
 }
 
+namespace {
+// An identifier is long enough with 9 characters or more; letters outside ASCII count once.
+bool longEnough(const std::string& id) {
+  return eng::text::codePointCount(id) > 8;
+}
+}  // namespace
+
 void CanvasDirect::inputId() {
   loadIdtext = loginId ? loginId->text() : std::string();
-  if (setLoad) setLoad->interactable = loadIdtext.size() > 8;
+  if (setLoad) setLoad->interactable = longEnough(loadIdtext);
 }
 
 void CanvasDirect::inputPsw() {
@@ -28,7 +36,7 @@ void CanvasDirect::inputPsw() {
 }
 
 void CanvasDirect::setLoadUserGame() {
-  if (loadIdtext.size() <= 8) return;
+  if (!longEnough(loadIdtext)) return;
   Balance::userId = loadIdtext;
   if (eng::GameObject* o = eng::find("SelectServerLogic")) {
     if (auto* logic = o->getComponent<SelectServerLogic>()) logic->onLoadInfo();

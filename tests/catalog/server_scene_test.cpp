@@ -150,6 +150,8 @@ TEST_F(ServerScene, UserGameByIdentifier) {
   auto* direct = eng::find("canvasDirect")->getComponent<CanvasDirect>();
   direct->loginId->setText("Q7310009");  // 8 characters
   EXPECT_FALSE(direct->setLoad->interactable);
+  direct->loginId->setText("ИГРА0001");  // 8 characters in 12 bytes
+  EXPECT_FALSE(direct->setLoad->interactable);
   direct->loginId->setText("Q73100099");
   EXPECT_TRUE(direct->setLoad->interactable);
   direct->pswId->setText("secret");
