@@ -1,5 +1,6 @@
 #include "catalog/load_select_www.h"
 
+#include "catalog/load_failure_reason.h"
 #include "catalog/load_select_xml.h"
 #include "catalog/select_server_logic.h"
 #include "content/load_www.h"
@@ -22,6 +23,15 @@ std::string text(const std::string& key) {
 SelectServerLogic* logic() {
   eng::GameObject* o = eng::find("SelectServerLogic");
   return o ? o->getComponent<SelectServerLogic>() : nullptr;
+}
+
+// Logs what failed with its address, and hands the player's reason to the scene.
+void reason(const eng::net::Request& r) {
+  if (SelectServerLogic* l = logic()) l->setFailureReason(catalog::failureReason(r), r.status());
+}
+
+void damaged() {
+  if (SelectServerLogic* l = logic()) l->setFailureReason(catalog::kDamagedFile);
 }
 
 void setInfo(const std::string& line) {
@@ -65,6 +75,9 @@ void LoadSelectWWW::startLoadWWW(int numServer) {
     return;
   }
   loadElement = 0;
+  // A second catalogue of the visit counts its own files from 0 %.
+  numElementMax = 0;
+  Balance::falseLoadWWW = false;
   Balance::blokSelectWWW.clear();
   startRoutine(loadXMLWWW(numServer));
 }
@@ -90,7 +103,10 @@ eng::Routine LoadSelectWWW::loadXMLWWW(int numServer) {
   auto doc = eng::net::getText(url);
   co_await *doc;
   if (!doc->ok()) {
+    // The catalogue itself failed: the scene says so and offers the exit, as for its games.
+    reason(*doc);
     fail(doc->error());
+    startRoutine(checkLoad());
     co_return;
   }
   eng::log("WWW XML loaded");
@@ -108,6 +124,7 @@ void LoadSelectWWW::readXml(const std::string& doc) {
                                            });
   if (failure) {
     // A catalogue that is not a catalogue ends the load like a failed download.
+    damaged();
     fail("catalogue not read: " + failure->message());
     startRoutine(checkLoad());
     return;
@@ -145,6 +162,7 @@ eng::Routine LoadSelectWWW::loadXMLWWWid(std::string name, size_t i, size_t j) {
   auto doc = eng::net::getText(url);
   co_await *doc;
   if (!doc->ok()) {
+    reason(*doc);
     fail(doc->error());
     co_return;
   }
@@ -153,6 +171,7 @@ eng::Routine LoadSelectWWW::loadXMLWWWid(std::string name, size_t i, size_t j) {
   if (body.size() > content::kMaxDocumentBytes ||
       !xmlDocGame.load_buffer(body.data(), body.size()) ||
       content::nestingDepth(xmlDocGame, content::kMaxNesting) > content::kMaxNesting) {
+    damaged();
     fail("game header not read: " + url);
     co_return;
   }
@@ -185,6 +204,7 @@ eng::Routine LoadSelectWWW::loadPreview(std::string name, size_t i, size_t j) {
   auto pic = eng::net::getPicture(url);
   co_await *pic;
   if (!pic->ok()) {
+    reason(*pic);
     fail(pic->error());
     co_return;
   }

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "catalog/date_order.h"
+#include "catalog/load_failure_reason.h"
 #include "catalog/seen_dates.h"
 #include "catalog/select_server_logic.h"
 #include "catalog/select_server_prefab.h"
@@ -29,6 +30,22 @@ std::int32_t gameCount(const std::string& s) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || v < 0) return 0;
   return v;
+}
+
+SelectServerLogic* logic() {
+  eng::GameObject* o = eng::find("SelectServerLogic");
+  return o ? o->getComponent<SelectServerLogic>() : nullptr;
+}
+
+// Logs what failed with its address, and hands the player's reason to the scene.
+void failed(const eng::net::Request& r) {
+  eng::log(r.error());
+  if (SelectServerLogic* l = logic()) l->setFailureReason(catalog::failureReason(r), r.status());
+}
+
+void failedReading(const std::string& what) {
+  eng::log(what);
+  if (SelectServerLogic* l = logic()) l->setFailureReason(catalog::kDamagedFile);
 }
 
 }  // namespace
@@ -90,10 +107,13 @@ eng::Routine LoadServerWWW::checkServerWWW() {
       co_return;
     }
   } else {
-    eng::log(check->error());
+    failed(*check);
   }
   Balance::falseLoadWWW = true;
-  setInfo("082_messageServer_5");
+  if (SelectServerLogic* l = logic())
+    l->showFailure("082_messageServer_5");
+  else
+    setInfo("082_messageServer_5");
 }
 
 eng::Routine LoadServerWWW::loadXMLWWW() {
@@ -105,7 +125,7 @@ eng::Routine LoadServerWWW::loadXMLWWW() {
   auto list = eng::net::getText(url);
   co_await *list;
   if (!list->ok()) {
-    eng::log(list->error());
+    failed(*list);
     Balance::falseLoadWWW = true;
     co_return;
   }
@@ -114,7 +134,7 @@ eng::Routine LoadServerWWW::loadXMLWWW() {
   std::vector<ServerItem> servers;
   // A list that is not a server list ends the load as a failure rather than an empty row.
   if (!readServers(list->text(), servers)) {
-    eng::log("server list not read: " + url);
+    failedReading("server list not read: " + url);
     Balance::falseLoadWWW = true;
     co_return;
   }
@@ -145,7 +165,7 @@ eng::Routine LoadServerWWW::loadPreview(std::string name, size_t i) {
   auto pic = eng::net::getPicture(url);
   co_await *pic;
   if (!pic->ok()) {
-    eng::log(pic->error());
+    failed(*pic);
     Balance::falseLoadWWW = true;
     co_return;
   }
@@ -158,7 +178,10 @@ eng::Routine LoadServerWWW::checkLoad() {
   if (Balance::falseLoadWWW) {
     eng::log("ошибка загрузки");
     Balance::onServerList = false;
-    setInfo("080_messageServer_3");
+    if (SelectServerLogic* l = logic())
+      l->showFailure("080_messageServer_3");
+    else
+      setInfo("080_messageServer_3");
     co_return;
   }
   eng::log("загрузка списка серверов окончена");

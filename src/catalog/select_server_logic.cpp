@@ -2,6 +2,7 @@
 
 #include "catalog/info_games_www.h"
 #include "catalog/load_select_www.h"
+#include "catalog/load_failure_reason.h"
 #include "catalog/load_server_www.h"
 #include "catalog/select_www_games.h"
 #include "content/load_www.h"
@@ -35,6 +36,29 @@ void SelectServerLogic::start() {
 
 void SelectServerLogic::update() {
   if (exitLoadInfo) exitLoadInfo->interactable = Balance::falseLoadWWW;
+  if (retryLoadInfo) retryLoadInfo->interactable = Balance::falseLoadWWW && bool(retry_);
+}
+
+void SelectServerLogic::beginLoad(std::function<void()> retry) {
+  retry_ = std::move(retry);
+  failureReason_.clear();
+  failureStatus_ = 0;
+}
+
+void SelectServerLogic::setFailureReason(const std::string& reasonKey, long status) {
+  failureReason_ = reasonKey;
+  failureStatus_ = status;
+}
+
+void SelectServerLogic::showFailure(const std::string& messageKey) {
+  setInfo(catalog::failureLine(messageKey, failureReason_, failureStatus_));
+}
+
+void SelectServerLogic::retryLoad() {
+  if (!Balance::falseLoadWWW || !retry_) return;
+  Balance::falseLoadWWW = false;
+  std::function<void()> again = retry_;
+  again();
 }
 
 void SelectServerLogic::setCanvas(int s0, int s1, int s2, int s3, int s4, int s5, int s6, int s7,
@@ -53,6 +77,7 @@ void SelectServerLogic::setInfo(const std::string& line) {
 void SelectServerLogic::startPause() {
   setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
   setInfo(text("078_messageServer_1"));
+  beginLoad([this] { startPause(); });
   if (!Balance::onServerList) {
     if (auto* l = gameObject().getComponent<LoadServerWWW>()) l->startLoadWWW();
   } else if (!Balance::blokSelectWWW.empty() && Balance::serverId != "usergames") {
@@ -65,6 +90,7 @@ void SelectServerLogic::startPause() {
 void SelectServerLogic::onListGames(int numServer) {
   setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
   setInfo(text("079_messageServer_2") + " ...");
+  beginLoad([this, numServer] { onListGames(numServer); });
   if (auto* l = gameObject().getComponent<LoadSelectWWW>()) l->startLoadWWW(numServer);
 }
 
@@ -76,7 +102,7 @@ void SelectServerLogic::onSelectWWWGamesEndLoad() {
 
 void SelectServerLogic::onSelectWWWGamesEndLoadFail() {
   setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
-  setInfo(text("080_messageServer_3"));
+  showFailure("080_messageServer_3");
 }
 
 void SelectServerLogic::onInfoGamesWWW(int i, int j) {
@@ -94,9 +120,12 @@ void SelectServerLogic::returnInfogames() {
 
 void SelectServerLogic::onStartLoadGameWWW(const std::string& id) {
   setCanvas(1, 0, 0, 0, 0, 0, 0, 0);
+  beginLoad([this, id] { onStartLoadGameWWW(id); });
   if (auto* l = gameObject().getComponent<LoadWWW>()) {
-    // The loader's progress shows on the loading-information panel.
+    // The loader's progress shows on the loading-information panel, from a fresh line rather
+    // than the catalogue's last one.
     setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
+    setInfo(text("081_messageServer_4") + "...");
     l->startLoadWWW(id);
   }
   Balance::gameID = id;
@@ -152,6 +181,8 @@ void SelectServerLogic::setExitLoadInfo() {
 }
 
 void SelectServerLogic::onLoadInfo() {
+  // A user game's password is not kept, so its download is not started again from here.
+  beginLoad({});
   setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "content/game_load_listener.h"
@@ -26,6 +27,7 @@ class SelectServerLogic : public eng::Component, public GameLoadListener {
   eng::GameObject* canvasAbout = nullptr;
   eng::GameObject* canvasDirect = nullptr;
   eng::ui::Button* exitLoadInfo = nullptr;
+  eng::ui::Button* retryLoadInfo = nullptr;  // usable after a failure that can be tried again
   eng::ui::Text* textInfoload = nullptr;  // the object "loadingserverInfo"
   // Slots: load, servers, (empty), games, loading information, information, about, game by
   // identifier.
@@ -58,7 +60,19 @@ class SelectServerLogic : public eng::Component, public GameLoadListener {
   void setExitLoadInfo();
   void onLoadInfo();
   void onSelectServerEndLoad();
+  // Why the download under way failed (a text key of catalog/load_failure_reason.h, and the
+  // server's status where it answered); shown under the failure message.
+  void setFailureReason(const std::string& reasonKey, long status = 0);
+  // The loading-information panel says the failure: the message, then the reason.
+  void showFailure(const std::string& messageKey);
+  // Starts the download that failed once more.
+  void retryLoad();
 
  private:
   void setInfo(const std::string& line);
+  // Begins a download that `retry` can start again; clears the last failure's reason.
+  void beginLoad(std::function<void()> retry);
+  std::string failureReason_;
+  long failureStatus_ = 0;
+  std::function<void()> retry_;
 };

@@ -170,8 +170,11 @@ void buildSelectServerScene(eng::Scene& scene) {
           .gameObject();
   logic.textInfoload = &ui::makeLabel(info, "loadingserverInfo", "", 48, ui::Place::top(220, 40));
   logic.exitLoadInfo =
-      &k.button(info, "056_setClose", backPlace(), [&logic] { logic.setExitLoadInfo(); });
+      &k.button(info, "056_setClose", ui::Place::at(ui::anchor::Bottom, {-260, 36}, kBackButton),
+                [&logic] { logic.setExitLoadInfo(); });
   logic.exitLoadInfo->interactable = false;
+  logic.retryLoadInfo = &k.button(info, "E04_tryAgain", ui::Place::at(ui::anchor::Bottom, {260, 36}, kBackButton), [&logic] { logic.retryLoad(); });
+  logic.retryLoadInfo->interactable = false;
   // There is no cancel: Escape leaves only once a failure has made the exit usable.
   ui::setBackAction(info, [&logic] {
     if (Balance::falseLoadWWW) logic.setExitLoadInfo();

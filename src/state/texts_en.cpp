@@ -207,6 +207,10 @@ constexpr TextEntry kTexts[] = {
     {"104_helpTextNet", LONG_104},
     {"105_helpTextNet_2", LONG_105},
     {"106_storedCopy", "Server unreachable: playing the stored copy"},
+    {"E01_noConnection", "No connection to the server"},
+    {"E02_serverError", "The server answered with an error"},
+    {"E03_damagedFile", "The server sent a damaged file"},
+    {"E04_tryAgain", "Try again"},
 };
 
 }  // namespace

@@ -205,6 +205,10 @@ constexpr TextEntry kTexts[] = {
     {"104_helpTextNet", LONG_104},
     {"105_helpTextNet_2", LONG_105},
     {"106_storedCopy", "Сервер недоступен: играем сохранённую копию"},
+    {"E01_noConnection", "Нет связи с сервером"},
+    {"E02_serverError", "Сервер ответил ошибкой"},
+    {"E03_damagedFile", "Сервер прислал повреждённый файл"},
+    {"E04_tryAgain", "Повторить"},
 };
 
 }  // namespace
