@@ -1,8 +1,8 @@
 #include "catalog/select_server_logic.h"
 
 #include "catalog/info_games_www.h"
-#include "catalog/load_select_www.h"
 #include "catalog/load_failure_reason.h"
+#include "catalog/load_select_www.h"
 #include "catalog/load_server_www.h"
 #include "catalog/select_www_games.h"
 #include "content/load_www.h"

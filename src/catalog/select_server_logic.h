@@ -28,7 +28,7 @@ class SelectServerLogic : public eng::Component, public GameLoadListener {
   eng::GameObject* canvasDirect = nullptr;
   eng::ui::Button* exitLoadInfo = nullptr;
   eng::ui::Button* retryLoadInfo = nullptr;  // usable after a failure that can be tried again
-  eng::ui::Text* textInfoload = nullptr;  // the object "loadingserverInfo"
+  eng::ui::Text* textInfoload = nullptr;     // the object "loadingserverInfo"
   // Slots: load, servers, (empty), games, loading information, information, about, game by
   // identifier.
   std::array<eng::GameObject*, 8> arrCanvas{};

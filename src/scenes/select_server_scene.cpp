@@ -173,7 +173,9 @@ void buildSelectServerScene(eng::Scene& scene) {
       &k.button(info, "056_setClose", ui::Place::at(ui::anchor::Bottom, {-260, 36}, kBackButton),
                 [&logic] { logic.setExitLoadInfo(); });
   logic.exitLoadInfo->interactable = false;
-  logic.retryLoadInfo = &k.button(info, "E04_tryAgain", ui::Place::at(ui::anchor::Bottom, {260, 36}, kBackButton), [&logic] { logic.retryLoad(); });
+  logic.retryLoadInfo =
+      &k.button(info, "E04_tryAgain", ui::Place::at(ui::anchor::Bottom, {260, 36}, kBackButton),
+                [&logic] { logic.retryLoad(); });
   logic.retryLoadInfo->interactable = false;
   // There is no cancel: Escape leaves only once a failure has made the exit usable.
   ui::setBackAction(info, [&logic] {

@@ -1,7 +1,9 @@
 // The server scene on the packaged demo tree (local mode, file:// addresses through the same
 // HTTP client): the server row in document order and newest first, a server's games, the held
 // catalogue, a game downloaded and on to the menu, a user game by identifier, and a scene left
-// in the middle of a download. Dates and their order as a table.
+// in the middle of a download. Dates and their order as a table. Then the same scene against
+// the demo tree served by nginx over HTTPS: the availability answer, a server that cannot be
+// reached, a catalogue or game header that is missing, and two catalogues in one visit.
 #include <gtest/gtest.h>
 
 #include "app/scenes.h"
@@ -18,6 +20,7 @@
 #include "state/config.h"
 #include "state/scene_names.h"
 #include "support/fixture.h"
+#include "support/web_server.h"
 
 namespace {
 
@@ -190,6 +193,132 @@ TEST_F(ServerScene, FailedCatalogueLeavesByTheExitOnly) {
   EXPECT_TRUE(shown("canvasLoadInfo"));
   logic->setExitLoadInfo();
   ASSERT_TRUE(runUntil([&] { return scene().name() == scene::select; }, 5));
+}
+
+// The demo tree served by a real nginx; each test starts from a fresh copy.
+class ServerSceneOverHttps : public ServerScene {
+ protected:
+  void SetUp() override {
+    ServerScene::SetUp();
+    web = &testing_support::WebServer::get();
+    namespace fs = std::filesystem;
+    const fs::path servers = web->tree() / "Velmora/Servers";
+    fs::remove_all(servers);
+    fs::create_directories(servers.parent_path());
+    fs::copy(config::localTree() / "Velmora/Servers", servers, fs::copy_options::recursive);
+    answerCheck("ok");
+    reachable(true);
+  }
+  void answerCheck(const std::string& answer) {
+    web->put("Velmora/Scripts/statistic/v3_0/check.php", answer);
+  }
+  void reachable(bool yes) {
+    config::Settings s;
+    const std::string host =
+        yes ? "localhost:" + std::to_string(web->server().port()) : "127.0.0.1:1";
+    s.checkHost = s.serverHost = host;
+    s.caFile = web->caFile().string();
+    s.stallSeconds = 1;
+    s.connectSeconds = 2;
+    config::setCurrent(s, true);
+  }
+  void remove(const std::string& relative) {
+    std::filesystem::remove(web->tree() / "Velmora/Servers" / relative);
+  }
+  bool exitUsable() { return logic->exitLoadInfo->interactable; }
+  bool failedWith(const std::string& line) {
+    return runUntil([&] { return exitUsable() && shown("canvasLoadInfo"); }, 10) && info() == line;
+  }
+  testing_support::WebServer* web = nullptr;
+};
+
+TEST_F(ServerSceneOverHttps, OnlyTheExactAnswerOkMeansAvailable) {
+  for (const char* answer : {"ok\n", "OK"}) {
+    SCOPED_TRACE(answer);
+    Balance::onServerList = false;
+    Balance::falseLoadWWW = false;
+    answerCheck(answer);
+    open();
+    EXPECT_TRUE(failedWith("Download Error")) << info();
+    EXPECT_FALSE(shown("canvasServerMenu"));
+  }
+  Balance::onServerList = false;
+  answerCheck("ok");
+  open();
+  EXPECT_TRUE(toServers()) << info();
+}
+
+TEST_F(ServerSceneOverHttps, AnUnreachableServerFailsAtOnceWithItsReasonAndCanBeTriedAgain) {
+  Balance::onServerList = false;
+  reachable(false);
+  open();
+  // Well within the connect timeout: the refusal is the answer.
+  ASSERT_TRUE(failedWith("Download Error\n<size=32>No connection to the server</size>")) << info();
+  EXPECT_TRUE(logic->retryLoadInfo->interactable);
+  EXPECT_TRUE(logged("127.0.0.1:1"));  // the log names the address
+  reachable(true);
+  logic->retryLoad();
+  step();
+  EXPECT_FALSE(logic->exitLoadInfo->interactable);
+  EXPECT_TRUE(toServers()) << info();
+}
+
+TEST_F(ServerSceneOverHttps, AMissingCatalogueOrGameHeaderEndsInItsFailureWithTheExit) {
+  struct Case {
+    const char* what;
+    const char* removed;
+  } cases[] = {{"catalogue", "classic/myList_xml_en.xml"},
+               {"game header", "classic/W10002/game_xml_en.xml"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    remove(c.removed);
+    Balance::onServerList = false;
+    Balance::blokSelectWWW.clear();
+    Balance::serverId = "none";
+    open();
+    ASSERT_TRUE(toServers()) << info();
+    logic->onListGames(0);
+    EXPECT_TRUE(failedWith("Server Error\n<size=32>The server answered with an error (404)</size>"))
+        << info();
+    EXPECT_TRUE(logic->retryLoadInfo->interactable);
+    logic->setExitLoadInfo();
+    EXPECT_TRUE(runUntil([&] { return scene().name() == "002_Select"; }, 5));
+  }
+}
+
+TEST_F(ServerSceneOverHttps, TheSecondCatalogueOfAVisitCountsFromZero) {
+  // The second catalogue has one game, the first three.
+  web->put("Velmora/Servers/adventure/myList_xml_en.xml",
+           "<mylist><block><blockid>b</blockid><blockname>One</blockname><blockgames>"
+           "<game>W20001</game></blockgames></block></mylist>");
+  Balance::onServerList = false;
+  open();
+  ASSERT_TRUE(toServers()) << info();
+  logic->onListGames(0);
+  ASSERT_TRUE(runUntil([&] { return shown("selectGames"); }, 10)) << info();
+  logic->onServerMenu();
+  step();
+  logic->onListGames(1);
+  std::vector<std::string> lines{info()};
+  ASSERT_TRUE(runUntil(
+      [&] {
+        if (lines.back() != info()) lines.push_back(info());
+        return shown("selectGames");
+      },
+      10));
+  // From "..." up in this catalogue's steps: a count left from the first one would show
+  // other steps.
+  EXPECT_EQ(lines.front(), "Download Game Servers ...");
+  int last = 0;
+  for (const std::string& line : lines) {
+    const size_t at = line.find_last_of(' ');
+    const int percent = line.back() == '%' ? std::stoi(line.substr(at + 1)) : 0;
+    EXPECT_GE(percent, last) << line;
+    EXPECT_EQ(percent % 50, 0) << line;  // two files: 0, 50 or 100 %
+    last = percent;
+  }
+  EXPECT_EQ(last, 100);
 }
 
 }  // namespace
