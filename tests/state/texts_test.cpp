@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "state/balance.h"
 #include "support/fixture.h"
 
@@ -14,8 +16,12 @@ class TextsTest : public HeadlessTest {};
 
 TEST_F(TextsTest, BothLanguagesHaveTheSameKeysInOrder) {
   const auto ru = textsRU(), en = textsEN();
-  ASSERT_EQ(ru.size(), 105u);
-  ASSERT_EQ(en.size(), 105u);
+  // The 105 numbered texts, then the program's own additions (keys starting with a letter).
+  const auto numbered = std::count_if(ru.begin(), ru.end(), [](const TextEntry& e) {
+    return !e.key.empty() && e.key[0] >= '0' && e.key[0] <= '9';
+  });
+  ASSERT_EQ(numbered, 105);
+  ASSERT_EQ(ru.size(), en.size());
   for (size_t i = 0; i < ru.size(); ++i) {
     EXPECT_EQ(ru[i].key, en[i].key) << i;
     EXPECT_FALSE(ru[i].value.empty()) << ru[i].key;
@@ -25,7 +31,7 @@ TEST_F(TextsTest, BothLanguagesHaveTheSameKeysInOrder) {
     }
   }
   EXPECT_EQ(ru.front().key, "000_loadingText");
-  EXPECT_EQ(ru.back().key, "106_storedCopy");
+  EXPECT_EQ(ru[size_t(numbered) - 1].key, "106_storedCopy");
   for (const auto& e : ru) {
     EXPECT_NE(e.key.substr(0, 4), "002_");
     EXPECT_NE(e.key.substr(0, 4), "059_");
@@ -36,7 +42,7 @@ TEST_F(TextsTest, SettingALanguageReplacesTheWholeTableAndKeepsThePrefix) {
   Balance::textGame["stray"] = "x";
   Balance::prefix = "en";
   Balance::setTextGameRU();
-  EXPECT_EQ(Balance::textGame.size(), 105u);
+  EXPECT_EQ(Balance::textGame.size(), textsRU().size());
   EXPECT_EQ(Balance::textGame.count("stray"), 0u);
   EXPECT_EQ(Balance::textGame.at("012_No"), "Нет");
   EXPECT_EQ(Balance::prefix, "en");
