@@ -17,6 +17,7 @@ enum class Severity { error, warning };
 
 struct Finding {
   Severity severity = Severity::error;
+  std::string code;     // stable name of the kind of finding ("point-count", "file-missing")
   std::string file;     // relative to the game folder ("game_xml_en.xml", "images/fox.jpg")
   int line = 0;         // 0 when there is none
   std::string element;  // document element, empty when none
@@ -25,16 +26,28 @@ struct Finding {
 };
 
 struct CheckReport {
-  std::string game;  // the folder's name
+  std::string game;    // the folder's name
+  std::string folder;  // its full path
   std::vector<Finding> findings;
 
   int errors() const;
   int warnings() const;
-  // One line per finding ("error: game_xml_en.xml:14 <struct> point 4: ..."), then a total.
+  // The folder first, in the form editors take for the folder of the names that follow
+  // ("velmora: Entering directory '/home/me/Q73100001'"), then one line per finding in the
+  // form they jump to ("game_xml_en.xml:14: error: <struct> point 4: ..."), then a total
+  // ("Q73100001: 1 error, 2 warnings").
   std::string text() const;
-  // {"game": ..., "errors": n, "warnings": n, "findings": [...]}
+  // {"game": ..., "folder": ..., "errors": n, "warnings": n, "findings": [...]}
   std::string json() const;
 };
+
+// The codes a finding can carry, each with what it means: the JSON findings carry them and
+// the format reference lists them.
+struct FindingCode {
+  const char* code;
+  const char* meaning;
+};
+const std::vector<FindingCode>& findingCodes();
 
 // The folder of GAME: GAME itself when it is a folder, otherwise the collection's game of that
 // identifier (letters, digits, "_" and "-"). Nothing, with `error` set, when there is none.

@@ -43,6 +43,31 @@ board::BoardStrings boardStrings(const GameDocument& doc) {
   return s;
 }
 
+std::map<std::string, int> listCounts(const GameDocument& doc) {
+  const board::BoardStrings s = boardStrings(doc);
+  std::map<std::string, int> out;
+  for (const auto& [element, text] : {std::pair{"struct", &s.structure},
+                                      {"eventsmove", &s.eventsmove},
+                                      {"typemove", &s.typemove},
+                                      {"eventsmedia", &s.eventsmedia},
+                                      {"pointpos", &s.pointpos},
+                                      {"sizezone", &s.sizezone},
+                                      {"quiztype", &s.quiztype},
+                                      {"quizresult", &s.quizresult}}) {
+    auto entries = content::split(*text, ';');
+    // A closing ";" is the usual way to end a list; it adds no entry.
+    if (entries.size() > 1 && entries.back().empty()) entries.pop_back();
+    out[element] = static_cast<int>(entries.size());
+  }
+  return out;
+}
+
+int listEntries(const GameDocument& doc) {
+  int least = board::kMaxPoints + 1;
+  for (const auto& [element, n] : listCounts(doc)) least = std::min(least, n);
+  return least;
+}
+
 PackageDocument readPackageDocument(const std::filesystem::path& folder, const std::string& lang) {
   PackageDocument d;
   d.file = "game_xml_" + lang + ".xml";
@@ -67,15 +92,30 @@ PackageDocument readPackageDocument(const std::filesystem::path& folder, const s
     d.failures.push_back(*f);
     return d;
   }
+  d.parsed = true;
   for (pugi::xml_node section : xml.document_element().children())
     for (pugi::xml_node element : section.children())
-      if (element.type() == pugi::node_element)
+      if (element.type() == pugi::node_element) {
         d.lines.emplace(element.name(), lineAt(*text, element.offset_debug()));
+        if (std::string_view(element.name()) == "id") d.id = content::innerText(element);
+      }
   readGameDocument(xml.document_element(), d.file, GameDocumentFormat::shipped(), d.doc,
                    &d.failures);
-  if (!d.failures.empty()) return d;
+  if (!d.doc.numpoints) return d;
   board::BoardDescription b;
-  if (!board::readBoard(boardStrings(d.doc), b, &d.boardFaults)) d.board = std::move(b);
+  board::readBoard(boardStrings(d.doc), b, &d.boardFaults);
+  // A list cut short ends in the empty entry after its closing ";": the points from there on
+  // are only the count's mismatch, said once by the checker, not faults of their own.
+  const int entries = listEntries(d.doc);
+  if (entries < b.size()) {
+    b.points.resize(size_t(std::max(entries, 0)));
+    if (b.finalPoint > entries) b.finalPoint = 0;
+    for (int p = 1; p <= b.size(); ++p)
+      if (b.point(p).type == 9) b.finalPoint = p;
+    std::erase_if(d.boardFaults,
+                  [entries](const board::BoardFault& f) { return f.point > entries; });
+  }
+  d.board = std::move(b);
   return d;
 }
 

@@ -103,8 +103,10 @@ class Staging {
     items_.push_back({target, tmp, {}, false});
     return true;
   }
-  // Copies the regular files of `from` (links are not followed) beside `target`.
-  bool stageFolder(const fs::path& from, const fs::path& target, std::string& error) {
+  // Copies the regular files of `from` (links are not followed) beside `target`, but those
+  // of `skip` (paths relative to `from`).
+  bool stageFolder(const fs::path& from, const fs::path& target, const std::set<std::string>& skip,
+                   std::string& error) {
     std::error_code ec;
     const fs::path tmp = stagedPath(target);
     fs::remove_all(tmp, ec);
@@ -119,7 +121,7 @@ class Staging {
       }
       if (it->is_directory()) {
         fs::create_directories(tmp / rel, ec);
-      } else if (it->is_regular_file()) {
+      } else if (it->is_regular_file() && !skip.count(rel.generic_string())) {
         fs::copy_file(it->path(), tmp / rel, fs::copy_options::overwrite_existing, ec);
       }
       if (ec) break;
@@ -203,7 +205,12 @@ PublishResult publish(const PublishOptions& o) {
         "--server: a server identifier is made of letters, digits, \"_\" and \"-\": " + o.server;
     return r;
   }
+  if (!o.block.empty() && !validId(o.block)) {
+    r.error = "--block: a block identifier is made of letters, digits, \"_\" and \"-\": " + o.block;
+    return r;
+  }
   std::vector<std::string> ids;
+  std::vector<std::set<std::string>> unused;
   for (const fs::path& g : o.games) {
     const std::string id = folderName(g);
     if (!validId(id)) {
@@ -217,6 +224,9 @@ PublishResult publish(const PublishOptions& o) {
     }
     ids.push_back(id);
     CheckReport c = checkGame(g);
+    unused.emplace_back();
+    for (const Finding& f : c.findings)
+      if (f.code == "file-unused") unused.back().insert(f.file);
     if (c.errors()) r.refused.push_back(std::move(c));
   }
   if (!r.refused.empty()) {
@@ -227,11 +237,13 @@ PublishResult publish(const PublishOptions& o) {
   const fs::path servers = o.tree / "Velmora" / "Servers";
   const fs::path server = servers / o.server;
   Staging stage(servers);
-  for (size_t i = 0; i < ids.size(); ++i)
-    if (!stage.stageFolder(o.games[i], server / ids[i], r.error)) return r;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (!stage.stageFolder(o.games[i], server / ids[i], unused[i], r.error)) return r;
+    for (const std::string& f : unused[i]) r.leftOut.push_back(ids[i] + "/" + f);
+  }
 
-  // Catalogues: the blocks already there stay as they are; a game not yet listed gets a block
-  // of its own, named by its author (or its name) in that language.
+  // Catalogues: the blocks already there stay as they are; a game not yet listed goes into the
+  // block asked for, or gets a block of its own named by its title in that language.
   std::set<std::string> listed;
   for (const char* lang : kLangs) {
     const fs::path file = server / ("myList_xml_" + std::string(lang) + ".xml");
@@ -239,19 +251,36 @@ PublishResult publish(const PublishOptions& o) {
     if (!loadOrCreate(file, "mylist", "catalogue", doc, r.error)) return r;
     pugi::xml_node root = doc.document_element();
     std::set<std::string> here;
-    for (pugi::xml_node block : root.children())
+    pugi::xml_node chosen;
+    for (pugi::xml_node block : root.children()) {
+      if (!o.block.empty() && o.block == block.child("blockid").text().get()) chosen = block;
       for (pugi::xml_node game : block.child("blockgames").children("game"))
         here.insert(game.text().get());
+    }
+    auto title = [&](const std::string& id) {
+      return gameField(stage.stagedPath(server / id), lang, "gamename");
+    };
     for (size_t i = 0; i < ids.size(); ++i) {
       if (here.count(ids[i])) continue;
-      const fs::path staged = stage.stagedPath(server / ids[i]);
-      std::string name = gameField(staged, lang, "author");
-      if (name.empty()) name = gameField(staged, lang, "gamename");
-      pugi::xml_node block = root.append_child("block");
-      block.append_child("blockid").text() = ("block_" + ids[i]).c_str();
-      block.append_child("blockname").text() = name.c_str();
-      block.append_child("blockgames").append_child("game").text() = ids[i].c_str();
+      pugi::xml_node block = chosen;
+      if (!block) {
+        block = root.append_child("block");
+        block.append_child("blockid").text() =
+            (o.block.empty() ? "block_" + ids[i] : o.block).c_str();
+        block.append_child("blockname").text() =
+            (o.blockName.empty() ? title(ids[i]) : o.blockName).c_str();
+        block.append_child("blockgames");
+        if (!o.block.empty()) chosen = block;
+      }
+      pugi::xml_node games = block.child("blockgames");
+      if (!games) games = block.append_child("blockgames");
+      games.append_child("game").text() = ids[i].c_str();
       here.insert(ids[i]);
+    }
+    if (chosen && !o.blockName.empty()) {
+      pugi::xml_node name = chosen.child("blockname");
+      if (!name) name = chosen.insert_child_before("blockname", chosen.child("blockgames"));
+      name.text() = o.blockName.c_str();
     }
     listed.insert(here.begin(), here.end());
     if (!stage.stageFile(file, toText(doc), r.error)) return r;
@@ -260,6 +289,12 @@ PublishResult publish(const PublishOptions& o) {
     auto preview = readFile(o.games.front() / "game_preview.jpg");
     if (preview && !stage.stageFile(server / "server_preview.jpg", *preview, r.error)) return r;
   }
+
+  // The availability check the client asks before anything else, beside the servers: its
+  // whole answer is "ok". The text has no PHP tags, so a host that runs .php files answers the
+  // same as one that serves them as they are.
+  const fs::path check = o.tree / "Velmora" / "Scripts" / "statistic" / "v3_0" / "check.php";
+  if (!fs::exists(check) && !stage.stageFile(check, "ok", r.error)) return r;
 
   // The server list: this server's entry with its number of games and the update date.
   const std::string date = o.date.empty() ? today() : o.date;

@@ -80,8 +80,7 @@ std::optional<BoardFault> readBoard(const BoardStrings& s, BoardDescription& out
   if (entries < static_cast<size_t>(n)) {
     for (const Split& l : lists)
       if (l.entries.size() < static_cast<size_t>(n) &&
-          faults.add(static_cast<int>(entries) + 1, l.element,
-                     "a board string has fewer entries than the board has points"))
+          faults.add(static_cast<int>(entries) + 1, l.element, kFewerEntries))
         return faults.first;
   }
 
@@ -163,10 +162,10 @@ std::optional<BoardFault> readBoard(const BoardStrings& s, BoardDescription& out
   if (finalPoint == 0 && entries == static_cast<size_t>(n) &&
       faults.add(0, "struct", "the board has no final point"))
     return faults.first;
-  if (faults.first) return faults.first;
+  if (faults.first && !all) return faults.first;
   out.points = std::move(points);
   out.finalPoint = finalPoint;
-  return std::nullopt;
+  return faults.first;
 }
 
 }  // namespace board

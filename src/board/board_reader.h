@@ -58,8 +58,13 @@ struct BoardFault {
   std::string message() const;
 };
 
-// Reads every point. Without `all` it stops at the first fault and returns it; with `all`
-// it reads on and gathers every fault there. `out` is filled only when nothing is at fault.
+// The fault of a board string with fewer entries than the declared points.
+inline constexpr const char* kFewerEntries =
+    "a board string has fewer entries than the board has points";
+
+// Reads every point. Without `all` it stops at the first fault and returns it, `out` left
+// empty; with `all` it reads on and gathers every fault there, and `out` holds the points that
+// read (as many as every list has entries for, a field at fault left at its default).
 std::optional<BoardFault> readBoard(const BoardStrings& strings, BoardDescription& out,
                                     std::vector<BoardFault>* all = nullptr);
 

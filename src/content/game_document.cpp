@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/url_segment.h"
 #include "content/xml_text.h"
 #include "state/balance.h"
 
@@ -60,7 +61,12 @@ std::optional<LoadFailure> readField(const pugi::xml_node& element, const std::s
       return fault(
           file, std::string(name),
           std::to_string(names) + " names; a list has at most " + std::to_string(kMaxListNames));
-    (name == "images" ? out.images : out.sounds) = std::move(list);
+    // Kept even with a refused name in it, so that the list is not also reported missing.
+    (name == "images" ? out.images : out.sounds) = list;
+    for (const std::string& n : listNames(list))
+      if (!n.empty())
+        if (auto why = fileNameFault(n))
+          return fault(file, std::string(name), "refused file name " + shown(n) + ": " + *why);
     return std::nullopt;
   }
   if (name == "mapsprite") {
@@ -86,6 +92,9 @@ std::optional<LoadFailure> readField(const pugi::xml_node& element, const std::s
   }
   if (name == "quizname") {
     out.quizname = content::innerText(element);
+    if (!out.quizname->empty())
+      if (auto why = fileNameFault(*out.quizname + ".xml"))
+        return fault(file, "quizname", "refused file name " + shown(*out.quizname) + ": " + *why);
     return std::nullopt;
   }
   if (name == "carousel") {

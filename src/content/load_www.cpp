@@ -251,13 +251,13 @@ eng::Routine LoadWWW::loadXMLWWW() {
   std::vector<std::string> images = listNames(*s.doc.images), sounds = listNames(*s.doc.sounds);
   for (const auto* list : {&images, &sounds})
     for (const auto& name : *list)
-      if (!name.empty() && !safeUrlSegment(name)) {
+      if (!name.empty() && !safeFileName(name)) {
         fault({url, list == &images ? "images" : "sounds", "refused file name \"" + name + "\""});
         endWithFailure();
         co_return;
       }
   const std::string quizname = *s.doc.quizname;
-  if (!quizname.empty() && !safeUrlSegment(quizname + ".xml")) {
+  if (!quizname.empty() && !safeFileName(quizname + ".xml")) {
     fault({url, "quizname", "refused file name \"" + quizname + "\""});
     endWithFailure();
     co_return;
@@ -333,7 +333,7 @@ eng::Routine LoadWWW::loadFilesWWW(std::vector<std::string> names, eng::net::Kin
   std::vector<std::string> files, urls;
   std::vector<eng::net::Conditions> when;
   for (const auto& n : names) {
-    files.push_back(n.empty() ? "" : (pictures ? "images/" : "sounds/") + urlSegment(n).value());
+    files.push_back(n.empty() ? "" : (pictures ? "images/" : "sounds/") + fileSegment(n).value());
     urls.push_back(n.empty() || offline_ ? "" : fileUrl(files.back()));
     when.push_back(conditions(files.back()));
   }
@@ -404,7 +404,7 @@ eng::Routine LoadWWW::LoadmapSprite() {
 }
 
 eng::Routine LoadWWW::loadXMLQuizWWW(std::string name) {
-  const std::string file = urlSegment(name + ".xml").value();
+  const std::string file = fileSegment(name + ".xml").value();
   return loadOneWWW(file, eng::net::Kind::Document, [this, url = fileUrl(file)](Got& got) {
     if (!got.ok) {
       eng::log(got.error);

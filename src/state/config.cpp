@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "content/url_segment.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/net/http.h"
@@ -21,7 +22,23 @@ Settings inUse;
 
 // host or host:port: letters, digits, '-', '.', and an optional port of digits. A scheme,
 // a path or anything else could redirect where requests go, so it is refused.
+// "host", "host:port", either followed by a folder of the host ("cdn.example.org/velmora",
+// "host:8443/a/b") so that a tree can live under a folder of a CDN or an object store.
 bool validHost(std::string_view h) {
+  const size_t slash = h.find('/');
+  if (slash != std::string_view::npos) {
+    std::string_view folder = h.substr(slash + 1);
+    if (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+    if (folder.empty()) return false;
+    size_t start = 0;
+    while (start <= folder.size()) {
+      size_t end = folder.find('/', start);
+      if (end == std::string_view::npos) end = folder.size();
+      if (!safeUrlSegment(folder.substr(start, end - start))) return false;
+      start = end + 1;
+    }
+    h = h.substr(0, slash);
+  }
   const size_t colon = h.find(':');
   std::string_view name = h.substr(0, colon);
   if (name.empty() || name.size() > 253 || name.front() == '.' || name.front() == '-') return false;
@@ -36,6 +53,12 @@ bool validHost(std::string_view h) {
     if (c < '0' || c > '9') return false;
   const int p = std::atoi(std::string(port).c_str());
   return p > 0 && p < 65536;
+}
+
+// A host as written, without the closing "/" of its folder.
+std::string hostText(std::string_view h) {
+  if (h.size() > 1 && h.back() == '/') h.remove_suffix(1);
+  return std::string(h);
 }
 
 class Reader {
@@ -57,9 +80,9 @@ class Reader {
   void host(const toml::node& n, const std::string& key, std::string& out) {
     auto v = n.value<std::string>();
     if (!v || !validHost(*v))
-      problem(n, key, "not a host name or host:port (no scheme, no path)");
+      problem(n, key, "not a host name, host:port or host/folder (no scheme)");
     else
-      out = *v;
+      out = hostText(*v);
   }
   void text(const toml::node& n, const std::string& key, std::string& out) {
     if (auto v = n.value<std::string>())
@@ -140,9 +163,10 @@ void fromEnvironment(Settings& s, std::vector<std::string>& problems) {
     const char* v = std::getenv(name);
     if (!v || !*v) return;
     if (validHost(v))
-      out = v;
+      out = hostText(v);
     else
-      problems.push_back(std::string(name) + ": not a host name or host:port (no scheme, no path)");
+      problems.push_back(std::string(name) +
+                         ": not a host name, host:port or host/folder (no scheme)");
   };
   hostVar("VELMORA_CHECK_HOST", s.checkHost);
   hostVar("VELMORA_SERVER_HOST", s.serverHost);

@@ -222,6 +222,7 @@ TEST_F(CliTest, AuthorsToolsAnswerWithTheirExitCodes) {
     const auto doc = bad / (std::string("game_xml_") + lang + ".xml");
     std::string text = slurp(doc);
     text.replace(text.find("<struct>0;"), 10, "<struct>x;");
+    text.replace(text.find("<id>Q73100003<"), 14, "<id>Q73100009<");
     std::ofstream(doc, std::ios::binary) << text;
   }
   r = velmora("check '" + bad.string() + "' --json");

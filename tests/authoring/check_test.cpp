@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "authoring/checker.h"
 #include "authoring/mini_game.h"
@@ -64,8 +65,33 @@ TEST(Check, EachFaultGivesItsFinding) {
   const std::vector<Case> cases = {
       {"not a number", [](MiniGame& g) { g.structure[2] = "x"; }, Severity::error,
        "game_xml_en.xml", 3, "is not a number"},
-      {"fewer entries than points", [](MiniGame& g) { g.numpoints = 8; }, Severity::error,
-       "game_xml_en.xml", 8, "fewer entries"},
+      {"every list shorter than numpoints", [](MiniGame& g) { g.numpoints = 8; }, Severity::error,
+       "game_xml_en.xml", 0, "numpoints says 8, the lists have 6"},
+      {"one list shorter", [](MiniGame& g) { g.ruChanges["eventsmove"] = "0;0;0;0;0;"; },
+       Severity::error, "game_xml_ru.xml", 0, "numpoints says 6, <eventsmove> has 5"},
+      {"more entries than numpoints",
+       [](MiniGame& g) {
+         g.numpoints = 5;
+         g.structure[4] = "9";
+       },
+       Severity::warning, "game_xml_en.xml", 0, "the game ignores the entries past"},
+      {"id is not the folder's name", [](MiniGame& g) { g.id = "MINI00009"; }, Severity::error,
+       "game_xml_ru.xml", 0, "is not the folder's name \"MINI00001\""},
+      {"ids of the languages differ",
+       [](MiniGame& g) {
+         g.id = "MINI00009";
+         g.ruChanges["id"] = "MINI00001";
+       },
+       Severity::error, "game_xml_en.xml", 0, "differs from \"MINI00001\" of game_xml_ru.xml"},
+      {"a fault behind a reader error",
+       [](MiniGame& g) {
+         g.height = "x";
+         g.complete();
+         g.structure[1] = g.structure[3] = "3";
+         g.eventsmove[1] = "4";
+         g.eventsmove[3] = "2";
+       },
+       Severity::error, "game_xml_en.xml", 2, "round in a circle"},
       {"no final point", [](MiniGame& g) { g.structure[5] = "0"; }, Severity::error,
        "game_xml_en.xml", 0, "no final point"},
       {"languages differ", [](MiniGame& g) { g.ruChanges["struct"] = "0;0;0;1;0;9;"; },
@@ -176,11 +202,53 @@ TEST(Check, CleanGameHasNoFindingsAndJsonCarriesTheShape) {
   g.write(folder);
   const auto j = nlohmann::json::parse(authoring::checkGame(folder).json());
   EXPECT_EQ(j["game"], "MINI00002");
+  EXPECT_EQ(j["folder"], std::filesystem::absolute(folder).string());
   // Every fault, in both documents: two points in each.
   EXPECT_EQ(j["errors"], 4);
   const auto& f = j["findings"][0];
   EXPECT_EQ(f["severity"], "error");
+  EXPECT_EQ(f["code"], "board-entry");
   EXPECT_EQ(f["element"], "struct");
   EXPECT_EQ(f["point"], 3);
   EXPECT_GT(f["line"].get<int>(), 3);
+  // Every code a finding carries is one the reference lists.
+  std::set<std::string> codes;
+  for (const auto& c : authoring::findingCodes()) codes.insert(c.code);
+  for (const auto& finding : j["findings"]) EXPECT_TRUE(codes.count(finding["code"]));
+}
+
+TEST(Check, TextIsTheFormEditorsJumpToWithTheFolderFirst) {
+  MiniGame g;
+  g.structure[2] = "x";
+  const auto folder = testing_support::freshFolder("MINI00003");
+  g.write(folder);
+  const authoring::CheckReport two = authoring::checkGame(folder);
+  const std::string text = two.text();
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "velmora: Entering directory '" + std::filesystem::absolute(folder).string() + "'");
+  const int line = two.findings.at(0).line;
+  EXPECT_NE(text.find("\ngame_xml_ru.xml:" + std::to_string(line) +
+                      ": error: <struct> point 3: point type \"x\" is not a number\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nMINI00003: 2 errors, 0 warnings\n"), std::string::npos) << text;
+
+  // One error, said in the singular; a mismatched count is one finding for all the lists.
+  g.structure[2] = "0";
+  g.numpoints = 8;
+  g.ruChanges["numpoints"] = "6";
+  g.write(folder);
+  const authoring::CheckReport one = authoring::checkGame(folder);
+  ASSERT_EQ(one.findings.size(), 2u) << one.text();  // the count, and the languages differ
+  EXPECT_EQ(one.findings[0].code, "point-count");
+  EXPECT_NE(one.text().find("\nMINI00003: 2 errors"), std::string::npos);
+  g.ruChanges.clear();
+  g.numpoints = 6;
+  g.extraFiles = {"notes.txt"};
+  g.structure[2] = "x";
+  g.write(folder);
+  std::filesystem::remove(folder / "game_xml_ru.xml");
+  EXPECT_NE(authoring::checkGame(folder).text().find("MINI00003: 2 errors, 1 warning\n"),
+            std::string::npos)
+      << authoring::checkGame(folder).text();
 }

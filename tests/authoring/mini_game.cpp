@@ -91,7 +91,9 @@ void MiniGame::write(const std::filesystem::path& folder) {
                                            {"quizname", quizname}};
   for (const char* lang : {"ru", "en"}) {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gamexml>\n  <game>\n";
-    text += "    <id>" + folder.filename().string() + "</id>\n    <gamename>Mini</gamename>\n";
+    std::string shownId = id.empty() ? folder.filename().string() : id;
+    if (std::string(lang) == "ru" && ruChanges.count("id")) shownId = ruChanges.at("id");
+    text += "    <id>" + shownId + "</id>\n    <gamename>Mini</gamename>\n";
     for (const auto& [name, value] : el) {
       std::string v = value;
       if (std::string(lang) == "ru" && ruChanges.count(name)) v = ruChanges.at(name);

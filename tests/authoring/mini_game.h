@@ -15,8 +15,10 @@ struct MiniGame {
   std::vector<std::string> eventsmove, typemove, eventsmedia, pointpos, sizezone, quiztype,
       quizresult, carousel;
   std::string images, sounds, quizname, height = "0";
+  std::string id;    // <id>; empty: the folder's name
   std::string quiz;  // the quiz document's text, written as quizname + ".xml"
   std::map<std::string, std::string> ruChanges;  // element -> text in the Russian document only
+                                                 // ("id" too)
   std::vector<std::string> extraFiles;           // more files of the folder
   std::vector<std::string> unwritten;            // listed files left out of the folder
   int pictureWidth = 1000, pictureHeight = 300;

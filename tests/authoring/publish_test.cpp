@@ -98,3 +98,47 @@ TEST_F(Publish, AGameWithAnErrorLeavesTheTreeAsItWas) {
   EXPECT_FALSE(authoring::publish(o).ok);
   EXPECT_TRUE(snapshot(tree) == before);
 }
+
+TEST_F(Publish, LeavesOutUnusedFilesAndAnswersTheAvailabilityCheck) {
+  testing_support::MiniGame g;
+  g.images = "fox.jpg";
+  g.extraFiles = {"notes.txt", "images/old.png"};
+  g.write(games / "GAMEA0001");
+  const auto r = run({games / "GAMEA0001"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.leftOut,
+            (std::vector<std::string>{"GAMEA0001/images/old.png", "GAMEA0001/notes.txt"}));
+  const auto files = snapshot(tree);
+  EXPECT_TRUE(files.count("Velmora/Servers/authors/GAMEA0001/images/fox.jpg"));
+  EXPECT_FALSE(files.count("Velmora/Servers/authors/GAMEA0001/images/old.png"));
+  EXPECT_FALSE(files.count("Velmora/Servers/authors/GAMEA0001/notes.txt"));
+  // Exactly the two letters the client takes for "available".
+  EXPECT_EQ(file("Velmora/Scripts/statistic/v3_0/check.php"), "ok");
+}
+
+TEST_F(Publish, TheBlockIsTheOneAskedForOrTheGamesOwnNamedByItsTitle) {
+  const auto a = game("GAMEA0001"), b = game("GAMEB0001");
+  ASSERT_TRUE(run({a}).ok);
+  std::string catalogue = file("Velmora/Servers/authors/myList_xml_en.xml");
+  EXPECT_NE(catalogue.find("<blockid>block_GAMEA0001</blockid><blockname>Mini</blockname>"),
+            std::string::npos)
+      << catalogue;
+
+  authoring::PublishOptions o;
+  o.games = {b};
+  o.tree = tree;
+  o.server = "authors";
+  o.block = "spring";
+  o.blockName = "Spring games";
+  ASSERT_TRUE(authoring::publish(o).ok);
+  o.games = {game("GAMEC0001")};
+  o.blockName.clear();  // the block keeps its name
+  ASSERT_TRUE(authoring::publish(o).ok);
+  catalogue = file("Velmora/Servers/authors/myList_xml_ru.xml");
+  EXPECT_NE(catalogue.find("<blockid>spring</blockid><blockname>Spring games</blockname>"
+                           "<blockgames><game>GAMEB0001</game><game>GAMEC0001</game></blockgames>"),
+            std::string::npos)
+      << catalogue;
+  o.block = "no/block";
+  EXPECT_NE(authoring::publish(o).error.find("--block"), std::string::npos);
+}

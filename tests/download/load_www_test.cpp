@@ -3,11 +3,15 @@
 // server never leave their folder, and leaving the scene drops the transfers.
 #include "content/load_www.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
+#include "authoring/checker.h"
+#include "authoring/publisher.h"
 #include "content/game_cache.h"
 #include "content/game_load_listener.h"
 #include "engine/core/engine.h"
@@ -181,6 +185,79 @@ TEST_F(LoadWWWTest, EveryFaultEndsInTheMessageWithThePreviousGameIntact) {
     EXPECT_EQ(Balance::imagesDict, images) << c.name;
     EXPECT_EQ(Balance::mapSprite, board) << c.name;
     EXPECT_EQ(Balance::gamename, gamename) << c.name;
+  }
+}
+
+// One rule for the names of authors' files, the same in check, publish and the download: a
+// name is refused only for "/", "\\", "..", a control character or more than 80 bytes.
+TEST_F(LoadWWWTest, AuthorsFileNamesAreOneRuleAcrossCheckPublishAndDownload) {
+  struct Name {
+    std::string name;
+    const char* refusal;  // nullptr: accepted everywhere
+  };
+  const std::vector<Name> names = {
+      {"fox hunt.jpg", nullptr},
+      {"лиса.png", nullptr},
+      {"100% #1?&.jpg", nullptr},
+      {std::string(76, 'a') + ".jpg", nullptr},
+      {std::string(77, 'a') + ".jpg", "81 bytes long"},
+      {"a/b.jpg", "holds \"/\""},
+      {"a\\b.jpg", "holds \"\\\""},
+      {"x..y.jpg", "holds \"..\""},
+      {"tab\t.jpg", "control character"},
+  };
+  const fs::path work = fs::temp_directory_path() / ("velmora_names_" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  struct Remove {
+    fs::path p;
+    ~Remove() { fs::remove_all(p); }
+  } removeWork{work};
+  fs::create_directories(work);
+  makeScene();
+  int n = 0;
+  for (const Name& c : names) {
+    SCOPED_TRACE(c.name);
+    // A shipped game with one more picture of that name.
+    const std::string id = "NAMES" + std::to_string(10000 + n++);
+    const fs::path game = work / id;
+    fs::copy(eng::defaultAssetsDir() / "Resources/Q73100003", game, fs::copy_options::recursive);
+    for (const char* lang : {"ru", "en"}) {
+      const fs::path doc = game / (std::string("game_xml_") + lang + ".xml");
+      std::string text = testing_support::readBytes(doc);
+      text.replace(text.find("<id>Q73100003<"), 14, "<id>" + id + "<");
+      const size_t end = text.find("</images>");
+      text.insert(end, (text[end - 1] == '>' ? "" : ";") + c.name);
+      std::ofstream(doc, std::ios::binary | std::ios::trunc) << text;
+    }
+    if (!c.refusal) fs::copy_file(game / "game_preview.jpg", game / "images" / c.name);
+
+    const authoring::CheckReport check = authoring::checkGame(game);
+    authoring::PublishOptions o;
+    o.games = {game};
+    o.tree = web->tree();
+    o.server = "names";
+    const authoring::PublishResult published = authoring::publish(o);
+    if (!c.refusal) {
+      EXPECT_EQ(check.errors(), 0) << check.text();
+      ASSERT_TRUE(published.ok) << published.error;
+      ASSERT_TRUE(download("names", id));
+      EXPECT_EQ(heard->ended, 1) << heard->failed;
+      const std::string key = c.name.substr(0, c.name.size() - 4);
+      EXPECT_TRUE(Balance::imagesDict.count(key) && Balance::imagesDict.at(key));
+      continue;
+    }
+    ASSERT_FALSE(check.findings.empty());
+    EXPECT_EQ(check.findings[0].code, "document-field");
+    EXPECT_NE(check.findings[0].message.find(c.refusal), std::string::npos) << check.text();
+    EXPECT_FALSE(published.ok);
+    // Put on the server by other means, the download refuses it before asking for it.
+    const fs::path served = web->tree() / "Velmora/Servers/names" / id;
+    fs::remove_all(served);
+    fs::copy(game, served, fs::copy_options::recursive);
+    eng::Log::clearCapture();
+    ASSERT_TRUE(download("names", id));
+    EXPECT_EQ(heard->failed, "082_messageServer_5");
+    EXPECT_TRUE(logged(c.refusal));
   }
 }
 

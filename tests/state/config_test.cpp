@@ -66,7 +66,7 @@ TEST_F(ConfigTest, UnknownKeysAndBadValuesAreReportedAndTheDefaultsStand) {
   auto s = config::read(file, true, problems);
   const std::string f = file.string();
   const std::vector<std::string> expected = {
-      f + ":2: hosts.servers: not a host name or host:port (no scheme, no path)",
+      f + ":2: hosts.servers: not a host name, host:port or host/folder (no scheme)",
       f + ":3: hosts.colour: unknown key",
       f + ":5: cipher.key: not 16 hexadecimal digits",
       f + ":7: net.stall_timeout: not a number of seconds between 0 and 3600",
@@ -109,11 +109,36 @@ TEST_F(ConfigTest, TheEnvironmentOverridesTheFile) {
   ::setenv("VELMORA_SETTINGS_KEY", "8899AABBCCDDEEFF", 1);
   config::setCurrent(s, true);
   EXPECT_EQ(CrpData::key, (CrpData::Block{0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}));
-  ::setenv("VELMORA_SERVER_HOST", "a/b", 1);
+  ::setenv("VELMORA_SERVER_HOST", "a/../b", 1);
   problems.clear();
   config::read(file, true, problems);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0], "VELMORA_SERVER_HOST: not a host name or host:port (no scheme, no path)");
+  EXPECT_EQ(problems[0],
+            "VELMORA_SERVER_HOST: not a host name, host:port or host/folder (no scheme)");
+}
+
+TEST_F(ConfigTest, AHostMayHaveAFolder) {
+  struct Case {
+    const char* servers;
+    const char* base;  // nullptr: refused
+  };
+  for (const Case& c :
+       {Case{"cdn.example.org/velmora", "https://cdn.example.org/velmora/Velmora/Servers/"},
+        Case{"cdn.example.org:8443/a/b/", "https://cdn.example.org:8443/a/b/Velmora/Servers/"},
+        Case{"cdn.example.org/a/../b", nullptr}, Case{"cdn.example.org//a", nullptr},
+        Case{"cdn.example.org/a?b", nullptr}, Case{"cdn.example.org/", nullptr}}) {
+    SCOPED_TRACE(c.servers);
+    problems.clear();
+    auto s = config::read(write(std::string("[hosts]\nservers = \"") + c.servers + "\"\n"), true,
+                          problems);
+    if (c.base) {
+      EXPECT_TRUE(problems.empty());
+      EXPECT_EQ(s.serverBase(), c.base);
+    } else {
+      EXPECT_EQ(problems.size(), 1u);
+      EXPECT_TRUE(s.local());
+    }
+  }
 }
 
 TEST_F(ConfigTest, StartUpReadsTheXdgFileAndSetsLocalModeWithoutAHost) {
