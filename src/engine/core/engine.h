@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -15,21 +16,11 @@
 #include "engine/core/resources.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/scheduler_detail.h"
 #include "engine/core/time.h"
 #include "engine/core/tween.h"
 
 namespace eng {
-
-struct RoutineSlot {
-  std::uint64_t id = 0;
-  Routine::Handle handle;
-  Component* owner = nullptr;
-  bool running = false;
-  bool dead = false;
-  detail::WaitKind kind = detail::WaitKind::Frame;
-  std::uint64_t waitFrame = 0;
-  std::function<bool()> pred;
-};
 
 class Engine {
  public:
@@ -138,31 +129,11 @@ class Engine {
 
  private:
   Engine();
-  // A delayed call is kept in a place of its own; the queue orders only its time, its rank and
-  // its place, so reordering the queue moves no strings or functions.
-  struct InvokeEntry {
-    double due;
-    std::uint64_t seq;
-    std::uint32_t call;  // index in invokeCalls_
-  };
-  struct InvokeCall {
-    Component* owner = nullptr;
-    std::string name;
-    std::function<void()> fn;
-  };
-  struct TimedWait {
-    double due;
-    std::uint64_t seq;
-    std::uint64_t routine;
-  };
-  struct Hook {
-    std::function<void()> fn;
-    std::function<bool()> idle;
-  };
-  struct Listed {
-    std::uint64_t order;
-    Component* c;  // nullptr once taken out; the place closes at the end of the frame
-  };
+  using InvokeEntry = detail::InvokeEntry;
+  using InvokeCall = detail::InvokeCall;
+  using TimedWait = detail::TimedWait;
+  using Hook = detail::Hook;
+  using Listed = detail::Listed;
   void runStarts();
   void runUpdates();
   void unlist(Component* c);

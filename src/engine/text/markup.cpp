@@ -125,8 +125,8 @@ size_t applyTag(std::string_view s, size_t i, Styles& st) {
 
 }  // namespace
 
-std::vector<Run> detail::parseRuns(std::string_view rich, int baseSize, Color baseColor, bool markup,
-                           bool baseBold) {
+std::vector<Run> detail::parseRuns(std::string_view rich, int baseSize, Color baseColor,
+                                   bool markup, bool baseBold) {
   std::vector<Run> runs;
   Styles st;
   st.size.push_back(baseSize);
