@@ -11,6 +11,7 @@
 #include "netplay/document_hash.h"
 #include "netplay/host.h"
 #include "netplay/network.h"
+#include "netplay/running_game.h"
 #include "state/balance.h"
 
 namespace velmora::cmd {
@@ -19,6 +20,7 @@ namespace {
 
 session::PlayOptions play;
 netplay::Host::Config host;
+CLI::Option* portOption = nullptr;  // to tell a port given from the default
 std::string seats;
 unsigned lobbySeconds = 0;
 
@@ -65,9 +67,10 @@ void hostOptions(CLI::App& sub) {
                        : "2 to 4 seats of net or ai separated by commas, not \"" + text + "\"";
           },
           ""));
-  sub.add_option("--port", host.port, "port to listen on (default 7650; 0 picks a free one)")
-      ->type_name("PORT")
-      ->check(wholeNumber(0, 65535));
+  portOption =
+      sub.add_option("--port", host.port, "port to listen on (default 7650; 0 picks a free one)")
+          ->type_name("PORT")
+          ->check(wholeNumber(0, 65535));
   sub.add_option("--bind", host.bind, "address to listen on (default 0.0.0.0, every interface)")
       ->type_name("ADDRESS");
   sub.add_option("--name", host.name, "the host's player name")
@@ -113,6 +116,7 @@ int hostRun(const StartOptions& start) {
     Balance::optOnTwoPg = play.modern;
     Balance::optEndStrictly = play.strict || play.modern;
     Balance::optAutoHod = play.autoMove && !play.modern;
+    if (portOption && portOption->count() > 0) netplay::RunningGame::get().hostPort = host.port;
     return runNetPanel(play, host.name, "", start.width, start.height);
   }
   const std::optional<netplay::Hash> hash = netplay::gameHash(*game->source);

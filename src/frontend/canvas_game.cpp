@@ -91,11 +91,7 @@ void CanvasGame::setcanvasWin(int numWinPlayer) {
 }
 
 void CanvasGame::setExit() {
-  // A network game leaves through its own transport; here the panels only close.
-  if (Balance::onBluetooth) {
-    setCanvas(false, false, false, false, false, false, false, false, false, false);
-    return;
-  }
+  // A network game goes to the menu too; leaving its scene ends it on this device.
   setCanvas(false, false, false, false, false, false, false, false, false, false);
   if (auto* o = eng::find("GameLogic"))
     if (auto* logic = o->getComponent<GameLogic>()) logic->setExit();

@@ -134,12 +134,14 @@ void NetMenu::create() {
   }
   while (c.seats.size() < 2) c.seats.push_back(SeatKind::Open);
   std::string error;
+  c.port = r.hostPort.value_or(kDefaultPort);
   auto host = std::make_unique<Host>(c);
   if (!host->listen(error)) {
-    // The usual port is taken (another game on this device): any free one will do.
+    // The usual port is taken (another game on this device): any free one will do. A port
+    // the player asked for is not swapped for another.
     c.port = 0;
-    host = std::make_unique<Host>(c);
-    if (!host->listen(error)) {
+    if (!r.hostPort) host = std::make_unique<Host>(c);
+    if (r.hostPort || !host->listen(error)) {
       eng::log("netplay: " + error);
       return say("072_messageBT_5");
     }

@@ -1,5 +1,7 @@
 #include "netplay/running_game.h"
 
+#include <optional>
+
 #include "board/game_logic.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -25,6 +27,31 @@ GameLogic* gameLogic() {
 namespace {
 bool hooked = false;
 RunningGame running;
+
+// The player's own seats, rule set and options, which a network game replaces with the
+// host's while it runs and gives back when it ends.
+struct PlayerSetup {
+  int numPlayers = 0;
+  std::vector<int> onAI;
+  bool optOnTwoPg = false, optEndStrictly = false, optAutoHod = false;
+};
+std::optional<PlayerSetup> kept;
+
+void keepPlayerSetup() {
+  if (kept) return;
+  kept = PlayerSetup{Balance::numPlayers, Balance::onAI, Balance::optOnTwoPg,
+                     Balance::optEndStrictly, Balance::optAutoHod};
+}
+
+void restorePlayerSetup() {
+  if (!kept) return;
+  Balance::numPlayers = kept->numPlayers;
+  Balance::onAI = kept->onAI;
+  Balance::optOnTwoPg = kept->optOnTwoPg;
+  Balance::optEndStrictly = kept->optEndStrictly;
+  Balance::optAutoHod = kept->optAutoHod;
+  kept.reset();
+}
 }  // namespace
 
 RunningGame& RunningGame::get() {
@@ -37,7 +64,9 @@ RunningGame& RunningGame::get() {
 
 void RunningGame::resetForTests() {
   running.stop();
+  kept.reset();
   running.enterGame = beginGameScene;
+  running.hostPort.reset();
   hooked = false;
   forgetFramePoll();
 }
@@ -47,12 +76,22 @@ void RunningGame::stop() {
   host.reset();
   client.reset();
   leaveAt_ = 0;
+  inGameSeen_ = false;
   Balance::onBluetooth = false;
   Balance::onStartGameBT = false;
+  restorePlayerSetup();
 }
 
 void RunningGame::update() {
   const bool inGame = gameLogic() != nullptr;
+  // The player left the game's scene ("Go to Menu", before or after the win): the network game
+  // ends with it. The host's end tells every device; a joined device's leaving gives its seat
+  // to the host's computer.
+  if (inGame) inGameSeen_ = (host || client);
+  if (inGameSeen_ && !inGame) {
+    eng::log("netplay: the game scene was left, the network game ends on this device");
+    return stop();
+  }
   if (host) {
     host->update();
     // Once the game is over and the players have left its scene, the network game ends.
@@ -92,6 +131,7 @@ void markNetworkGame(const std::vector<Seat>& seats, bool isServer, int seat,
 
 void beginGameScene(const std::vector<Seat>& seats, const Begin& b, bool isServer, int seat,
                     const std::string& name) {
+  keepPlayerSetup();
   Balance::numPlayers = static_cast<int>(seats.size());
   Balance::onAI = std::vector<int>(5, 0);
   for (size_t i = 0; i < seats.size() && i < 4; ++i)

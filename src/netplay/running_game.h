@@ -4,8 +4,10 @@
 // and goes back to the menu.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,13 @@ struct RunningGame {
                      const std::string& name)>
       enterGame = beginGameScene;
 
+  // The port the network panel's host listens on when the command line gave one; without it
+  // the usual port, or any free one when that is taken.
+  std::optional<std::uint16_t> hostPort;
+
   static RunningGame& get();
-  // Ends whatever runs (the host tells the joined devices first).
+  // Ends whatever runs (the host tells the joined devices first) and gives the player's own
+  // seats, rule set and options back.
   void stop();
   // Once a frame, in any scene.
   void update();
@@ -43,6 +50,7 @@ struct RunningGame {
 
  private:
   double leaveAt_ = 0;
+  bool inGameSeen_ = false;  // this network game's scene has been entered
 };
 
 }  // namespace netplay

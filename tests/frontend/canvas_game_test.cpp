@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/game_logic.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -109,14 +110,15 @@ TEST_F(CanvasGameTest, WinPanelShowsTheWinnerTurnsAndPlayers) {
   EXPECT_FALSE(game->canvasGame->activeSelf());
 }
 
-TEST_F(CanvasGameTest, NetworkExitOnlyClosesThePanels) {
+TEST_F(CanvasGameTest, NetworkGoToMenuReachesTheMenuToo) {
   step();
   engine().scenes.registerScene(scene::menu, [](eng::Scene&) {});
+  scene().create("GameLogic").addComponent<GameLogic>();
+  step();
   Balance::onBluetooth = true;
   game->setExit();
   step(3);
-  EXPECT_NE(engine().scenes.activeName(), scene::menu);
-  EXPECT_FALSE(game->canvasGame->activeSelf());
+  EXPECT_EQ(engine().scenes.activeName(), scene::menu);
 }
 
 TEST_F(CanvasGameTest, TokenSwitchWaitsForTheZoomAndHidesItsPanel) {

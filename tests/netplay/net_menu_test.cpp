@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "board/game_logic.h"
 #include "engine/render/offscreen.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/input_field.h"
@@ -135,6 +136,75 @@ TEST_F(NetMenuTest, BackLeadsToTheMenuAndEndsTheGame) {
   step(2);
   EXPECT_EQ(eng::scenes().activeName(), scene::menu);
   EXPECT_FALSE(RunningGame::get().host);
+}
+
+TEST_F(NetMenuTest, AGivenPortIsTheHostsOrItsRefusal) {
+  Host::Config c;
+  c.game = "Q73100001";
+  c.hash = *shippedGameHash("Q73100001");
+  c.seats = {SeatKind::Host, SeatKind::Open};
+  c.bind = "127.0.0.1";
+  c.port = 0;
+  Host taken(c);
+  std::string error;
+  ASSERT_TRUE(taken.listen(error)) << error;
+  open("en");
+  RunningGame::get().hostPort = taken.port();
+  tapButton("086_ButtonCreate");
+  EXPECT_FALSE(RunningGame::get().host);
+  EXPECT_EQ(menu->message->text, Balance::textGame.at("072_messageBT_5"));
+
+  // A port that is free once its probe has closed it.
+  std::uint16_t free = 0;
+  {
+    Host probe(c);
+    ASSERT_TRUE(probe.listen(error)) << error;
+    free = probe.port();
+  }
+  RunningGame::get().hostPort = free;
+  tapButton("086_ButtonCreate");
+  ASSERT_TRUE(RunningGame::get().host);
+  EXPECT_EQ(RunningGame::get().host->port(), free);
+  RunningGame::get().stop();
+}
+
+// "Go to Menu" in a running network game: on the host it ends the game for the joined device,
+// which says the host has left; either way the player's own seats and rules come back.
+TEST_F(NetMenuTest, GoToMenuEndsTheNetworkGameAndGivesThePlayersSetUpBack) {
+  eng::scenes().registerScene(
+      scene::game, [](eng::Scene& s) { s.create("GameLogic").addComponent<GameLogic>(); });
+  open("en");
+  Balance::optOnTwoPg = true;  // the player's own rules: Modern
+  const std::vector<int> ownSeats = Balance::onAI;
+  RunningGame::get().enterGame = [](const std::vector<Seat>& seats, const Begin& b, bool server,
+                                    int seat, const std::string& name) {
+    Begin classic = b;
+    classic.modern = false;  // the host's game is Classic
+    beginGameScene(seats, classic, server, seat, name);
+  };
+  tapButton("086_ButtonCreate");
+  auto bob = join("Bob");
+  ASSERT_TRUE(settle([&] { return bob->state() == Client::State::Seated; }));
+  RunningGame::get().host->start();
+  ASSERT_TRUE(settle([&] {
+    bob->update();
+    return eng::scenes().activeName() == scene::game && bob->state() == Client::State::Playing;
+  }));
+  EXPECT_FALSE(Balance::optOnTwoPg);
+
+  eng::find("GameLogic")->getComponent<GameLogic>()->setExit();
+  ASSERT_TRUE(settle([&] { return eng::scenes().activeName() == scene::menu; }));
+  step(2);
+  EXPECT_FALSE(RunningGame::get().host);
+  EXPECT_FALSE(Balance::onBluetooth);
+  EXPECT_TRUE(Balance::optOnTwoPg);
+  EXPECT_EQ(Balance::onAI, ownSeats);
+  EXPECT_EQ(Balance::numPlayers, 3);
+  ASSERT_TRUE(settle([&] {
+    bob->update();
+    return bob->state() == Client::State::Failed;
+  }));
+  EXPECT_EQ(bob->failureText(), "075_messageBTStart_3");
 }
 
 TEST_F(NetMenuTest, Pictures) {
