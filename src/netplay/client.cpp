@@ -1,6 +1,8 @@
 #include "netplay/client.h"
 
 #include "engine/core/log.h"
+#include "netplay/link.h"
+#include "netplay/mqtt_room.h"
 #include "netplay/network.h"
 #include "state/balance.h"
 
@@ -29,6 +31,7 @@ Client::Client(Config c) : config_(std::move(c)) {
 
 Client::~Client() {
   if (link_) link_->detach();
+  join_.reset();
   if (timer_) timer_->cancel();
   if (connecting_) {
     asio::error_code ec;
@@ -47,6 +50,13 @@ void Client::fail(const std::string& textKey, const std::string& why) {
 
 void Client::connect() {
   pollEveryFrame();
+  if (config_.internet) {
+    join_ = std::make_unique<MqttJoin>(*config_.internet, config_.room);
+    join_->onJoined = [this](std::shared_ptr<Channel> c) { attach(std::move(c)); };
+    join_->onFailed = [this](const std::string& why) { fail("072_messageBT_5", why); };
+    join_->start();
+    return;
+  }
   asio::error_code ec;
   const asio::ip::address address = asio::ip::make_address(config_.address, ec);
   if (ec) return fail("072_messageBT_5", "not an IPv4 address: " + config_.address);
@@ -65,24 +75,28 @@ void Client::connect() {
     timer->cancel();
     if (socket != connecting_) return;  // this client is gone
     if (e) return fail("072_messageBT_5", "cannot connect to " + where + ": " + e.message());
-    link_ = std::make_shared<Link>(std::move(*socket));
     connecting_.reset();
-    link_->onMessage = [this](const Message& m) { onMessage(m); };
-    link_->onClosed = [this](const std::string& why) {
-      if (state_ == State::Over) return;  // the game is over here: the host may go
-      fail(state_ == State::Playing ? "075_messageBTStart_3" : "072_messageBT_5",
-           "the host closed the connection" + (why.empty() ? std::string() : ": " + why));
-    };
-    state_ = State::Waiting;
-    Hello h;
-    h.version = config_.version;
-    h.game = config_.game;
-    h.hash = config_.hash;
-    h.name = config_.name;
-    h.computer = config_.computer;
-    link_->send(h);
-    link_->start();
+    attach(std::make_shared<Link>(std::move(*socket)));
   });
+}
+
+void Client::attach(std::shared_ptr<Channel> link) {
+  link_ = std::move(link);
+  link_->onMessage = [this](const Message& m) { onMessage(m); };
+  link_->onClosed = [this](const std::string& why) {
+    if (state_ == State::Over) return;  // the game is over here: the host may go
+    fail(state_ == State::Playing ? "075_messageBTStart_3" : "072_messageBT_5",
+         "the host closed the connection" + (why.empty() ? std::string() : ": " + why));
+  };
+  state_ = State::Waiting;
+  Hello h;
+  h.version = config_.version;
+  h.game = config_.game;
+  h.hash = config_.hash;
+  h.name = config_.name;
+  h.computer = config_.computer;
+  link_->send(h);
+  link_->start();
 }
 
 void Client::onMessage(const Message& m) {
@@ -108,11 +122,17 @@ void Client::onMessage(const Message& m) {
   }
   if (const auto* l = std::get_if<Lobby>(&m)) {
     seats_ = l->seats;
+    if (state_ == State::Seated &&
+        (static_cast<size_t>(seat_) > seats_.size() ||
+         seats_[static_cast<size_t>(seat_ - 1)].kind != SeatKind::Joined))
+      return fail("072_messageBT_5", "the host seated this device at seat " +
+                                         std::to_string(seat_) + ", which its lobby has not got");
     if (onSeatsChanged) onSeatsChanged();
     return;
   }
   if (const auto* b = std::get_if<Begin>(&m)) {
     if (state_ != State::Seated) return;
+    if (seats_.empty()) return fail("072_messageBT_5", "the host began the game without a lobby");
     state_ = State::Playing;
     if (onBegin) onBegin(*b);
     return;
@@ -122,6 +142,9 @@ void Client::onMessage(const Message& m) {
     return fail("075_messageBTStart_3", "the host ended the game");
   }
   if (state_ != State::Playing && state_ != State::Over) return;
+  if (pending_.size() >= kMaxWaiting)
+    return fail("075_messageBTStart_3", "the host sent more than " + std::to_string(kMaxWaiting) +
+                                            " messages ahead of the game");
   pending_.push_back(m);
   drain();
 }

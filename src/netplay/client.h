@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "netplay/channel.h"
 #include "netplay/game_bridge.h"
-#include "netplay/link.h"
 #include "netplay/messages.h"
+#include "netplay/mqtt_session.h"
 
 namespace netplay {
 
@@ -29,7 +30,12 @@ class Client {
     std::uint16_t version = kProtocolVersion;
     // Hash of a game of this device, for a game the host names (empty: this device lacks it).
     std::function<std::optional<Hash>(const std::string& game)> hashOf;
+    // Set: join the room with this code on the broker instead of connecting to the address.
+    std::optional<BrokerSettings> internet;
+    std::string room;
   };
+  // Messages of the host waiting to be replayed; past it the host is left.
+  static constexpr size_t kMaxWaiting = 4096;
   enum class State { Connecting, Waiting, Seated, Playing, Over, Failed };
 
   explicit Client(Config c);
@@ -54,13 +60,15 @@ class Client {
   std::function<void()> onFailed;
 
  private:
+  void attach(std::shared_ptr<Channel> link);
   void onMessage(const Message& m);
   void fail(const std::string& textKey, const std::string& why);
   void drain();
   Config config_;
   State state_ = State::Connecting;
   std::string failure_;
-  std::shared_ptr<Link> link_;
+  std::shared_ptr<Channel> link_;
+  std::unique_ptr<class MqttJoin> join_;
   std::shared_ptr<asio::ip::tcp::socket> connecting_;
   std::shared_ptr<asio::steady_timer> timer_;
   int seat_ = 0;

@@ -1,12 +1,14 @@
 #include "netplay/host.h"
 
 #include "engine/core/log.h"
+#include "netplay/link.h"
+#include "netplay/mqtt_room.h"
 #include "netplay/network.h"
 #include "state/balance.h"
 
 namespace netplay {
 
-Host::Host(Config c) : config_(std::move(c)), acceptor_(io()) {
+Host::Host(Config c) : config_(std::move(c)) {
   for (SeatKind k : config_.seats) {
     Seat s;
     s.kind = k;
@@ -21,53 +23,84 @@ Host::Host(Config c) : config_(std::move(c)), acceptor_(io()) {
 }
 
 Host::~Host() {
+  for (const auto& [why, n] : refusals_)
+    eng::log("netplay: refused " + std::to_string(n) + " event" + (n == 1 ? "" : "s") + ": " + why);
   for (auto& p : peers_) p->link->detach();
-  asio::error_code ec;
-  acceptor_.close(ec);
+  if (listener_) listener_->close();
 }
 
 bool Host::listen(std::string& error) {
-  asio::error_code ec;
-  const asio::ip::address address = asio::ip::make_address(config_.bind, ec);
-  if (ec) {
-    error = "not an address to listen on: " + config_.bind;
-    return false;
+  pollEveryFrame();
+  if (config_.internet) {
+    auto room = std::make_unique<MqttRoom>(*config_.internet);
+    MqttRoom* r = room.get();
+    listener_ = std::move(room);
+    listener_->onChannel = [this](std::shared_ptr<Channel> c) { accept(std::move(c)); };
+    listener_->onLost = [this](const std::string&) {
+      // Nobody can reach anybody: the game is over everywhere, no seat is taken over.
+      lost_ = true;
+      ended_ = true;
+    };
+    if (!r->open(error)) return false;
+    room_ = r->code();
+    eng::log("netplay: hosting " + config_.game + " in room " + room_);
+    return true;
   }
-  const asio::ip::tcp::endpoint at(address, config_.port);
-  acceptor_.open(at.protocol(), ec);
-  if (!ec) acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
-  if (!ec) acceptor_.bind(at, ec);
-  if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) {
-    error = "cannot listen on " + config_.bind + ":" + std::to_string(config_.port) + ": " +
-            ec.message();
-    return false;
-  }
-  port_ = acceptor_.local_endpoint(ec).port();
+  auto tcp = std::make_unique<TcpListener>(config_.bind, config_.port);
+  TcpListener* t = tcp.get();
+  listener_ = std::move(tcp);
+  listener_->onChannel = [this](std::shared_ptr<Channel> c) { accept(std::move(c)); };
+  if (!t->open(error)) return false;
+  port_ = t->port();
   eng::log("netplay: hosting " + config_.game + " on " + config_.bind + ":" +
            std::to_string(port_));
-  pollEveryFrame();
-  accept();
   return true;
 }
 
-void Host::accept() {
-  acceptor_.async_accept([this](asio::error_code ec, asio::ip::tcp::socket socket) {
-    if (ec == asio::error::operation_aborted) return;
-    if (!ec) {
-      auto peer = std::make_unique<Peer>();
-      peer->link = std::make_shared<Link>(std::move(socket));
-      Peer* p = peer.get();
-      p->link->onMessage = [this, p](const Message& m) { onMessage(*p, m); };
-      p->link->onOtherVersion = [this, p] {
-        refuse(*p, Refusal::OtherVersion, "it speaks another protocol version");
-      };
-      p->link->onClosed = [this, p](const std::string&) { onClosed(*p); };
-      peers_.push_back(std::move(peer));
-      p->link->start();
-    }
-    if (acceptor_.is_open()) accept();
-  });
+bool Host::open() const {
+  if (!listener_) return false;
+  if (const auto* r = dynamic_cast<const MqttRoom*>(listener_.get())) return r->ready();
+  return true;
+}
+
+void Host::accept(std::shared_ptr<Channel> link) {
+  size_t open = 0, fromThere = 0;
+  for (const auto& p : peers_) {
+    if (!p->link->isOpen()) continue;
+    ++open;
+    if (!link->address().empty() && p->link->address() == link->address()) ++fromThere;
+  }
+  if (open >= kMaxConnections || fromThere >= kMaxPerAddress) {
+    refused(Peer{link}, open >= kMaxConnections
+                            ? "a connection past the limit of " + std::to_string(kMaxConnections)
+                            : "a connection past the limit of " + std::to_string(kMaxPerAddress) +
+                                  " from one address");
+    link->detach();
+    return;
+  }
+  auto peer = std::make_unique<Peer>();
+  peer->link = std::move(link);
+  Peer* p = peer.get();
+  p->link->onMessage = [this, p](const Message& m) { onMessage(*p, m); };
+  p->link->onOtherVersion = [this, p] {
+    // A seated device that changes its version mid-game leaves its seat like any that goes.
+    if (p->seat != 0)
+      return p->link->close("netplay: closed " + p->link->peer() +
+                            ": a frame of another protocol version");
+    refuse(*p, Refusal::OtherVersion, "it speaks another protocol version");
+  };
+  p->link->onClosed = [this, p](const std::string&) { onClosed(*p); };
+  peers_.push_back(std::move(peer));
+  p->link->start();
+}
+
+void Host::refused(const Peer& p, const std::string& what) {
+  // The first few of each kind are worth a line; the rest are only counted.
+  constexpr size_t kLogged = 3;
+  const size_t n = ++refusals_[what];
+  if (n <= kLogged)
+    eng::log("netplay: refused " + what + " from " + p.link->peer() +
+             (n == kLogged ? " (further ones are counted)" : ""));
 }
 
 void Host::refuse(Peer& p, Refusal r, const std::string& why) {
@@ -130,22 +163,21 @@ void Host::onMessage(Peer& p, const Message& m) {
     return 0;
   };
   const int seat = seatOf(m);
-  if (seat == 0) {
-    eng::log(std::string("netplay: ignored a ") + messageName(m) + " from " + from +
-             ": only the host sends it");
-    return;
-  }
-  if (seat != p.seat || seats_[static_cast<size_t>(seat - 1)].kind != SeatKind::Joined) {
-    eng::log(std::string("netplay: refused a ") + messageName(m) + " for seat " +
-             std::to_string(seat) + " from " + from + ": the seat is not the sender's");
-    return;
-  }
-  if (!bridge_.started()) {
-    eng::log(std::string("netplay: refused a ") + messageName(m) + " from " + from +
-             ": the game has not started");
-    return;
-  }
+  if (seat == 0)
+    return refused(p, std::string("a ") + messageName(m) + " of seat " + std::to_string(p.seat) +
+                          ": only the host sends it");
+  if (seat != p.seat || seats_[static_cast<size_t>(seat - 1)].kind != SeatKind::Joined)
+    return refused(p, std::string("a ") + messageName(m) + " for seat " + std::to_string(seat) +
+                          " from seat " + std::to_string(p.seat) +
+                          ": the seat is not the sender's");
+  if (!bridge_.started())
+    return refused(p, std::string("a ") + messageName(m) + " of seat " + std::to_string(p.seat) +
+                          ": the game has not started");
+  if (p.waiting >= kMaxWaiting)
+    return p.link->close("netplay: closed " + from + ": more than " + std::to_string(kMaxWaiting) +
+                         " events waiting for their turn");
   pending_.push_back({&p, m});
+  ++p.waiting;
   drain();
 }
 
@@ -158,8 +190,9 @@ void Host::drain() {
     if (r == GameBridge::Result::Applied)
       broadcast(e.message, e.from);
     else
-      eng::log(std::string("netplay: refused a ") + messageName(e.message) + " from seat " +
-               std::to_string(e.from->seat) + ": " + why);
+      refused(*e.from, std::string("a ") + messageName(e.message) + " of seat " +
+                           std::to_string(e.from->seat) + ": " + why);
+    --e.from->waiting;
     pending_.pop_front();
   }
 }
@@ -167,6 +200,7 @@ void Host::drain() {
 void Host::onClosed(Peer& p) {
   // Events of the device that never got their turn go with it.
   std::erase_if(pending_, [&p](const Pending& e) { return e.from == &p; });
+  p.waiting = 0;
   const int seat = p.seat;
   p.seat = 0;
   if (seat == 0 || ended_) return;
@@ -200,6 +234,7 @@ void Host::sendLobby() {
 
 void Host::start() {
   if (begun_) return;
+  releaseDeparted();
   for (size_t i = 0; i < seats_.size(); ++i)
     if (seats_[i].kind == SeatKind::Open) {
       seats_[i].kind = SeatKind::Computer;
@@ -207,6 +242,12 @@ void Host::start() {
       bridge_.localSeats.push_back(static_cast<int>(i) + 1);
     }
   begin();
+}
+
+void Host::releaseDeparted() {
+  // A seat is held only by a device still there: one that has gone gives it up now.
+  for (auto& p : peers_)
+    if (p->seat != 0 && !p->link->isOpen()) onClosed(*p);
 }
 
 void Host::begin() {
@@ -237,14 +278,20 @@ void Host::tryGo() {
 }
 
 void Host::update() {
+  const auto now = std::chrono::steady_clock::now();
+  for (auto& p : peers_)
+    if (p->seat == 0 && p->link->isOpen() &&
+        std::chrono::duration<double>(now - p->since).count() > kHelloSeconds)
+      p->link->close("netplay: closed " + p->link->peer() + ": no hello within " +
+                     std::to_string(static_cast<int>(kHelloSeconds)) + " s");
   dropClosed();
   if (!begun_ && config_.startWhenFull) {
+    releaseDeparted();
     bool full = true;
     for (const Seat& s : seats_) full = full && s.kind != SeatKind::Open;
     if (!full) {
       fullSince_.reset();
     } else {
-      const auto now = std::chrono::steady_clock::now();
       if (!fullSince_) fullSince_ = now;
       if (std::chrono::duration<double>(now - *fullSince_).count() >= config_.lobbySeconds) begin();
     }

@@ -24,7 +24,8 @@ enum class Type : std::uint8_t {
   Go,
   SeatLeft,
   Finished,
-  End
+  End,
+  Ping
 };
 
 class Writer {
@@ -188,6 +189,7 @@ void write(Writer& w, const SeatLeft& m) {
 }
 void write(Writer&, const Finished&) {}
 void write(Writer&, const End&) {}
+void write(Writer&, const Ping&) {}
 
 Message read(Reader& r, Type t) {
   switch (t) {
@@ -287,6 +289,8 @@ Message read(Reader& r, Type t) {
       return Finished{};
     case Type::End:
       return End{};
+    case Type::Ping:
+      return Ping{};
   }
   r.fail("unknown message type");
   return End{};
@@ -312,7 +316,7 @@ const char* messageName(const Message& m) {
   static const char* const names[] = {"hello",    "refuse", "welcome",  "lobby", "begin",
                                       "ready",    "start",  "throw",    "move",  "switch",
                                       "question", "answer", "turn end", "go",    "seat left",
-                                      "finished", "end"};
+                                      "finished", "end",    "ping"};
   return names[m.index()];
 }
 

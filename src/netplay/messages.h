@@ -21,7 +21,7 @@
 namespace netplay {
 
 // Version of the protocol spoken by this build: a peer with another version is refused.
-constexpr std::uint16_t kProtocolVersion = 1;
+constexpr std::uint16_t kProtocolVersion = 2;
 // The port a host listens on unless told otherwise.
 constexpr std::uint16_t kDefaultPort = 7650;
 // Largest frame after the length field; a longer announced length closes the connection.
@@ -126,9 +126,11 @@ struct SeatLeft {  // host -> every device: the host's computer plays the seat f
 };
 struct Finished {};  // device -> host: the game is over here
 struct End {};       // host -> every device: the host ended the game
+// Either way, when nothing else was sent for a while: the sender is still there.
+struct Ping {};
 
 using Message = std::variant<Hello, Refuse, Welcome, Lobby, Begin, Ready, Start, Throw, Move,
-                             Switch, Question, Answer, TurnEnd, Go, SeatLeft, Finished, End>;
+                             Switch, Question, Answer, TurnEnd, Go, SeatLeft, Finished, End, Ping>;
 
 // Name of a message kind, for log lines.
 const char* messageName(const Message& m);

@@ -265,9 +265,15 @@ TEST_F(DevicesTest, HostileMessagesLeaveTheGameAsItWas) {
     const char* logged;
     bool throwFirst = false;  // a fair throw of 3 goes before
   } cases[] = {
-      {"an oversized length", {{0x00, 0x10, 0x00, 0x00, 0, 1, 8}}, "announced a length"},
-      {"garbage bytes", {{0, 0, 0, 6, 0, 1, 0xEE, 0xEE, 0xEE, 0xEE}}, "unknown message type 238"},
-      {"value 7", {{0, 0, 0, 11, 0, 1, 8, 0, 0, 0, 0, 1, 7, 0, 0}}, "value 7 is outside 1..6"},
+      {"an oversized length",
+       {{0x00, 0x10, 0x00, 0x00, 0, kProtocolVersion, 8}},
+       "announced a length"},
+      {"garbage bytes",
+       {{0, 0, 0, 6, 0, kProtocolVersion, 0xEE, 0xEE, 0xEE, 0xEE}},
+       "unknown message type 238"},
+      {"value 7",
+       {{0, 0, 0, 11, 0, kProtocolVersion, 8, 0, 0, 0, 0, 1, 7, 0, 0}},
+       "value 7 is outside 1..6"},
       {"another seat", {encode(Throw{0, 2, 3, 0, 0})}, "the seat is not the sender's"},
       {"a target outside the board", {encode(Move{0, 1, 1, 9999})}, "outside the board", true},
       {"a target the move rules refuse",

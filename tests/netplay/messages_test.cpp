@@ -80,7 +80,7 @@ TEST(NetMessages, MalformedBodiesAreRefusedWithTheReason) {
   // variant.
   auto throwBody = [](int seat, int value, int dclass, int variant) {
     return std::vector<std::uint8_t>{0,
-                                     1,
+                                     kProtocolVersion,
                                      8,
                                      0,
                                      0,
@@ -92,7 +92,7 @@ TEST(NetMessages, MalformedBodiesAreRefusedWithTheReason) {
                                      std::uint8_t(variant)};
   };
   auto helloBody = [](std::string game, std::string name) {
-    std::vector<std::uint8_t> b{0, 1, 1, std::uint8_t(game.size())};
+    std::vector<std::uint8_t> b{0, kProtocolVersion, 1, std::uint8_t(game.size())};
     b.insert(b.end(), game.begin(), game.end());
     b.insert(b.end(), 32, 0);
     b.push_back(std::uint8_t(name.size()));
@@ -111,7 +111,7 @@ TEST(NetMessages, MalformedBodiesAreRefusedWithTheReason) {
       {"variant 8", throwBody(1, 3, 0, 8), "variant 8"},
       {"seat 0", throwBody(0, 3, 0, 0), "seat 0"},
       {"seat 5", throwBody(5, 3, 0, 0), "seat 5"},
-      {"cut inside a field", {0, 1, 8, 0, 0}, "ends inside a field"},
+      {"cut inside a field", {0, kProtocolVersion, 8, 0, 0}, "ends inside a field"},
       {"bytes after the last field",
        [&] {
          auto b = throwBody(1, 3, 0, 0);
@@ -119,15 +119,17 @@ TEST(NetMessages, MalformedBodiesAreRefusedWithTheReason) {
          return b;
        }(),
        "bytes after its last field"},
-      {"unknown type", {0, 1, 99}, "unknown message type 99"},
-      {"type 0", {0, 1, 0}, "unknown message type 0"},
-      {"header only in part", {0, 1}, "shorter than its header"},
-      {"point over the largest", {0, 1, 9, 0, 0, 0, 0, 1, 1, 0x27, 0x10}, "point 10000"},
-      {"another seat's token", {0, 1, 9, 0, 0, 0, 0, 1, 2, 0, 5}, "not the seat's"},
-      {"question below -1", {0, 1, 11, 0, 0, 0, 0, 1, 0xFF, 0xFE}, "negative"},
-      {"refusal reason 9", {0, 1, 2, 9}, "reason 9"},
-      {"lobby of one seat", {0, 1, 4, 1, 0, 0, 0}, "seat count 1"},
-      {"flag 2", {0, 1, 5, 2, 0, 0}, "modern 2"},
+      {"unknown type", {0, kProtocolVersion, 99}, "unknown message type 99"},
+      {"type 0", {0, kProtocolVersion, 0}, "unknown message type 0"},
+      {"header only in part", {0, kProtocolVersion}, "shorter than its header"},
+      {"point over the largest",
+       {0, kProtocolVersion, 9, 0, 0, 0, 0, 1, 1, 0x27, 0x10},
+       "point 10000"},
+      {"another seat's token", {0, kProtocolVersion, 9, 0, 0, 0, 0, 1, 2, 0, 5}, "not the seat's"},
+      {"question below -1", {0, kProtocolVersion, 11, 0, 0, 0, 0, 1, 0xFF, 0xFE}, "negative"},
+      {"refusal reason 9", {0, kProtocolVersion, 2, 9}, "reason 9"},
+      {"lobby of one seat", {0, kProtocolVersion, 4, 1, 0, 0, 0}, "seat count 1"},
+      {"flag 2", {0, kProtocolVersion, 5, 2, 0, 0}, "modern 2"},
       {"name with a control character", helloBody("Q1", "a\nb"), "player name"},
       {"name that is no UTF-8", helloBody("Q1", "\xC3\x28"), "player name"},
       {"empty name", helloBody("Q1", ""), "player name"},
