@@ -21,6 +21,7 @@ namespace {
 
 int port = 0;
 std::string tree, writeConfig;
+bool printNginxConfig = false;
 volatile sig_atomic_t stopRequested = 0;
 
 void onStop(int) {
@@ -45,12 +46,42 @@ void serveOptions(CLI::App& sub) {
       ->check(CLI::ExistingDirectory.description(""));
   sub.add_option("--write-config", writeConfig, "write a configuration file pointing at it")
       ->type_name("FILE");
+  sub.add_flag("--print-nginx-config", printNginxConfig,
+               "print the nginx configuration it runs, as a template for a host, and exit");
 }
 
+namespace {
+
+// The configuration serve runs, with the folders it makes for itself replaced by the usual
+// places of a host; the hosting guide (docs/hosting.md) explains every part.
+std::string nginxTemplate(const std::filesystem::path& served) {
+  serve::NginxSite site;
+  site.port = port ? port : 443;
+  site.tree = std::filesystem::absolute(served).lexically_normal();
+  site.dir = "/var/lib/velmora-serve";
+  site.certificate = "/etc/ssl/velmora/server.pem";
+  site.key = "/etc/ssl/velmora/server.key";
+  site.extraLocations = serve::reportReceiverLocation(
+      "/run/php/php-fpm.sock", serve::packagedReceiver(), "/var/lib/velmora/reports.sqlite");
+  return "# The nginx configuration `velmora serve` runs, as a template: change the paths, the\n"
+         "# address on `listen` and the certificate for those of your host. The folder of\n"
+         "# pid file, logs and temporary files must be writable by nginx, the reports' folder\n"
+         "# by php-fpm only.\n" +
+         serve::nginxConfig(site);
+}
+
+}  // namespace
+
 int serveRun(const StartOptions&) {
+  const std::filesystem::path served =
+      tree.empty() ? config::localTree() : std::filesystem::path(tree);
+  if (printNginxConfig) {
+    std::fputs(nginxTemplate(served).c_str(), stdout);
+    return 0;
+  }
   const std::filesystem::path dir = privateDir();
   serve::ServerOptions o;
-  o.tree = tree.empty() ? config::localTree() : std::filesystem::path(tree);
+  o.tree = served;
   o.port = port;
   o.dir = dir;
   // Reports outlive the server's private folder.
@@ -91,11 +122,17 @@ int serveRun(const StartOptions&) {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
   while (!stopRequested && server.alive()) usleep(100 * 1000);
-  if (!stopRequested) std::fprintf(stderr, "velmora: serve: nginx ended on its own\n");
+  const bool ended = !stopRequested;
+  const std::string why = ended ? server.lastError() : "";
   server.stop();
   php.stop();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+  if (ended) {
+    std::fprintf(stderr, "velmora: serve: nginx ended on its own%s%s\n", why.empty() ? "" : ": ",
+                 why.c_str());
+    return 1;
+  }
   std::printf("Stopped.\n");
   return 0;
 }

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -41,6 +43,29 @@ bool accepts(int port) {
   bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   close(s);
   return ok;
+}
+
+// Why this process cannot listen on 127.0.0.1:port, nothing when it can: asked by binding
+// first, since a port taken by another program still accepts connections, which would
+// look like nginx having started.
+std::optional<std::string> listenFault(int port) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s < 0) return std::string("cannot open a socket: ") + std::strerror(errno);
+  const int on = 1;
+  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool bound = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  const int err = errno;
+  close(s);
+  if (bound) return std::nullopt;
+  const std::string where = "port " + std::to_string(port) + " on 127.0.0.1";
+  if (err == EADDRINUSE) return where + " is taken by another program";
+  if (err == EACCES)
+    return "no permission to listen on " + where + " (ports below 1024 need privileges)";
+  return "cannot listen on " + where + ": " + std::strerror(err);
 }
 
 std::string tail(const fs::path& file) {
@@ -177,6 +202,10 @@ std::optional<std::string> LocalServer::start(const ServerOptions& o) {
   // A free port may be taken between asking and binding: try a few when none was given.
   for (int attempt = 0; attempt < (o.port ? 1 : 5); ++attempt) {
     port_ = o.port ? o.port : freePort();
+    if (auto fault = listenFault(port_)) {
+      if (o.port) return fault;
+      continue;
+    }
     NginxSite site{port_, tree, dir_, certificate(), key(), o.extraLocations, {}};
     if (geteuid() == 0) {
       if (passwd* pw = getpwuid(geteuid())) site.user = pw->pw_name;
@@ -200,7 +229,7 @@ std::optional<std::string> LocalServer::start(const ServerOptions& o) {
         pid_ = -1;
         break;
       }
-      if (accepts(port_)) return std::nullopt;
+      if (accepts(port_) && waitpid(pid_, &status, WNOHANG) == 0) return std::nullopt;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (pid_ > 0) {
@@ -208,9 +237,13 @@ std::optional<std::string> LocalServer::start(const ServerOptions& o) {
       return "nginx did not open port " + std::to_string(port_);
     }
   }
+  return "nginx did not start: " + lastError();
+}
+
+std::string LocalServer::lastError() const {
   std::string why = tail(dir_ / "error.log");
   if (why.empty()) why = tail(dir_ / "nginx.out");
-  return "nginx did not start: " + why;
+  return why;
 }
 
 bool LocalServer::alive() {

@@ -53,7 +53,8 @@ class LocalServer {
   LocalServer& operator=(const LocalServer&) = delete;
   ~LocalServer() { stop(); }
 
-  // Starts nginx and waits until it accepts connections. An error text on failure.
+  // Starts nginx and waits until it accepts connections. An error text on failure, one line
+  // ("port 8443 on 127.0.0.1 is taken by another program").
   std::optional<std::string> start(const ServerOptions& o);
   // Stops nginx (fast shutdown, then kill after 5 s) and waits for it.
   void stop();
@@ -61,6 +62,8 @@ class LocalServer {
   // False once nginx has ended on its own (it is then reaped).
   bool alive();
   int port() const { return port_; }
+  // The last line nginx wrote to its error log (why it ended), or "".
+  std::string lastError() const;
   std::filesystem::path caFile() const { return dir_ / "ca.pem"; }
   std::filesystem::path certificate() const { return dir_ / "server.pem"; }
   std::filesystem::path key() const { return dir_ / "server.key"; }

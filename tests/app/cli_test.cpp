@@ -1,6 +1,9 @@
 // The velmora program as a user runs it: version, help, every refusal of bad usage with its
 // one line, headless play with a reproducible record, off-screen screenshots.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -262,4 +265,33 @@ TEST(WholeNumber, RefusesWhatIsNoNumberApartFromANumberOutOfRange) {
     std::string value = c.value;
     EXPECT_EQ(check(value), c.refusal) << c.value;
   }
+}
+
+TEST_F(CliTest, ServeOnATakenPortExitsWithOneAndSaysWhy) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(s, 1), 0);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  const int port = ntohs(a.sin_port);
+  const Result r = velmora("serve --port " + std::to_string(port));
+  close(s);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "velmora: serve: port " + std::to_string(port) +
+                       " on 127.0.0.1 is taken by another program\n");
+  EXPECT_EQ(r.out.find("Serving"), std::string::npos) << r.out;
+}
+
+TEST_F(CliTest, ServePrintsTheNginxConfigurationItRunsAsATemplate) {
+  const Result r = velmora("serve --print-nginx-config --port 8443 --tree '" + dir.string() + "'");
+  EXPECT_EQ(r.code, 0) << r.err;
+  for (const std::string& part :
+       std::vector<std::string>{"listen 127.0.0.1:8443 ssl http2;", "root " + dir.string() + ";",
+                                "location = /Velmora/Scripts/sendreport.php {",
+                                "fastcgi_pass unix:/run/php/php-fpm.sock;"})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
 }
