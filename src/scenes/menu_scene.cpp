@@ -158,9 +158,10 @@ void buildExitQuestion(ui::Parent parent, MainMenu& menu) {
           .gameObject();
   ui::setBackAction(box, [&menu] { menu.setExitButton(false); });
   ui::makeLabel(box, "088_exitQuest", text("088_exitQuest"), 56, ui::Place::top(200, 40));
-  ui::makeButton(box, "007_Yes", text("007_Yes"),
-                 ui::Place::at(ui::anchor::Bottom, {-180, 50}, kAnswerButton),
-                 [&menu] { menu.exitToSelect(); });
+  ui::setInitialFocus(box,
+                      ui::makeButton(box, "007_Yes", text("007_Yes"),
+                                     ui::Place::at(ui::anchor::Bottom, {-180, 50}, kAnswerButton),
+                                     [&menu] { menu.exitToSelect(); }));
   ui::makeButton(box, "012_No", text("012_No"),
                  ui::Place::at(ui::anchor::Bottom, {180, 50}, kAnswerButton),
                  [&menu] { menu.setExitButton(false); });

@@ -211,6 +211,7 @@ constexpr TextEntry kTexts[] = {
     {"E02_serverError", "The server answered with an error"},
     {"E03_damagedFile", "The server sent a damaged file"},
     {"E04_tryAgain", "Try again"},
+    {"E05_leaveGame", "Leave this game and go to the menu?"},
 };
 
 }  // namespace

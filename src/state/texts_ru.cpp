@@ -209,6 +209,7 @@ constexpr TextEntry kTexts[] = {
     {"E02_serverError", "Сервер ответил ошибкой"},
     {"E03_damagedFile", "Сервер прислал повреждённый файл"},
     {"E04_tryAgain", "Повторить"},
+    {"E05_leaveGame", "Выйти из игры в меню?"},
 };
 
 }  // namespace

@@ -186,13 +186,20 @@ TEST_F(AppMenuTest, AVisitFromStartUpToAGameAndBackIsStoredForTheNextStart) {
 
   // Leaving the game returns to the menu, from which the back arrow and "yes" return to the
   // catalogue.
+  // "Go to Menu" asks first: no stays in the game, Enter answers yes.
   tap("canvasPause/toMenu");
+  ASSERT_TRUE(shown("leaveQuestion"));
+  tap("leaveQuestion/question/012_No");
+  EXPECT_FALSE(shown("leaveQuestion"));
+  EXPECT_EQ(scene().name(), scene::game);
+  tap("canvasPause/toMenu");
+  headless.key(eng::Key::Enter);
   ASSERT_TRUE(reach(scene::menu));
   runFor(0.2f);
   const int visits = testing_support::CatalogueStandIn::visits;
   tap("canvasMenu/backButton");
   ASSERT_TRUE(shown("exitButton"));
-  tap("exitButton/question/007_Yes");
+  headless.key(eng::Key::Enter);  // the question's yes
   // The stand-in reads the game again on arrival, which may take no longer than a frame.
   ASSERT_TRUE(
       runUntil([&] { return testing_support::CatalogueStandIn::visits == visits + 1; }, 10));

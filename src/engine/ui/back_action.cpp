@@ -9,4 +9,10 @@ BackAction& setBackAction(GameObject& panel, std::function<void()> action) {
   return *b;
 }
 
+void setInitialFocus(GameObject& panel, Selectable& element) {
+  BackAction* b = panel.getComponent<BackAction>();
+  if (!b) b = &panel.addComponent<BackAction>();
+  b->initial = &element;
+}
+
 }  // namespace eng::ui

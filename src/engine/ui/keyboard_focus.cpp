@@ -267,12 +267,29 @@ std::vector<Selectable*> KeyboardFocus::order() {
   return out;
 }
 
-bool KeyboardFocus::back() {
+namespace {
+// The back action of the panel on top: the last shown one in drawing order.
+BackAction* topPanel() {
   BackAction* top = nullptr;
   for (Canvas* root : Canvas::shownRoots())
     detail::walk(root->gameObject(), [&](const detail::Visit& v) {
       if (auto* b = v.object->getComponent<BackAction>(); b && b->enabled() && b->action) top = b;
     });
+  return top;
+}
+
+// The element the panel on top presses for Enter while nothing has the focus, when a press
+// could reach it now.
+Selectable* initialElement() {
+  BackAction* top = topPanel();
+  Selectable* s = top ? top->initial : nullptr;
+  if (!s || !stillFocusable(*s) || !reachable(describe(*s))) return nullptr;
+  return s;
+}
+}  // namespace
+
+bool KeyboardFocus::back() {
+  BackAction* top = topPanel();
   if (!top) return false;
   auto action = top->action;  // the action may replace or destroy its panel
   action();
@@ -304,6 +321,11 @@ void KeyboardFocus::process(Input& in) {
         if (!editing && focused) {
           activate(*focused);
           in.consumeKey(k);
+        } else if (!editing) {
+          if (Selectable* s = initialElement()) {
+            activate(*s);
+            in.consumeKey(k);
+          }
         }
         break;
       case Key::Escape:

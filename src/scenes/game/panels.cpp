@@ -4,6 +4,7 @@
 
 #include "board/game_logic.h"
 #include "engine/core/engine.h"
+#include "engine/ui/back_action.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "frontend/canvas_game.h"
@@ -16,6 +17,29 @@ namespace {
 std::string text(const std::string& key) {
   auto it = Balance::textGame.find(key);
   return it == Balance::textGame.end() ? std::string() : it->second;
+}
+
+// "Leave this game?" over the pause panel: yes goes to the menu, no (or Escape) stays.
+eng::GameObject& leaveQuestion(eng::GameObject& root, CanvasGame& game) {
+  namespace ui = eng::ui;
+  eng::GameObject& dim =
+      ui::makePanel(root, "leaveQuestion", ui::Place::fill(), {0, 0, 0, 150}).gameObject();
+  eng::GameObject& box =
+      ui::makePanel(dim, "question", ui::Place::center({900, 420}), ui::theme().panel).gameObject();
+  ui::setBackAction(box, [&dim] { dim.setActive(false); });
+  ui::makeLabel(box, "E05_leaveGame", text("E05_leaveGame"), 52, ui::Place::top(200, 40));
+  ui::Button& yes =
+      ui::makeButton(box, "007_Yes", text("007_Yes"),
+                     ui::Place::at(ui::anchor::Bottom, {-180, 50}, {300, 110}), [&dim, &game] {
+                       dim.setActive(false);
+                       game.setExit();
+                     });
+  ui::makeButton(box, "012_No", text("012_No"),
+                 ui::Place::at(ui::anchor::Bottom, {180, 50}, {300, 110}),
+                 [&dim] { dim.setActive(false); });
+  ui::setInitialFocus(box, yes);
+  dim.setActive(false);
+  return dim;
 }
 
 }  // namespace
@@ -48,15 +72,17 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
           .gameObject();
   game.canvasPause = &pause;
   ui::makeLabel(pause, "title", text("057_setPause"), 64, ui::Place::top(140, 30));
-  ui::makeButton(pause, "continue", text("056_setClose"),
-                 ui::Place::at(ui::anchor::Center, {0, 150}, {520, 110}),
-                 [&game] { game.setGame(); });
+  ui::setInitialFocus(pause, ui::makeButton(pause, "continue", text("056_setClose"),
+                                            ui::Place::at(ui::anchor::Center, {0, 150}, {520, 110}),
+                                            [&game] { game.setGame(); }));
   game.setOptions = &ui::makeButton(pause, "setOptions", text("035_optiontitle"),
                                     ui::Place::at(ui::anchor::Center, {0, 15}, {520, 110}),
                                     [&game] { game.setOption(); });
+  // Going to the menu ends the game, so it asks first.
+  eng::GameObject& leave = leaveQuestion(root, game);
   ui::makeButton(pause, "toMenu", text("061_tomenu"),
                  ui::Place::at(ui::anchor::Bottom, {0, 60}, {520, 110}),
-                 [&game] { game.setExit(); });
+                 [&leave] { leave.setActive(true); });
   ui::makeButton(pause, "helpButton", "?",
                  ui::Place::at(ui::anchor::TopRight, {-30, -30}, {110, 110}),
                  [&game] { game.setcanvasHelp(); });
