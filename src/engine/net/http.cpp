@@ -285,9 +285,7 @@ RequestPtr Client::start(RequestPtr r, const Conditions& when, const std::string
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(settings_.stallSeconds) + 5);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
-  curl_easy_setopt(e, CURLOPT_USERAGENT,
-                   "Velmora/"
-                   "3.08");
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "Velmora/" VELMORA_VERSION);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Request::Transfer::onBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
