@@ -15,6 +15,7 @@ PACKAGES=(
   mosquitto libmosquitto-dev
   imagemagick sox libsox-fmt-all
   xvfb xauth xdotool
+  libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
 )
 
 missing=()

@@ -6,6 +6,7 @@
 
 #include "board/game_logic.h"
 #include "board/move_rules.h"
+#include "board/play_events.h"
 #include "board/points_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -97,6 +98,7 @@ eng::Routine Fishka::stepMove(int numEnd) {
     co_await eng::waitSeconds(timeDur * 0.5f);
   }
   if (PointsGame* p = pointOf(moveObject)) Balance::currentPos[t] = p->myNumber;
+  tellMove(play::What::Move, pos, Balance::currentPos[t]);
   invoke("posEvents", timeDur, [this] { posEvents(); });
 }
 
@@ -112,11 +114,16 @@ eng::Routine Fishka::stepMoveRevers(int numEnd) {
     co_await eng::waitSeconds(timeDur * 0.5f);
   }
   Balance::currentPos[t] = pos - numEnd;
+  tellMove(play::What::Move, pos, Balance::currentPos[t]);
   invoke("posEvents", timeDur, [this] { posEvents(); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Point events
+
+void Fishka::tellMove(play::What what, int from, int to) const {
+  play::tell(what, Balance::currentPlayer, 0, from, to);
+}
 
 void Fishka::zoomTo(int pointStart, int pointEnd) {
   if (gameGeneral) {
@@ -130,6 +137,7 @@ void Fishka::zoomTo(int pointStart, int pointEnd) {
 
 void Fishka::extraThrow() {
   Balance::povtorEvents[static_cast<size_t>(Balance::currentPlayer)] = 1;
+  play::tell(play::What::ExtraThrow, Balance::currentPlayer);
   if (canvasInfo) canvasInfo->setSymbol(1);
   sound(2);
   invoke("setMedia", 1.0f, [this] { setMedia(); });
@@ -142,6 +150,7 @@ void Fishka::missedTurn() {
       if (Balance::povtorEvents[s] == 2) Balance::povtorEvents[s] = 0;
   }
   Balance::povtorEvents[static_cast<size_t>(Balance::currentPlayer)] = 2;
+  play::tell(play::What::MissTurn, Balance::currentPlayer);
   sound(3);
   if (canvasInfo) canvasInfo->setSymbol(2);
   invoke("setMedia", 1.0f, [this] { setMedia(); });
@@ -165,6 +174,7 @@ void Fishka::posEvents() {
   // A jump with no target on the board, a carousel without a loop on the board and an
   // unknown type all act as a plain point, so that no board can stall the game.
   if (type == 3 && onBoard(point->myNumberTo)) {
+    tellMove(play::What::Jump, Balance::currentPos[t], point->myNumberTo);
     zoomTo(Balance::currentPos[t], point->myNumberTo);
     if (canvasInfo) canvasInfo->setSymbolMove(point->myTypemove);
     if (Balance::onCarousel[t] == 1) {
@@ -178,6 +188,7 @@ void Fishka::posEvents() {
       if (p == 1 && Balance::povtorEvents[2] == 2) Balance::povtorEvents[2] = 0;
       if (p == 2 && Balance::povtorEvents[1] == 2) Balance::povtorEvents[1] = 0;
     }
+    tellMove(play::What::BackToStart, Balance::currentPos[t], 1);
     zoomTo(Balance::currentPos[t], 1);
     sound(4);
     if (canvasInfo) canvasInfo->setSymbol(3);
@@ -191,6 +202,7 @@ void Fishka::posEvents() {
     Balance::carouselPoint_1[t] = point->carouselPoint_1;
     Balance::carouselPoint_2[t] = point->carouselPoint_2;
     point->myNumberTo = Balance::carouselPoint_1[t];
+    tellMove(play::What::Carousel, Balance::currentPos[t], Balance::carouselPoint_1[t]);
     zoomTo(Balance::currentPos[t], Balance::carouselPoint_1[t]);
     if (canvasInfo) canvasInfo->setSymbolMove("7");
     return;
@@ -322,6 +334,7 @@ void Fishka::endHod() {
     sound(8);
   }
   eng::log("EndGame Win " + std::to_string(Balance::currentPlayer));
+  play::tell(play::What::Win, Balance::currentPlayer);
   if (gameLogic) gameLogic->reportTurn(myNumber, true);
   if (CanvasGame* panel = componentOn<CanvasGame>("CanvasGame"))
     panel->setcanvasWin(Balance::currentPlayer);
@@ -342,6 +355,7 @@ void Fishka::posEventsQuiz(int myType, const std::string& myTypemove, int numMov
         // A result that moves the token takes it off a carousel loop, like a jump or a
         // return to the start from a point.
         Balance::onCarousel[t] = 0;
+        tellMove(play::What::Jump, Balance::currentPos[t], numMoveTo);
         zoomTo(Balance::currentPos[t], numMoveTo);
         if (canvasInfo) canvasInfo->setSymbolMove(myTypemove);
         return;
@@ -350,6 +364,7 @@ void Fishka::posEventsQuiz(int myType, const std::string& myTypemove, int numMov
     case 4:
       if (!onBoard(numMoveTo)) numMoveToQuiz = 1;
       Balance::onCarousel[t] = 0;
+      tellMove(play::What::BackToStart, Balance::currentPos[t], numMoveToQuiz);
       zoomTo(Balance::currentPos[t], numMoveToQuiz);
       sound(4);
       if (canvasInfo) canvasInfo->setSymbol(3);

@@ -9,6 +9,10 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 
+namespace play {
+enum class What;
+}
+
 class GameLogic;
 class ZoomGame;
 class CanvasInfo;
@@ -59,6 +63,8 @@ class Fishka : public eng::Component {
   eng::Routine flashPatch();
   // Frames the jump from one point to another, then endZoomMove follows.
   void zoomTo(int pointStart, int pointEnd);
+  // Tells the listener of the game that this token moved, jumped or went back.
+  void tellMove(play::What what, int from, int to) const;
   void extraThrow();
   void missedTurn();
   // The point after n along the token's way (round its carousel loop while it rides one).

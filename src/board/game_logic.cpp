@@ -7,6 +7,7 @@
 #include "board/my_ai.h"
 #include "board/my_kubic.h"
 #include "board/net_link.h"
+#include "board/play_events.h"
 #include "board/points_game.h"
 #include "board/set_resources.h"
 #include "engine/anim/animator.h"
@@ -160,15 +161,18 @@ void GameLogic::startHodSet() {
   int& again = Balance::povtorEvents[static_cast<size_t>(Balance::currentPlayer)];
   if (again == 1) {
     again = 0;
+    play::tell(play::What::Turn, Balance::currentPlayer, 1);
   } else {
     nextPlayer();
     forvardPg();
     int& miss = Balance::povtorEvents[static_cast<size_t>(Balance::currentPlayer)];
     if (miss == 2) {
       miss = 0;
+      play::tell(play::What::Skipped, Balance::currentPlayer);
       invoke("startHod", eng::time().deltaTime, [this] { startHod(); });
       return;
     }
+    play::tell(play::What::Turn, Balance::currentPlayer);
   }
   if (myKubic) myKubic->startKubic();
   if (Balance::onBluetooth && NetLink::current) NetLink::current->turnStarted();

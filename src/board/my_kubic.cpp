@@ -7,6 +7,7 @@
 #include "board/game_logic.h"
 #include "board/kubic_position.h"
 #include "board/net_link.h"
+#include "board/play_events.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -83,8 +84,14 @@ void MyKubic::applyHeight() {
 void MyKubic::setKubicColor() {
   const int seat = std::clamp(Balance::currentPlayer, 0, 4);
   if (transfKubik)
-    if (auto* mesh = transfKubik->getComponent<eng::DieMesh>())
-      mesh->tint = Balance::myColorKubic[static_cast<size_t>(seat)];
+    if (auto* mesh = transfKubik->getComponent<eng::DieMesh>()) {
+      if (seatFaces && (*seatFaces)[static_cast<size_t>(seat)][0]) {
+        mesh->faces = (*seatFaces)[static_cast<size_t>(seat)];
+        mesh->tint = {255, 255, 255, 255};
+      } else {
+        mesh->tint = Balance::myColorKubic[static_cast<size_t>(seat)];
+      }
+    }
   const eng::Color token = Balance::myColorFishka[static_cast<size_t>(seat)];
   if (canvasFishka_1) canvasFishka_1->color = token;
   if (canvasFishka_2) canvasFishka_2->color = token;
@@ -244,5 +251,6 @@ void MyKubic::endAnimation() {
 }
 
 void MyKubic::endHod() {
+  play::tell(play::What::Throw, Balance::currentPlayer, Balance::numKubicPoints);
   if (gameLogic) gameLogic->endKubicHod();
 }

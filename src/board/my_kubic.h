@@ -5,7 +5,9 @@
 // once it has glided back to its resting place.
 #pragma once
 
+#include <array>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "engine/core/math.h"
@@ -15,6 +17,7 @@ class GameLogic;
 
 namespace eng {
 class Animator;
+class Texture;
 class Scene;
 namespace ui {
 class Image;
@@ -28,6 +31,8 @@ class MyKubic : public eng::Component {
   eng::GameObject* pointTouch = nullptr;   // where a swipe ended (moved by board input)
   eng::GameObject* transfKubik = nullptr;  // the inner model, turned to show the wanted face
   eng::GameObject* kubicShadow = nullptr;  // the die's shadow (a sprite)
+  // Faces drawn in each seat's colour (set in the scene); without them the faces are tinted.
+  std::shared_ptr<const std::array<std::array<std::shared_ptr<eng::Texture>, 6>, 5>> seatFaces;
   eng::ui::Image* canvasFishka_1 = nullptr;
   eng::ui::Image* canvasFishka_2 = nullptr;
   // Height-to-size mapping: the die grows as it rises towards the camera (z < 0).

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "assist/words.h"
 #include "board/game_logic.h"
 #include "engine/core/engine.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "frontend/sound_manager.h"
+#include "scenes/scene_names.h"
 #include "state/balance.h"
 
 namespace {
@@ -87,6 +89,13 @@ void CanvasGame::setcanvasWin(int numWinPlayer) {
   if (numHod) numHod->setText(text("050_numHod") + highlighted(Balance::numHod));
   if (numPlayer) numPlayer->setText(text("076_numPlayer") + highlighted(Balance::numPlayers));
   if (nameGame) nameGame->setText("«" + Balance::gamename + "»");
+  if (winWords) winWords->setText(assist::winLine(numWinPlayer));
+  for (eng::ui::Text* mark : winMarks) mark->setText(assist::seatMark(numWinPlayer));
+  if (playAgain) {
+    playAgain->gameObject().setActive(!Balance::onBluetooth);
+    if (eng::ui::Text* label = eng::ui::labelOf(playAgain->gameObject()))
+      label->setText(playAgainText());
+  }
   setCanvas(false, false, false, false, true, false, false, false, false, true);
 }
 
@@ -95,6 +104,18 @@ void CanvasGame::setExit() {
   setCanvas(false, false, false, false, false, false, false, false, false, false);
   if (auto* o = eng::find("GameLogic"))
     if (auto* logic = o->getComponent<GameLogic>()) logic->setExit();
+}
+
+std::string CanvasGame::playAgainText() {
+  return Balance::prefix == "ru" ? "Сыграть ещё раз" : "Play again";
+}
+
+void CanvasGame::setPlayAgain() {
+  if (Balance::onBluetooth) return;
+  setCanvas(false, false, false, false, false, false, false, false, true, false);
+  // The seats, rules and options stay in the store; only the game's own state starts over.
+  Balance::SetReset();
+  eng::loadScene(scenes::game);
 }
 
 void CanvasGame::setLinkAuthor() {

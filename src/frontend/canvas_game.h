@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 
@@ -32,6 +34,9 @@ class CanvasGame : public eng::Component {
   eng::ui::Text* numPlayer = nullptr;
   eng::ui::Text* nameGame = nullptr;
   eng::GameObject* linkButton = nullptr;
+  eng::ui::Text* winWords = nullptr;     // "You won!", "Blue won", ...
+  std::vector<eng::ui::Text*> winMarks;  // the seat's mark on the win panel's tokens
+  eng::ui::Button* playAgain = nullptr;  // the same seats and rules once more
   // Slots: pause, option, option help, bugs, win, help, (empty), game, load, background.
   std::array<eng::GameObject*, 10> arrCanvas{};
   bool pauseSound = true;
@@ -48,6 +53,9 @@ class CanvasGame : public eng::Component {
   void setcanvasWin(int numWinPlayer);
   void setExit();
   void setLinkAuthor();
+  // A new game of the same game with the same seats and rules (not in a network game).
+  void setPlayAgain();
+  static std::string playAgainText();
   void setCanvas(bool pause, bool option, bool optionHelp, bool bugs, bool win, bool help,
                  bool slot6, bool game, bool load, bool fon);
 

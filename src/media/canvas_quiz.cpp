@@ -4,6 +4,7 @@
 
 #include "board/game_logic.h"
 #include "board/net_link.h"
+#include "board/play_events.h"
 #include "content/xml_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -198,6 +199,14 @@ void CanvasQuiz::setnumQuiz(int _numQuiz) {
 
   setButtonsInteractable(true);
   showIndicators(false);
+  if (play::listener) {
+    play::Event asked;
+    asked.what = play::What::Question;
+    asked.seat = Balance::currentPlayer;
+    asked.text = item->quizquest;
+    if (item->quiztype == "txt") asked.answers = item->quizanswers;
+    play::tell(asked);
+  }
 
   if (NetLink::remoteSeat(Balance::currentPlayer)) {
     // Answered on the seat's own device; the answer arrives through setAnswerBT.

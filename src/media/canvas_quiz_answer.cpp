@@ -2,6 +2,7 @@
 
 #include "board/fishka.h"
 #include "board/game_logic.h"
+#include "board/play_events.h"
 #include "board/points_game.h"
 #include "content/xml_text.h"
 #include "engine/core/engine.h"
@@ -139,6 +140,18 @@ void CanvasQuizAnswer::setAnswer(int numQuiz, int numAnsw) {
   }
 
   const bool right = answered && item->quizanswertrue == numAnsw + 1;
+  {
+    play::Event told;
+    told.what = play::What::Answer;
+    told.seat = Balance::currentPlayer;
+    told.right = right;
+    const int r = item ? item->quizanswertrue - 1 : -1;
+    if (item && item->quiztype == "txt" && r >= 0 && r < static_cast<int>(item->quizanswers.size()))
+      told.rightAnswer = std::to_string(r + 1) + ") " + item->quizanswers[static_cast<size_t>(r)];
+    else if (r >= 0)
+      told.rightAnswer = std::to_string(r + 1);
+    play::tell(told);
+  }
   if (textDefault) {
     textDefault->setText(text(right ? "077_onTrueAnsw" : "065_onFalseAnsw"));
     textDefault->color = right ? Balance::trueAnswer : Balance::foulAnswer;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "assist/seat_mark.h"
 #include "board/control.h"
 #include "board/fishka.h"
 #include "board/game_logic.h"
@@ -42,7 +43,10 @@ constexpr float kTokenZ = -0.1f;
 constexpr float kPointRingPpu = 160.0f;  // the 128 px ring drawn 0.8 units wide
 constexpr float kTokenPpu = 213.0f;      // the 128 px token drawn 0.6 units wide
 constexpr float kTrailPpu = 100.0f;
+constexpr float kSurroundPpu = 0.1f;  // the 4 px surround drawn 40 units wide
 constexpr int kPointOrder = 1;
+constexpr int kSeatMarkFont = 34;  // the seat's number on its token
+constexpr int kSeatMarkOrder = 4;
 constexpr int kBoardOrder = -10;
 constexpr int kShadowOrder = -11;
 constexpr int kBackgroundOrder = -20;
@@ -53,7 +57,14 @@ struct Pictures {
   eng::TexturePtr token = eng::resources().texture("ui/token");
   eng::TexturePtr trailPoint = eng::resources().texture("ui/trail_point");
   eng::TexturePtr trailArrow = eng::resources().texture("ui/trail_arrow");
-  eng::TexturePtr background = eng::resources().texture("ui/background");
+  // A calm, even surround: the board's edge shows it when zoomed, and nothing in it looks
+  // like a token or a die.
+  eng::TexturePtr background = [] {
+    auto t = std::make_shared<eng::Texture>(4, 4);
+    t->fill(52, 60, 74, 255);
+    t->name = "game surround";
+    return t;
+  }();
   eng::TexturePtr shadow = eng::resources().texture("ui/shadow");
 };
 
@@ -101,6 +112,12 @@ eng::Template tokenTemplate(std::shared_ptr<const Pictures> pics) {
     token.transform().setLocalPosition({0, 0, kTokenZ});
     sprite(token, pics->token, kTokenPpu, 2);
     auto& f = token.addComponent<Fishka>();
+    auto& mark = scene.create("seatMark", &token);
+    mark.transform().setLocalPosition({0, 0, -0.01f});
+    auto& number = mark.addComponent<eng::TextMesh>();
+    number.fontSize = kSeatMarkFont;
+    number.sortingOrder = kSeatMarkOrder;
+    mark.addComponent<SeatMark>();
     f.pointPrefab = trailMark("trailPoint", pics->trailPoint);
     f.arrowPrefab = trailMark("trailArrow", pics->trailArrow);
     return token;
@@ -137,7 +154,7 @@ void buildGameScene(eng::Scene& scene) {
   auto& fon = scene.create("GameFon");
   fon.transform().setPosition({0, 0, kBackgroundZ});
   fon.transform().setLocalScale({1.25f, 1.25f, 1});
-  sprite(fon, pics->background, 100, kBackgroundOrder);
+  sprite(fon, pics->background, kSurroundPpu, kBackgroundOrder);
 
   // The board root: zoom and pan move and scale it.
   auto& general = scene.create("GameGeneral");
@@ -199,6 +216,7 @@ void buildGameScene(eng::Scene& scene) {
 
   // Quiz layers: question, pictures, result.
   buildQuizCanvases(scene);
+  buildNarration(scene);
 
   // The seat label of network play; hidden outside it.
   ui::Canvas& labelCanvas = ui::makeCanvas(scene, "CanvasLabelPlayer", 15);

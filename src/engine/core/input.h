@@ -44,7 +44,9 @@ enum class Key {
   Digit6,
   Digit7,
   Digit8,
-  Digit9
+  Digit9,
+  R,
+  S
 };
 
 struct Input {

@@ -199,6 +199,12 @@ void InputMapper::handle(const SDL_Event& e, Input& in) {
         case SDLK_p:
           push(Key::P, false);
           break;
+        case SDLK_r:
+          push(Key::R, false);
+          break;
+        case SDLK_s:
+          push(Key::S, false);
+          break;
         case SDLK_F11:
           push(Key::F11, false);
           break;

@@ -73,6 +73,14 @@ bool displayAvailable() {
   return ok;
 }
 
+namespace {
+bool windowRuns = false;
+}  // namespace
+
+bool windowRunning() {
+  return windowRuns;
+}
+
 int runWindow(const WindowOptions& o) {
   // Fingers arrive as finger events; the mouse copies SDL makes of them are ignored below.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -106,6 +114,7 @@ int runWindow(const WindowOptions& o) {
   }
   SDL_StartTextInput();
   int code = 0;
+  windowRuns = true;
   const X11Watch x11(window);
   {
     SdlRenderer renderer(sdlRenderer);
@@ -233,6 +242,7 @@ int runWindow(const WindowOptions& o) {
     if (o.onClose)
       o.onClose(WindowGeometry{windowedW, windowedH, windowedX, windowedY, fullscreen});
   }
+  windowRuns = false;
   SDL_DestroyRenderer(sdlRenderer);
   SDL_DestroyWindow(window);
   x11.settle();

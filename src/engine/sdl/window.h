@@ -38,5 +38,8 @@ bool displayAvailable();
 // Opens the window and runs frames until the window is closed or the platform asks to quit.
 // Returns 0 on a clean end, 1 when the window could not be made (the reason is logged).
 int runWindow(const WindowOptions& options);
+// True while runWindow runs: what is only for a person at a window (spoken lines, banners) asks
+// it, so that headless runs stay as they are.
+bool windowRunning();
 
 }  // namespace eng::sdl

@@ -57,6 +57,44 @@ std::shared_ptr<const KubicClips> kubicClips(eng::Vec3 rest) {
   });
 }
 
+// A face in a seat's colour that reads at every size: white pips and a light rim on the
+// coloured face, made from the grey face picture (white face, dark pips, grey rim).
+eng::TexturePtr seatFace(const eng::Texture& base, eng::Color c) {
+  auto face = std::make_shared<eng::Texture>(base.width(), base.height());
+  auto& out = face->pixels();
+  for (int y = 0; y < base.height(); ++y)
+    for (int x = 0; x < base.width(); ++x) {
+      const std::uint8_t* in = base.at(x, y);
+      std::uint8_t* o = &out[(size_t(y) * size_t(base.width()) + size_t(x)) * 4];
+      const int grey = in[0];
+      if (grey < 128 || (grey > 150 && grey < 235)) {
+        const std::uint8_t light = grey < 128 ? 255 : 235;
+        o[0] = o[1] = o[2] = light;
+      } else {
+        o[0] = std::uint8_t(c.r * grey / 255);
+        o[1] = std::uint8_t(c.g * grey / 255);
+        o[2] = std::uint8_t(c.b * grey / 255);
+      }
+      o[3] = in[3];
+    }
+  face->name = base.name + " seat";
+  return face;
+}
+
+using SeatFaces = std::array<std::array<eng::TexturePtr, 6>, 5>;
+std::shared_ptr<const SeatFaces> seatFaces() {
+  return state::BuildCache::get<SeatFaces>("die seat faces", eng::resources().root().string(), [] {
+    SeatFaces faces;
+    for (int f = 0; f < 6; ++f) {
+      eng::TexturePtr base = scenes::picture("ui/kubic_" + std::to_string(f + 1));
+      if (!base) continue;
+      for (size_t seat = 0; seat < faces.size(); ++seat)
+        faces[seat][size_t(f)] = seatFace(*base, Balance::myColorKubic[seat]);
+    }
+    return faces;
+  });
+}
+
 }  // namespace
 
 eng::GameObject& buildKubic(eng::Scene& scene) {
@@ -100,6 +138,7 @@ eng::GameObject& buildKubic(eng::Scene& scene) {
   kubic.transfKubik = &model;
   kubic.kubicShadow = &shadow;
   kubic.animator = &anim;
+  kubic.seatFaces = seatFaces();
   if (auto* logic = scene.findLocal("GameLogic"))
     kubic.gameLogic = logic->getComponent<GameLogic>();
 

@@ -28,6 +28,10 @@ ZoomGame& attachZoomGame(eng::GameObject& boardRoot, eng::GameObject* mapSprite)
 // "CanvasInfo" and the title layer.
 void buildMediaCanvases(eng::Scene& scene);
 
+// narration.cpp: the narrator "Narrator" with its layer "CanvasNarration": the turn banner (big
+// and small), the line for what just happened, the thrown value and the seat mark by the die.
+void buildNarration(eng::Scene& scene);
+
 // quiz_canvases.cpp: the question panel "CanvasQuizTxt" (text layer), the picture layer
 // "CanvasQuizPic" and the result layer "CanvasQuizAnswer", with the answer button and picture
 // tile templates. Returns the question panel.

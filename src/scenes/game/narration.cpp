@@ -1,0 +1,82 @@
+#include "assist/narrator.h"
+#include "engine/core/engine.h"
+#include "engine/ui/builders.h"
+#include "engine/ui/graphic.h"
+#include "scenes/game/parts.h"
+#include "scenes/panels.h"
+
+namespace {
+
+namespace ui = eng::ui;
+
+// Above the quiz layers (a wrong answer's line shows over its result), below the pause and
+// win panels.
+constexpr int kNarrationOrder = 38;
+const eng::Color kBannerBack{12, 16, 26, 215};
+const eng::Color kText{255, 255, 255, 255};
+const eng::Color kHand{255, 234, 0, 255};
+constexpr int kBigFont = 72, kHandFont = 44, kSmallFont = 40, kLineFont = 44, kMarkFont = 56;
+constexpr int kDieValueFont = 200, kDieMarkFont = 44;
+
+ui::Image& backing(ui::Parent parent, const char* name, const ui::Place& p) {
+  ui::Image& back = ui::makePanel(parent, name, p, kBannerBack);
+  back.raycastTarget = false;  // the board and the die stay pressable under every line
+  return back;
+}
+
+// A token tinted by the narrator with the seat's number on it.
+void markToken(ui::Parent parent, const char* name, const ui::Place& p, int font,
+               ui::Image*& token, ui::Text*& label) {
+  token = &ui::makeImage(parent, name, p, scenes::picture("ui/token"), kText, true);
+  token->raycastTarget = false;
+  label = &ui::makeLabel(*token, "mark", "", font, ui::Place::fill());
+  label->bold = true;
+  auto& outline = label->gameObject().addComponent<ui::Outline>();
+  outline.effectColor = {0, 0, 0, 255};
+  outline.effectDistance = {2, -2};
+}
+
+}  // namespace
+
+void buildNarration(eng::Scene& scene) {
+  ui::Canvas& canvas = ui::makeCanvas(scene, "CanvasNarration", kNarrationOrder);
+  eng::GameObject& root = canvas.gameObject();
+  auto& n = scene.create("Narrator").addComponent<Narrator>();
+
+  // The banner when the turn passes.
+  ui::Image& big = backing(root, "bigBanner", ui::Place::center({1240, 230}, {0, 250}));
+  n.bigBanner = &big.gameObject();
+  markToken(big, "mark", ui::Place::at(ui::anchor::Left, {30, 0}, {170, 170}), kMarkFont,
+            n.bigMark, n.bigMarkText);
+  n.bigText = &ui::makeLabel(big, "text", "", kBigFont,
+                             ui::Place::at(ui::anchor::Left, {230, 30}, {980, 110}), kText);
+  n.bigHand = &ui::makeLabel(big, "hand", "", kHandFont,
+                             ui::Place::at(ui::anchor::Left, {230, -60}, {980, 70}), kHand);
+
+  // The same, small, while the turn lasts.
+  ui::Image& small = backing(root, "smallBanner",
+                             ui::Place::at(ui::anchor::TopLeft, {24, -24}, {760, 96}));
+  n.smallBanner = &small.gameObject();
+  markToken(small, "mark", ui::Place::at(ui::anchor::Left, {12, 0}, {80, 80}), kDieMarkFont - 8,
+            n.smallMark, n.smallMarkText);
+  n.smallText =
+      &ui::makeLabel(small, "text", "", kSmallFont,
+                     ui::Place::at(ui::anchor::Left, {110, 0}, {630, 90}), kText,
+                     ui::TextAnchor::MiddleLeft);
+
+  // What just happened.
+  ui::Image& line = backing(root, "eventLine", ui::Place::at(ui::anchor::Top, {0, -140}, {1500, 110}));
+  n.eventPanel = &line.gameObject();
+  n.eventText = &ui::makeLabel(line, "text", "", kLineFont, ui::Place::fill(20), kText);
+
+  // The thrown value, large above the die, and the seat's mark beside it.
+  n.dieValue = &ui::makeRect(root, "dieValue",
+                             ui::Place::at(ui::anchor::BottomRight, {-60, 330}, {260, 260}));
+  n.dieValueText = &ui::makeLabel(*n.dieValue, "value", "", kDieValueFont, ui::Place::fill());
+  n.dieValueText->bold = true;
+  auto& valueOutline = n.dieValueText->gameObject().addComponent<ui::Outline>();
+  valueOutline.effectColor = {0, 0, 0, 255};
+  valueOutline.effectDistance = {5, -5};
+  markToken(root, "dieMark", ui::Place::at(ui::anchor::BottomRight, {-330, 60}, {96, 96}),
+            kDieMarkFont, n.dieMark, n.dieMarkText);
+}
