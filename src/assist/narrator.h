@@ -19,8 +19,8 @@ class Narrator : public eng::Component {
  public:
   eng::GameObject* bigBanner = nullptr;  // shown when the turn passes
   eng::ui::Text* bigText = nullptr;
-  eng::ui::Text* bigHand = nullptr;       // hot-seat: whose hand the mouse goes to
-  eng::ui::Image* bigMark = nullptr;      // the seat's token with its mark
+  eng::ui::Text* bigHand = nullptr;   // hot-seat: whose hand the mouse goes to
+  eng::ui::Image* bigMark = nullptr;  // the seat's token with its mark
   eng::ui::Text* bigMarkText = nullptr;
   eng::GameObject* smallBanner = nullptr;  // kept while the turn lasts
   eng::ui::Text* smallText = nullptr;

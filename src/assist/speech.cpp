@@ -68,8 +68,7 @@ std::unique_ptr<Speech> setSpeech(std::unique_ptr<Speech> b) {
 std::unique_ptr<Speech> openSpeechDispatcher(std::string& why) {
 #ifdef VELMORA_HAVE_SPEECHD
   char* error = nullptr;
-  SPDConnection* c =
-      spd_open2("velmora", "game", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+  SPDConnection* c = spd_open2("velmora", "game", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
   if (!c) {
     eng::log(std::string("speech: speech-dispatcher does not answer: ") +
              (error ? error : "no reason given"));

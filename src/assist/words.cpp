@@ -97,33 +97,37 @@ std::string happened(const play::Event& e) {
       if (ru) return you ? "Вы пропускаете этот ход" : subjectRu(e.seat) + " пропускают этот ход";
       return you ? "You miss this turn" : subjectEn(e.seat) + " misses this turn";
     case play::What::ExtraThrow:
-      if (ru) return you ? "Дополнительный бросок: вы бросаете ещё раз"
-                         : "Дополнительный бросок: " + std::string(sideRu(e.seat).nominative) +
-                               " бросают ещё раз";
+      if (ru)
+        return you ? "Дополнительный бросок: вы бросаете ещё раз"
+                   : "Дополнительный бросок: " + std::string(sideRu(e.seat).nominative) +
+                         " бросают ещё раз";
       return you ? "Extra throw: you throw again"
                  : "Extra throw: " + subjectEn(e.seat) + " throws again";
     case play::What::MissTurn:
-      if (ru) return you ? "Вы пропустите следующий ход"
-                         : subjectRu(e.seat) + " пропустят следующий ход";
-      return you ? "You will miss your next turn"
-                 : subjectEn(e.seat) + " will miss the next turn";
+      if (ru)
+        return you ? "Вы пропустите следующий ход" : subjectRu(e.seat) + " пропустят следующий ход";
+      return you ? "You will miss your next turn" : subjectEn(e.seat) + " will miss the next turn";
     case play::What::Jump:
       if (e.to >= e.from) {
-        if (ru) return (you ? std::string("Вы продвигаетесь") : subjectRu(e.seat) + " продвигаются") +
-                       " вперёд на " + pointsRu(by) + ", до клетки " + num(e.to);
+        if (ru)
+          return (you ? std::string("Вы продвигаетесь") : subjectRu(e.seat) + " продвигаются") +
+                 " вперёд на " + pointsRu(by) + ", до клетки " + num(e.to);
         return (you ? std::string("You jump") : subjectEn(e.seat) + " jumps") + " forward " +
                pointsEn(by) + ", to point " + num(e.to);
       }
-      if (ru) return (you ? std::string("Вы отступаете") : subjectRu(e.seat) + " отступают") +
-                     " назад на " + pointsRu(by) + ", до клетки " + num(e.to);
-      return (you ? std::string("You go") : subjectEn(e.seat) + " goes") + " back " +
-             pointsEn(by) + ", to point " + num(e.to);
+      if (ru)
+        return (you ? std::string("Вы отступаете") : subjectRu(e.seat) + " отступают") +
+               " назад на " + pointsRu(by) + ", до клетки " + num(e.to);
+      return (you ? std::string("You go") : subjectEn(e.seat) + " goes") + " back " + pointsEn(by) +
+             ", to point " + num(e.to);
     case play::What::BackToStart:
-      if (ru) return you ? "Вы возвращаетесь на старт" : subjectRu(e.seat) + " возвращаются на старт";
+      if (ru)
+        return you ? "Вы возвращаетесь на старт" : subjectRu(e.seat) + " возвращаются на старт";
       return you ? "You go back to the start" : subjectEn(e.seat) + " goes back to the start";
     case play::What::Carousel:
-      if (ru) return (you ? std::string("Вы садитесь") : subjectRu(e.seat) + " садятся") +
-                     " на карусель, до клетки " + num(e.to);
+      if (ru)
+        return (you ? std::string("Вы садитесь") : subjectRu(e.seat) + " садятся") +
+               " на карусель, до клетки " + num(e.to);
       return (you ? std::string("You ride") : subjectEn(e.seat) + " rides") +
              " the carousel to point " + num(e.to);
     case play::What::Answer: {

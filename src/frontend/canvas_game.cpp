@@ -8,8 +8,8 @@
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "frontend/sound_manager.h"
-#include "scenes/scene_names.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ void CanvasGame::setPlayAgain() {
   setCanvas(false, false, false, false, false, false, false, false, true, false);
   // The seats, rules and options stay in the store; only the game's own state starts over.
   Balance::SetReset();
-  eng::loadScene(scenes::game);
+  eng::loadScene(scene::game);
 }
 
 void CanvasGame::setLinkAuthor() {

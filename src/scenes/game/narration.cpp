@@ -25,8 +25,8 @@ ui::Image& backing(ui::Parent parent, const char* name, const ui::Place& p) {
 }
 
 // A token tinted by the narrator with the seat's number on it.
-void markToken(ui::Parent parent, const char* name, const ui::Place& p, int font,
-               ui::Image*& token, ui::Text*& label) {
+void markToken(ui::Parent parent, const char* name, const ui::Place& p, int font, ui::Image*& token,
+               ui::Text*& label) {
   token = &ui::makeImage(parent, name, p, scenes::picture("ui/token"), kText, true);
   token->raycastTarget = false;
   label = &ui::makeLabel(*token, "mark", "", font, ui::Place::fill());
@@ -46,26 +46,26 @@ void buildNarration(eng::Scene& scene) {
   // The banner when the turn passes.
   ui::Image& big = backing(root, "bigBanner", ui::Place::center({1240, 230}, {0, 250}));
   n.bigBanner = &big.gameObject();
-  markToken(big, "mark", ui::Place::at(ui::anchor::Left, {30, 0}, {170, 170}), kMarkFont,
-            n.bigMark, n.bigMarkText);
+  markToken(big, "mark", ui::Place::at(ui::anchor::Left, {30, 0}, {170, 170}), kMarkFont, n.bigMark,
+            n.bigMarkText);
   n.bigText = &ui::makeLabel(big, "text", "", kBigFont,
                              ui::Place::at(ui::anchor::Left, {230, 30}, {980, 110}), kText);
   n.bigHand = &ui::makeLabel(big, "hand", "", kHandFont,
                              ui::Place::at(ui::anchor::Left, {230, -60}, {980, 70}), kHand);
 
   // The same, small, while the turn lasts.
-  ui::Image& small = backing(root, "smallBanner",
-                             ui::Place::at(ui::anchor::TopLeft, {24, -24}, {760, 96}));
+  ui::Image& small =
+      backing(root, "smallBanner", ui::Place::at(ui::anchor::TopLeft, {24, -24}, {760, 96}));
   n.smallBanner = &small.gameObject();
   markToken(small, "mark", ui::Place::at(ui::anchor::Left, {12, 0}, {80, 80}), kDieMarkFont - 8,
             n.smallMark, n.smallMarkText);
-  n.smallText =
-      &ui::makeLabel(small, "text", "", kSmallFont,
-                     ui::Place::at(ui::anchor::Left, {110, 0}, {630, 90}), kText,
-                     ui::TextAnchor::MiddleLeft);
+  n.smallText = &ui::makeLabel(small, "text", "", kSmallFont,
+                               ui::Place::at(ui::anchor::Left, {110, 0}, {630, 90}), kText,
+                               ui::TextAnchor::MiddleLeft);
 
   // What just happened.
-  ui::Image& line = backing(root, "eventLine", ui::Place::at(ui::anchor::Top, {0, -140}, {1500, 110}));
+  ui::Image& line =
+      backing(root, "eventLine", ui::Place::at(ui::anchor::Top, {0, -140}, {1500, 110}));
   n.eventPanel = &line.gameObject();
   n.eventText = &ui::makeLabel(line, "text", "", kLineFont, ui::Place::fill(20), kText);
 
