@@ -77,8 +77,11 @@ bool MqttRoom::open(std::string& error) {
     return false;
   }
   // When the host goes without saying so, the broker takes the room down for it.
-  session_ = MqttSession::create(broker_, hostId_, MqttSession::Will{room::codeTopic(code_), {}, true});
-  session_->onConnected = [this] { subscription_ = session_->subscribe(room::everyDeviceTopic(hostId_)); };
+  session_ =
+      MqttSession::create(broker_, hostId_, MqttSession::Will{room::codeTopic(code_), {}, true});
+  session_->onConnected = [this] {
+    subscription_ = session_->subscribe(room::everyDeviceTopic(hostId_));
+  };
   session_->onSubscribed = [this](int mid) {
     if (mid != subscription_ || ready_) return;
     const std::vector<std::uint8_t> id(hostId_.begin(), hostId_.end());

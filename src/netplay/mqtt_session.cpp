@@ -4,8 +4,8 @@
 #include <mqtt_protocol.h>
 
 #include <charconv>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 
 #include "netplay/network.h"
 #include "netplay/room.h"
@@ -58,8 +58,8 @@ MqttSession::MqttSession(const BrokerSettings& broker, std::string clientId)
       clientId_(std::move(clientId)),
       where_(broker.host + ":" + std::to_string(broker.port)) {}
 
-std::shared_ptr<MqttSession> MqttSession::create(const BrokerSettings& broker,
-                                                 std::string clientId, std::optional<Will> will) {
+std::shared_ptr<MqttSession> MqttSession::create(const BrokerSettings& broker, std::string clientId,
+                                                 std::optional<Will> will) {
   libraryOnce();
   std::shared_ptr<MqttSession> s(new MqttSession(broker, std::move(clientId)));
   s->self_ = s;
@@ -110,8 +110,8 @@ void MqttSession::run() {
   // The broker sends nothing larger than a frame and its topic.
   mosquitto_property_add_int32(&props, MQTT_PROP_MAXIMUM_PACKET_SIZE,
                                static_cast<std::uint32_t>(room::kMaxPayload + 512));
-  const int rc = mosquitto_connect_bind_v5(m_, broker_.host.c_str(), broker_.port,
-                                           kBrokerKeepalive, nullptr, props);
+  const int rc = mosquitto_connect_bind_v5(m_, broker_.host.c_str(), broker_.port, kBrokerKeepalive,
+                                           nullptr, props);
   mosquitto_property_free_all(&props);
   if (rc != MOSQ_ERR_SUCCESS) {
     const std::string why = rc == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno))
@@ -161,8 +161,7 @@ void MqttSession::lost(const std::string& why) {
 int MqttSession::subscribe(const std::string& topic) {
   if (!m_ || !connected_) return -1;
   int mid = 0;
-  if (mosquitto_subscribe_v5(m_, &mid, topic.c_str(), 1, 0, nullptr) != MOSQ_ERR_SUCCESS)
-    return -1;
+  if (mosquitto_subscribe_v5(m_, &mid, topic.c_str(), 1, 0, nullptr) != MOSQ_ERR_SUCCESS) return -1;
   return mid;
 }
 
@@ -186,15 +185,17 @@ void MqttSession::connected(mosquitto*, void* obj, int rc, int, const mqtt5__pro
     });
     return;
   }
-  s->post([rc](MqttSession& x) { x.lost("the broker at " + x.where_ + " refused: " + reasonText(rc)); });
+  s->post([rc](MqttSession& x) {
+    x.lost("the broker at " + x.where_ + " refused: " + reasonText(rc));
+  });
 }
 
 void MqttSession::disconnected(mosquitto*, void* obj, int rc, const mqtt5__property*) {
   auto* s = static_cast<MqttSession*>(obj);
   if (s->stopping_) return;
   s->post([rc](MqttSession& x) {
-    x.lost("the broker at " + x.where_ + " closed the connection: " +
-           (rc == 0 ? std::string("goodbye") : reasonText(rc)));
+    x.lost("the broker at " + x.where_ +
+           " closed the connection: " + (rc == 0 ? std::string("goodbye") : reasonText(rc)));
   });
 }
 
@@ -203,8 +204,8 @@ void MqttSession::message(mosquitto*, void* obj, const mosquitto_message* msg,
   auto* s = static_cast<MqttSession*>(obj);
   std::string topic = msg->topic ? msg->topic : "";
   // Never more than one byte past the largest frame: enough for the decoder to refuse it.
-  const size_t n = std::min<size_t>(static_cast<size_t>(std::max(msg->payloadlen, 0)),
-                                    room::kMaxPayload + 1);
+  const size_t n =
+      std::min<size_t>(static_cast<size_t>(std::max(msg->payloadlen, 0)), room::kMaxPayload + 1);
   const auto* bytes = static_cast<const std::uint8_t*>(msg->payload);
   std::vector<std::uint8_t> payload(bytes, bytes + n);
   s->post([topic = std::move(topic), payload = std::move(payload)](MqttSession& x) {

@@ -28,7 +28,8 @@ std::string newCode() {
   std::uint64_t bits = 0;
   for (std::uint8_t b : bytes) bits = (bits << 8) | b;
   std::string code(kCodeLength, '0');
-  for (size_t i = 0; i < kCodeLength; ++i) code[kCodeLength - 1 - i] = kCodeAlphabet[(bits >> (5 * i)) & 31];
+  for (size_t i = 0; i < kCodeLength; ++i)
+    code[kCodeLength - 1 - i] = kCodeAlphabet[(bits >> (5 * i)) & 31];
   return code;
 }
 
@@ -94,8 +95,8 @@ Decoded decodePayload(std::span<const std::uint8_t> payload) {
   }
   const std::optional<std::uint32_t> n = frameLength(payload.first<4>());
   if (!n) {
-    d.error = "a payload announced a length of zero or over " + std::to_string(kMaxFrame) +
-              " bytes";
+    d.error =
+        "a payload announced a length of zero or over " + std::to_string(kMaxFrame) + " bytes";
     return d;
   }
   if (payload.size() != 4 + *n) {
