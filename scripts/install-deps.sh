@@ -16,6 +16,7 @@ PACKAGES=(
   imagemagick sox libsox-fmt-all
   xvfb xauth xdotool
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
+  desktop-file-utils appstream
 )
 
 missing=()

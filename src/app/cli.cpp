@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/cli_docs.h"
 #include "app/cli_help.h"
 #include "app/commands.h"
 #include "app/scenes.h"
 #include "app/start_up.h"
 #include "engine/core/engine.h"
+#include "engine/core/resources.h"
 #include "engine/headless/headless.h"
 #include "engine/render/offscreen.h"
 #include "engine/sdl/window.h"
@@ -275,6 +277,9 @@ int runCli(int argc, char** argv) {
   help->footer(shared);
   help->group("Commands");
   app.require_subcommand(0, 1);
+  // The build writes the man page and the shell completion with this (hidden) option.
+  std::string docsDir;
+  app.add_option("--write-docs", docsDir)->group("");
 
   try {
     app.parse(argc, argv);
@@ -284,6 +289,16 @@ int runCli(int argc, char** argv) {
     return 0;
   } catch (const CLI::ParseError& e) {
     return usageError(refusal(e, app));
+  }
+  if (!docsDir.empty()) {
+    CliDocs docs{&app,
+                 Balance::nVer,
+                 {std::begin(kSceneOnly), std::end(kSceneOnly)},
+                 gameIdentifiers(eng::defaultAssetsDir() / "Resources")};
+    const std::string failure = writeDocs(docs, docsDir);
+    if (failure.empty()) return 0;
+    std::fprintf(stderr, "velmora: %s\n", failure.c_str());
+    return 1;
   }
   if (!seed.empty()) start.haveSeed = readSeed(seed, start.seed);
   if (!none.size.empty()) readSize(none.size, start.width, start.height);
@@ -301,6 +316,17 @@ int runCli(int argc, char** argv) {
     std::string names;
     for (const Command& c : commands()) names += (names.empty() ? "" : ", ") + std::string(c.name);
     return usageError("help: no command named " + topic + "; the commands are " + names);
+  }
+
+  if (!eng::findAssetsDir()) {
+    std::string searched;
+    for (const auto& dir : eng::assetsSearch())
+      searched += (searched.empty() ? "" : ", ") + dir.string();
+    std::fprintf(stderr,
+                 "velmora: no assets found (a folder holding Resources/); searched %s. "
+                 "VELMORA_ASSETS names the folder to use.\n",
+                 searched.c_str());
+    return 1;
   }
 
   for (size_t i = 0; i < subs.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -260,22 +261,36 @@ std::shared_ptr<PendingClip> Resources::requestClipIn(const std::filesystem::pat
   return p;
 }
 
-std::filesystem::path defaultAssetsDir() {
-  std::error_code ec;
-  if (const char* env = std::getenv("VELMORA_ASSETS"); env && *env) return env;
+std::vector<std::filesystem::path> assetsSearch() {
+  namespace fs = std::filesystem;
+  if (const char* env = std::getenv("VELMORA_ASSETS"); env && *env) return {fs::path(env)};
+  std::vector<fs::path> dirs;
   char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n > 0) {
-    buf[n] = 0;
-    std::filesystem::path exe(buf);
-    for (auto dir : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
-                     exe.parent_path().parent_path() / "share/velmora/assets"}) {
-      if (std::filesystem::is_directory(dir / "Resources", ec)) return dir;
-    }
-  }
-  if (std::filesystem::is_directory("assets/Resources", ec))
-    return std::filesystem::absolute("assets", ec);
-  return VELMORA_SOURCE_ASSETS;
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return {VELMORA_SOURCE_ASSETS};
+  buf[n] = 0;
+  const fs::path bin = fs::path(buf).parent_path();
+  dirs = {bin / "assets", bin.parent_path() / "assets",
+          (bin / VELMORA_INSTALLED_ASSETS).lexically_normal()};
+  // Only a program inside the build folder (the program, tests, benchmarks) falls back on the
+  // source tree.
+  const fs::path build = fs::path(VELMORA_BUILD_DIR).lexically_normal();
+  const auto [b, p] = std::mismatch(build.begin(), build.end(), bin.begin(), bin.end());
+  if (b == build.end() || (std::next(b) == build.end() && b->empty()))
+    dirs.emplace_back(VELMORA_SOURCE_ASSETS);
+  return dirs;
+}
+
+std::optional<std::filesystem::path> findAssetsDir() {
+  std::error_code ec;
+  for (const auto& dir : assetsSearch())
+    if (std::filesystem::is_directory(dir / "Resources", ec)) return dir;
+  return std::nullopt;
+}
+
+std::filesystem::path defaultAssetsDir() {
+  auto dir = findAssetsDir();
+  return dir ? *dir : assetsSearch().front();
 }
 
 }  // namespace eng

@@ -170,7 +170,15 @@ class Resources {
                                          std::shared_ptr<ClipJob>& job) const;
 };
 
-// Finds assets/ next to the executable, in the working folder or the source tree.
+// Where the assets (a folder holding Resources/ and servers/) are looked for, in order:
+// $VELMORA_ASSETS alone when it is set; else assets/ beside the program or one folder up, the
+// installed share/velmora/assets relative to the program's bin/ folder, and, for a program
+// still in its build folder only, the source tree's assets/. An installed or moved program
+// therefore never reads a checkout's assets.
+std::vector<std::filesystem::path> assetsSearch();
+// The first folder of assetsSearch() that holds Resources/, if any.
+std::optional<std::filesystem::path> findAssetsDir();
+// findAssetsDir(), else the first folder searched (whose reads then fail).
 std::filesystem::path defaultAssetsDir();
 
 }  // namespace eng

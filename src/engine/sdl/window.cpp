@@ -1,6 +1,7 @@
 #include "engine/sdl/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/world.h"
 #include "engine/sdl/frame_clock.h"
@@ -99,6 +101,14 @@ int runWindow(const WindowOptions& o) {
     log(std::string("Cannot open the window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
+  }
+  const std::filesystem::path iconFile =
+      o.icon.empty() ? defaultAssetsDir() / "icons" / "128x128" / "velmora.png" : o.icon;
+  if (SDL_Surface* icon = IMG_Load(iconFile.c_str())) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  } else {
+    log("window icon not read: " + iconFile.string() + ": " + IMG_GetError());
   }
   SDL_Renderer* sdlRenderer = nullptr;
   if (o.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

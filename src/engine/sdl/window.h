@@ -2,6 +2,7 @@
 // rate, mouse, touch and keyboard mapped to the input snapshot, drawing with SDL_Renderer.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,9 @@ struct WindowOptions {
   bool havePosition = false;
   int x = 0, y = 0;
   std::string title = "Velmora";
+  // A PNG the window shows as its icon (title bar, task switcher); empty: the shipped one,
+  // icons/128x128/velmora.png of the assets.
+  std::filesystem::path icon;
   bool fullscreen = false;
   // Quits after this many seconds of real time (0 = run until closed); for trying things out.
   double quitAfterSeconds = 0;
