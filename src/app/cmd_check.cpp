@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "authoring/checker.h"
 #include "engine/core/engine.h"
+#include "session/session.h"
 
 namespace velmora::cmd {
 
@@ -13,17 +14,16 @@ bool json = false;
 }  // namespace
 
 void checkOptions(CLI::App& sub) {
-  sub.add_option("GAME", game, "a game of the collection by identifier, or a game folder")
+  sub.add_option("GAME", game, "a game folder, an identifier of the collection, or SERVER/ID")
       ->type_name("GAME")
       ->required();
   sub.add_flag("--json", json, "print the findings as one JSON object");
 }
 
 int checkRun(const StartOptions&) {
-  std::string error;
-  auto folder = authoring::findGame(game, eng::resources().root(), error);
+  const state::Result<std::filesystem::path> folder = session::gameFolder(game);
   if (!folder) {
-    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    std::fprintf(stderr, "velmora: %s\n", folder.failure().message().c_str());
     return 1;
   }
   const authoring::CheckReport r = authoring::checkGame(*folder);

@@ -99,10 +99,9 @@ int hostRun(const StartOptions& start) {
   play.lang = start.lang;
   play.haveSeed = true;
   play.seed = eng::Engine::get().random.seed();
-  std::string error;
-  const std::optional<session::GameRef> game = session::findGame(play.game, error);
+  const state::Result<OfferedGame> game = offeredGame(play.game);
   if (!game) {
-    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    std::fprintf(stderr, "velmora: %s\n", game.failure().message().c_str());
     return 1;
   }
   registerScenes();
@@ -119,19 +118,15 @@ int hostRun(const StartOptions& start) {
     if (portOption && portOption->count() > 0) netplay::RunningGame::get().hostPort = host.port;
     return runNetPanel(play, host.name, "", start.width, start.height);
   }
-  const std::optional<netplay::Hash> hash = netplay::gameHash(*game->source);
-  if (!hash) {
-    std::fprintf(stderr, "velmora: the game %s has no document\n", game->id.c_str());
-    return 1;
-  }
-  host.game = game->id;
-  host.hash = *hash;
+  host.game = game->name;
+  host.hash = game->hash;
   host.modern = play.modern;
   host.strict = play.strict || play.modern;
   host.autoMove = play.autoMove && !play.modern;
   host.lobbySeconds = lobbySeconds;
 
   netplay::Host h(host);
+  std::string error;
   if (!h.listen(error)) {
     std::fprintf(stderr, "velmora: %s\n", error.c_str());
     return 1;

@@ -76,21 +76,15 @@ int joinRun(const StartOptions& start) {
     return runNetPanel(play, client.name, where, start.width, start.height);
   }
   if (!play.game.empty()) {
-    std::string error;
-    const std::optional<session::GameRef> game = session::findGame(play.game, error);
+    const state::Result<OfferedGame> game = offeredGame(play.game);
     if (!game) {
-      std::fprintf(stderr, "velmora: %s\n", error.c_str());
+      std::fprintf(stderr, "velmora: %s\n", game.failure().message().c_str());
       return 1;
     }
-    const std::optional<netplay::Hash> hash = netplay::gameHash(*game->source);
-    if (!hash) {
-      std::fprintf(stderr, "velmora: the game %s has no document\n", game->id.c_str());
-      return 1;
-    }
-    client.game = game->id;
-    client.hash = *hash;
+    client.game = game->name;
+    client.hash = game->hash;
   }
-  client.hashOf = [](const std::string& game) { return netplay::shippedGameHash(game); };
+  client.hashOf = [](const std::string& game) { return netplay::gameHash(game); };
 
   netplay::Client c(client);
   bool failed = false;

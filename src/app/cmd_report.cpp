@@ -11,6 +11,7 @@
 #include "authoring/report_plots.h"
 #include "authoring/session_runner.h"
 #include "engine/core/engine.h"
+#include "session/session.h"
 #include "state/balance.h"
 
 namespace velmora::cmd {
@@ -29,7 +30,7 @@ double since(std::chrono::steady_clock::time_point t) {
 }  // namespace
 
 void reportOptions(CLI::App& sub) {
-  sub.add_option("GAME", game, "a game of the collection by identifier, or a game folder")
+  sub.add_option("GAME", game, "a game folder, an identifier of the collection, or SERVER/ID")
       ->type_name("GAME")
       ->required();
   sub.add_option("--seats", opt.seats, "number of computer seats")
@@ -52,10 +53,9 @@ void reportOptions(CLI::App& sub) {
 }
 
 int reportRun(const StartOptions& start) {
-  std::string error;
-  auto folder = authoring::findGame(game, eng::resources().root(), error);
+  const state::Result<std::filesystem::path> folder = session::gameFolder(game);
   if (!folder) {
-    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    std::fprintf(stderr, "velmora: %s\n", folder.failure().message().c_str());
     return 1;
   }
   const std::string lang = Balance::prefix.empty() ? "en" : Balance::prefix;

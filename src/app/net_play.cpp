@@ -8,6 +8,7 @@
 #include "engine/headless/headless.h"
 #include "engine/render/offscreen.h"
 #include "engine/sdl/window.h"
+#include "netplay/document_hash.h"
 #include "netplay/network.h"
 #include "netplay/running_game.h"
 #include "state/balance.h"
@@ -28,6 +29,14 @@ bool startNetGame(session::PlayOptions o, const std::vector<netplay::Seat>& seat
   // The store was set up afresh for the game: mark it as a network game.
   netplay::markNetworkGame(seats, isServer, seat, name);
   return true;
+}
+
+state::Result<OfferedGame> offeredGame(const std::string& game) {
+  const state::Result<std::filesystem::path> folder = session::gameFolder(game);
+  if (!folder) return folder.failure();
+  const std::optional<netplay::Hash> hash = netplay::gameHash(content::FolderSource(*folder));
+  if (!hash) return state::Failure{game, "the game has no document"};
+  return OfferedGame{session::findGame(game)->name(), *hash};
 }
 
 bool runNetFrames(const std::function<bool()>& done, const std::function<void()>& perFrame,

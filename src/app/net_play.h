@@ -9,6 +9,7 @@
 
 #include "netplay/messages.h"
 #include "session/session.h"
+#include "state/result.h"
 
 namespace velmora {
 
@@ -21,6 +22,14 @@ bool startNetGame(session::PlayOptions o, const std::vector<netplay::Seat>& seat
 
 // Steps the headless clock until `done` holds; while `waiting` holds, waits for the network a
 // little before each frame. False when the simulated time limit passed first.
+// The game a device hosts or joins with: its name on the network and the hash of what this
+// device holds of it. A failure says why it cannot be offered.
+struct OfferedGame {
+  std::string name;
+  netplay::Hash hash;
+};
+state::Result<OfferedGame> offeredGame(const std::string& game);
+
 bool runNetFrames(const std::function<bool()>& done, const std::function<void()>& perFrame,
                   const std::function<bool()>& waiting, float limitSeconds);
 

@@ -110,14 +110,6 @@ const std::vector<FindingCode>& findingCodes() {
 
 namespace {
 
-bool validId(const std::string& id) {
-  if (id.empty() || id.size() > 64) return false;
-  return std::all_of(id.begin(), id.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
-  });
-}
-
 std::string number(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
@@ -544,22 +536,6 @@ void checkLayout(Check& c, const board::BoardDescription& b) {
 }
 
 }  // namespace
-
-std::optional<fs::path> findGame(const std::string& game, const fs::path& collection,
-                                 std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(game, ec)) return fs::path(game);
-  if (!validId(game)) {
-    error = "a game is a folder or an identifier of letters, digits, \"_\" and \"-\": " + game;
-    return std::nullopt;
-  }
-  const fs::path folder = collection / game;
-  if (!fs::is_directory(folder, ec)) {
-    error = "no game " + game + " in the collection and no such folder";
-    return std::nullopt;
-  }
-  return folder;
-}
 
 CheckReport checkGame(const fs::path& folder) {
   Check c;

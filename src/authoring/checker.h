@@ -49,12 +49,6 @@ struct FindingCode {
 };
 const std::vector<FindingCode>& findingCodes();
 
-// The folder of GAME: GAME itself when it is a folder, otherwise the collection's game of that
-// identifier (letters, digits, "_" and "-"). Nothing, with `error` set, when there is none.
-std::optional<std::filesystem::path> findGame(const std::string& game,
-                                              const std::filesystem::path& collection,
-                                              std::string& error);
-
 CheckReport checkGame(const std::filesystem::path& folder);
 
 }  // namespace authoring

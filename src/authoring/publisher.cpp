@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "authoring/game_package.h"
+#include "state/game_name.h"
 
 namespace fs = std::filesystem;
 
@@ -19,14 +20,6 @@ namespace authoring {
 namespace {
 
 const char* const kLangs[] = {"ru", "en"};
-
-bool validId(const std::string& id) {
-  if (id.empty() || id.size() > 64) return false;
-  return std::all_of(id.begin(), id.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
-  });
-}
 
 std::string today() {
   const std::time_t now = std::time(nullptr);
@@ -200,7 +193,7 @@ class Staging {
 
 PublishResult publish(const PublishOptions& o) {
   PublishResult r;
-  if (!validId(o.server)) {
+  if (!state::validIdentifier(o.server)) {
     r.error =
         "--server: a server identifier is made of letters, digits, \"_\" and \"-\": " + o.server;
     return r;
@@ -213,7 +206,7 @@ PublishResult publish(const PublishOptions& o) {
   std::vector<std::set<std::string>> unused;
   for (const fs::path& g : o.games) {
     const std::string id = folderName(g);
-    if (!validId(id)) {
+    if (!state::validIdentifier(id)) {
       r.error =
           "a game folder is named by its identifier (letters, digits, \"_\" and \"-\"): " + id;
       return r;

@@ -201,15 +201,23 @@ eng::Routine LoadSelectWWW::loadPreview(std::string name, size_t i, size_t j) {
     fail("game refused: \"" + name + "\"");
     co_return;
   }
-  auto pic = eng::net::getPicture(url);
+  auto pic = eng::net::Client::get().get(url, eng::net::Kind::Picture);
   co_await *pic;
   if (!pic->ok()) {
     reason(*pic);
     fail(pic->error());
     co_return;
   }
+  // Decoded on the engine's decode pool, as every picture of a game is.
+  auto decoded = eng::resources().requestDecodedTexture(pic->takeBytes(), "game_preview.jpg", {});
+  pic.reset();
+  co_await *decoded;
+  if (!decoded->result) {
+    fail(url + ": not a picture (" + decoded->refusal + ")");
+    co_return;
+  }
   if (i < Balance::blokSelectWWW.size() && j < Balance::blokSelectWWW[i].listGames.size())
-    Balance::blokSelectWWW[i].listGames[j].preview = pic->texture();
+    Balance::blokSelectWWW[i].listGames[j].preview = decoded->result;
   --loadElement;
 }
 

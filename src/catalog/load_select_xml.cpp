@@ -7,16 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "state/balance.h"
+#include "state/game_name.h"
 
 namespace {
-
-// Folder names become resource paths: only letters, digits, "_" and "-".
-bool plainIdentifier(const std::string& s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s)
-    if (!(std::isalnum(c) || c == '_' || c == '-')) return false;
-  return true;
-}
 
 // The header of the game in folder `folder`, or nothing (logged) when it cannot be listed.
 std::optional<GameItem> readGame(const std::string& folder) {
@@ -24,7 +17,8 @@ std::optional<GameItem> readGame(const std::string& folder) {
     eng::log("catalogue: game " + folder + " left out: " + why);
     return std::nullopt;
   };
-  if (!plainIdentifier(folder)) return leftOut("not a plain identifier");
+  // Folder names become resource paths: only identifiers.
+  if (!state::validIdentifier(folder)) return leftOut("not a plain identifier");
   const std::string docName = folder + "/game_xml_" + Balance::prefix;
   if (auto size = eng::resources().fileSize(docName); size && *size > content::kMaxDocumentBytes)
     return leftOut(docName + ": " + content::tooLargeText());

@@ -162,14 +162,23 @@ eng::Routine LoadServerWWW::loadPreview(std::string name, size_t i) {
   }
   const std::string url = myPatch + *segment + "/server_preview.jpg";
   eng::log("старт загрузки " + url);
-  auto pic = eng::net::getPicture(url);
+  auto pic = eng::net::Client::get().get(url, eng::net::Kind::Picture);
   co_await *pic;
   if (!pic->ok()) {
     failed(*pic);
     Balance::falseLoadWWW = true;
     co_return;
   }
-  if (i < Balance::blokServerWWW.size()) Balance::blokServerWWW[i].serverimage = pic->texture();
+  // Decoded on the engine's decode pool, as every picture of a game is.
+  auto decoded = eng::resources().requestDecodedTexture(pic->takeBytes(), "server_preview.jpg", {});
+  pic.reset();
+  co_await *decoded;
+  if (!decoded->result) {
+    eng::log(url + ": not a picture (" + decoded->refusal + ")");
+    Balance::falseLoadWWW = true;
+    co_return;
+  }
+  if (i < Balance::blokServerWWW.size()) Balance::blokServerWWW[i].serverimage = decoded->result;
   --loadElement;
 }
 

@@ -79,32 +79,23 @@ GameCache::GameCache(const std::string& server, const std::string& id, const std
 eng::net::Conditions GameCache::conditions(const std::string& file) const {
   auto it = index_.find(file);
   if (it == index_.end()) return {};
-  return {it->second.etag, it->second.lastModified, keptCopy(file)};
-}
-
-std::function<std::optional<std::vector<std::uint8_t>>()> GameCache::keptCopy(
-    const std::string& file) const {
-  auto it = index_.find(file);
-  if (it == index_.end()) return [] { return std::optional<std::vector<std::uint8_t>>(); };
-  return [path = folder_ / file, entry = it->second]() -> std::optional<std::vector<std::uint8_t>> {
-    auto bytes = eng::readFile(path);
-    if (!bytes || bytes->size() != entry.size || sha256Hex(*bytes) != entry.sha256)
-      return std::nullopt;
-    return bytes;
-  };
+  return {it->second.etag, it->second.lastModified};
 }
 
 std::optional<std::vector<std::uint8_t>> GameCache::read(const std::string& file) const {
-  if (!index_.count(file)) return std::nullopt;
-  auto bytes = keptCopy(file)();
-  if (!bytes)
+  auto it = index_.find(file);
+  if (it == index_.end()) return std::nullopt;
+  auto bytes = eng::readFile(folder_ / file);
+  if (!bytes || bytes->size() != it->second.size || sha256Hex(*bytes) != it->second.sha256) {
     eng::log("cache: " + file + " of " + folder_.filename().string() + " no longer matches");
+    return std::nullopt;
+  }
   return bytes;
 }
 
-bool GameCache::complete(const std::vector<std::string>& files) const {
-  return !files.empty() && std::all_of(files.begin(), files.end(),
-                                       [&](const std::string& f) { return read(f).has_value(); });
+bool GameCache::verified() const {
+  return !index_.empty() && std::all_of(index_.begin(), index_.end(),
+                                        [&](const auto& e) { return read(e.first).has_value(); });
 }
 
 std::string GameCache::store(const std::map<std::string, File>& files, std::uint64_t limitBytes) {

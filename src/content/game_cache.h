@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,15 +34,12 @@ class GameCache {
 
   const std::filesystem::path& folder() const { return folder_; }
   bool empty() const { return index_.empty(); }
-  // The conditions of a request for `file`, with its kept copy: none when it is not cached.
+  // The conditions of a request for `file`: none when it is not cached.
   eng::net::Conditions conditions(const std::string& file) const;
-  // Reads the cached bytes of `file` when they still match the index. It holds copies of
-  // the path and the index entry, so any thread may call it, after this cache is gone too.
-  std::function<std::optional<std::vector<std::uint8_t>>()> keptCopy(const std::string& file) const;
   // The cached bytes of `file`, only when they match the index.
   std::optional<std::vector<std::uint8_t>> read(const std::string& file) const;
-  // Every file of `files` is cached and matches.
-  bool complete(const std::vector<std::string>& files) const;
+  // Every file of the index is there and matches: the folder may be read as it is.
+  bool verified() const;
 
   // Writes the files of a game that arrived whole (each in one step), drops the files it no
   // longer has, writes the index, then evicts other games beyond `limitBytes`. Returns "" or

@@ -1,68 +1,80 @@
 #include "content/game_source.h"
 
+#include "content/xml_text.h"
 #include "engine/core/engine.h"
 
 namespace content {
 
+namespace {
+
+// The resource path of a file name: the name minus its last four characters ("" when nothing
+// is left), which the resources find with any known extension.
+std::string withoutExtension(std::string_view file) {
+  return file.size() > 4 ? std::string(file.substr(0, file.size() - 4)) : std::string();
+}
+
+template <class P>
+bool notFound(const std::shared_ptr<P>& p) {
+  return !p || (p->done && !p->result && p->refusal.empty());
+}
+
+// The request by the name without extension, then, where no such file exists, by the full name.
+template <class Request>
+auto firstFound(std::string_view file, Request request) {
+  const std::string base = withoutExtension(file);
+  decltype(request(base)) p;
+  if (!base.empty()) p = request(base);
+  if (notFound(p)) p = request(std::string(file));
+  return p;
+}
+
+}  // namespace
+
+std::string FolderSource::where(std::string_view file) const {
+  const std::string base = withoutExtension(file);
+  return folder_.filename().string() + "/" + (base.empty() ? std::string(file) : base);
+}
+
 // The resources' kept pictures serve every folder, so a game read again decodes nothing twice.
-std::optional<std::uintmax_t> FolderSource::size(std::string_view path) const {
-  return eng::resources().fileSizeIn(folder_, path);
+std::optional<std::string> FolderSource::text(std::string_view file, std::string* refusal) const {
+  std::optional<std::string> out;
+  firstFound(file, [&](const std::string& path) {
+    auto p = std::make_shared<PendingText>();
+    p->done = true;
+    if (auto size = eng::resources().fileSizeIn(folder_, path); size && *size > kMaxDocumentBytes)
+      p->refusal = tooLargeText() + " (" + std::to_string(*size) + " bytes)";
+    else if (auto text = eng::resources().textIn(folder_, path))
+      p->result = std::make_shared<std::string>(std::move(*text));
+    if (p->result) out = *p->result;
+    if (refusal) *refusal = p->refusal;
+    return p;
+  });
+  return out;
 }
 
-std::optional<std::string> FolderSource::text(std::string_view path) const {
-  return eng::resources().textIn(folder_, path);
-}
-
-eng::TexturePtr FolderSource::texture(std::string_view path, const eng::DecodeLimits& limits,
-                                      std::string* refusal) const {
-  return eng::resources().textureIn(folder_, path, limits, refusal);
-}
-
-eng::ClipPtr FolderSource::clip(std::string_view path, const eng::DecodeLimits& limits,
-                                std::string* refusal) const {
-  return eng::resources().clipIn(folder_, path, limits, refusal);
-}
-
-std::shared_ptr<eng::PendingTexture> GameSource::requestTexture(
-    std::string_view path, const eng::DecodeLimits& limits) const {
-  auto p = std::make_shared<eng::PendingTexture>();
-  p->result = texture(path, limits, &p->refusal);
+std::shared_ptr<PendingText> FolderSource::requestText(std::string_view file) const {
+  auto p = std::make_shared<PendingText>();
+  if (auto t = text(file, &p->refusal)) p->result = std::make_shared<std::string>(std::move(*t));
   p->done = true;
   return p;
-}
-
-std::shared_ptr<eng::PendingClip> GameSource::requestClip(std::string_view path,
-                                                          const eng::DecodeLimits& limits) const {
-  auto p = std::make_shared<eng::PendingClip>();
-  p->result = clip(path, limits, &p->refusal);
-  p->done = true;
-  return p;
-}
-
-std::shared_ptr<eng::PendingTexture> GameSource::requestTextureArea(
-    std::string_view path, const eng::DecodeLimits& limits, eng::Resources::AreaOf areaOf) const {
-  auto p = requestTexture(path, limits);
-  if (p->result)
-    p->result = eng::Texture::copyArea(*p->result, areaOf(p->result->width(), p->result->height()));
-  return p;
-}
-
-std::shared_ptr<eng::PendingTexture> FolderSource::requestTextureArea(
-    std::string_view path, const eng::DecodeLimits& limits, eng::Resources::AreaOf areaOf) const {
-  return eng::resources().requestAreaIn(folder_, path, limits, std::move(areaOf));
 }
 
 std::shared_ptr<eng::PendingTexture> FolderSource::requestTexture(
-    std::string_view path, const eng::DecodeLimits& limits) const {
-  return eng::resources().requestTextureIn(folder_, path, limits);
+    std::string_view file, const eng::DecodeLimits& limits, eng::Resources::AreaOf areaOf) const {
+  return firstFound(file, [&](const std::string& path) {
+    return areaOf ? eng::resources().requestAreaIn(folder_, path, limits, areaOf)
+                  : eng::resources().requestTextureIn(folder_, path, limits);
+  });
 }
 
-std::shared_ptr<eng::PendingClip> FolderSource::requestClip(std::string_view path,
+std::shared_ptr<eng::PendingClip> FolderSource::requestClip(std::string_view file,
                                                             const eng::DecodeLimits& limits) const {
-  return eng::resources().requestClipIn(folder_, path, limits);
+  return firstFound(file, [&](const std::string& path) {
+    return eng::resources().requestClipIn(folder_, path, limits);
+  });
 }
 
-std::shared_ptr<const GameSource> shippedGame(const std::string& id) {
+std::shared_ptr<const FolderSource> shippedGame(const std::string& id) {
   return std::make_shared<FolderSource>(eng::resources().root() / id);
 }
 

@@ -1,14 +1,14 @@
-// Where the files of one game come from: its document, board and preview pictures, pictures,
-// sounds and quiz document, by path inside the game without extension ("game_xml_en",
-// "images/pic1"). A game reads its own files from its source and from nothing else; only the
-// collection's interface pictures and sounds come from the resources (eng::resources()).
+// Where the files of one game come from: its documents, board and preview pictures,
+// pictures and sounds, asked for by their file name inside the game ("game_xml_en.xml",
+// "images/pic1.jpg", "quiz_xml_en.xml"). A game reads its own files from its source and from
+// nothing else; only the collection's interface pictures and sounds come from the resources
+// (eng::resources()).
 //
-// A folder is the source of a shipped game and of a game folder from anywhere; a downloaded
-// game brings a source of its own (a cache folder, or files held in memory) by implementing
-// this interface.
+// Every request is on its way at once and done on the main thread: a folder answers documents
+// at once and decodes pictures and sounds on the engine's decode pool; a server answers when
+// the bytes arrived (http_source.h). Pictures and sounds decode within the caller's limits.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,54 +22,47 @@
 
 namespace content {
 
+// A document's text on its way; `refusal` says why there is none ("" when no such file).
+using PendingText = eng::Pending<std::string>;
+
 class GameSource {
  public:
   virtual ~GameSource() = default;
-  // Size in bytes of a file, known before it is read (documents have a size limit).
-  virtual std::optional<std::uintmax_t> size(std::string_view path) const = 0;
-  virtual std::optional<std::string> text(std::string_view path) const = 0;
-  // Pictures and sounds decode within `limits`; on nullptr `refusal`, when given, says why
-  // ("" when no such file exists).
-  virtual eng::TexturePtr texture(std::string_view path, const eng::DecodeLimits& limits = {},
-                                  std::string* refusal = nullptr) const = 0;
-  virtual eng::ClipPtr clip(std::string_view path, const eng::DecodeLimits& limits = {},
-                            std::string* refusal = nullptr) const = 0;
-  // The same, decoded off the main thread where the source can (the checks before the decode
-  // happen at once, in the order of the requests); here they decode at once.
+  // How messages name `file` ("Q73100001/images/pic1", or its address).
+  virtual std::string where(std::string_view file) const = 0;
+  virtual std::shared_ptr<PendingText> requestText(std::string_view file) const = 0;
+  // With `areaOf`, only that block of the picture is kept (see eng::Resources::requestAreaIn).
   virtual std::shared_ptr<eng::PendingTexture> requestTexture(
-      std::string_view path, const eng::DecodeLimits& limits) const;
-  virtual std::shared_ptr<eng::PendingClip> requestClip(std::string_view path,
-                                                        const eng::DecodeLimits& limits) const;
-  // requestTexture keeping only the block `areaOf` gives for the picture's size (see
-  // eng::Resources::requestAreaIn); here the whole picture decodes, then the block is copied.
-  virtual std::shared_ptr<eng::PendingTexture> requestTextureArea(
-      std::string_view path, const eng::DecodeLimits& limits, eng::Resources::AreaOf areaOf) const;
+      std::string_view file, const eng::DecodeLimits& limits,
+      eng::Resources::AreaOf areaOf = nullptr) const = 0;
+  virtual std::shared_ptr<eng::PendingClip> requestClip(std::string_view file,
+                                                        const eng::DecodeLimits& limits) const = 0;
+  // The game was read whole and stored; a download keeps its files now.
+  virtual void stored() const {}
 };
 
-// The files of one folder; paths leaving it are refused.
+// The files of one folder; paths leaving it are refused. A file is found by its name minus
+// its last four characters with any known extension ("images/pic1.jpg" may be pic1.png), then
+// by its full name. Messages name files as FOLDER-NAME/path-without-extension.
 class FolderSource : public GameSource {
  public:
   explicit FolderSource(std::filesystem::path folder) : folder_(std::move(folder)) {}
   const std::filesystem::path& folder() const { return folder_; }
-  std::optional<std::uintmax_t> size(std::string_view path) const override;
-  std::optional<std::string> text(std::string_view path) const override;
-  eng::TexturePtr texture(std::string_view path, const eng::DecodeLimits& limits = {},
-                          std::string* refusal = nullptr) const override;
-  eng::ClipPtr clip(std::string_view path, const eng::DecodeLimits& limits = {},
-                    std::string* refusal = nullptr) const override;
+  // The text of a document at once (documents over content::kMaxDocumentBytes are refused).
+  std::optional<std::string> text(std::string_view file, std::string* refusal = nullptr) const;
+  std::string where(std::string_view file) const override;
+  std::shared_ptr<PendingText> requestText(std::string_view file) const override;
   std::shared_ptr<eng::PendingTexture> requestTexture(
-      std::string_view path, const eng::DecodeLimits& limits) const override;
-  std::shared_ptr<eng::PendingClip> requestClip(std::string_view path,
+      std::string_view file, const eng::DecodeLimits& limits,
+      eng::Resources::AreaOf areaOf = nullptr) const override;
+  std::shared_ptr<eng::PendingClip> requestClip(std::string_view file,
                                                 const eng::DecodeLimits& limits) const override;
-  std::shared_ptr<eng::PendingTexture> requestTextureArea(
-      std::string_view path, const eng::DecodeLimits& limits,
-      eng::Resources::AreaOf areaOf) const override;
 
  private:
   std::filesystem::path folder_;
 };
 
 // The folder of game `id` in the collection.
-std::shared_ptr<const GameSource> shippedGame(const std::string& id);
+std::shared_ptr<const FolderSource> shippedGame(const std::string& id);
 
 }  // namespace content

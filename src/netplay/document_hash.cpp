@@ -2,20 +2,30 @@
 
 #include <nettle/sha2.h>
 
+#include "session/session.h"
+#include "state/balance.h"
+
 namespace netplay {
 
-std::optional<Hash> shippedGameHash(const std::string& id) {
-  if (!validGameId(id)) return std::nullopt;
-  const std::shared_ptr<const content::GameSource> source = content::shippedGame(id);
-  return source ? gameHash(*source) : std::nullopt;
+std::optional<Hash> gameHash(const std::string& name) {
+  if (!validGameId(name)) return std::nullopt;
+  const state::Result<session::GameRef> game = session::findGame(name);
+  if (!game || game->folder.empty()) return std::nullopt;
+  return gameHash(*game->source());
 }
 
-std::optional<Hash> gameHash(const content::GameSource& source) {
+std::string storedGameName() {
+  return Balance::onServer && !Balance::serverId.empty()
+             ? Balance::serverId + "/" + Balance::GamePath
+             : Balance::GamePath;
+}
+
+std::optional<Hash> gameHash(const content::FolderSource& source) {
   sha256_ctx ctx;
   sha256_init(&ctx);
   bool any = false;
   for (const char* lang : {"ru", "en"}) {
-    const std::optional<std::string> text = source.text(std::string("game_xml_") + lang);
+    const std::optional<std::string> text = source.text(std::string("game_xml_") + lang + ".xml");
     // Each document is framed by its language and length, so that moving bytes from one
     // document to the other changes the hash.
     const std::string head =

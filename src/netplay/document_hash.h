@@ -1,5 +1,5 @@
 // The fingerprint of a game compared when a device joins: SHA-256 over the game's documents
-// in both languages, so that two devices with the same identifier but another board are told
+// in both languages, so that two devices with the same game name but another board are told
 // apart.
 #pragma once
 
@@ -11,10 +11,13 @@
 
 namespace netplay {
 
-// The hash of a game's documents as its source holds them; nullopt when it has none.
-std::optional<Hash> gameHash(const content::GameSource& source);
-// The same for a game of the collection by identifier.
-std::optional<Hash> shippedGameHash(const std::string& id);
+// The hash of the documents of a game folder; nullopt when it has none.
+std::optional<Hash> gameHash(const content::FolderSource& source);
+// The same for game `name` (ID or SERVER/ID, as session::findGame resolves it) as this device
+// holds it; nullopt when this device does not hold it.
+std::optional<Hash> gameHash(const std::string& name);
+// The name of the game in the store: SERVER/ID for a downloaded one, else its identifier.
+std::string storedGameName();
 // Hex form, for log lines.
 std::string hexOf(const Hash& h);
 

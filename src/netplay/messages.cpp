@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "state/game_name.h"
+
 namespace netplay {
 
 namespace {
@@ -412,12 +414,7 @@ bool validName(std::string_view name) {
 }
 
 bool validGameId(std::string_view id) {
-  if (id.empty() || id.size() > kMaxGameId) return false;
-  for (char c : id)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-          c == '-'))
-      return false;
-  return true;
+  return id.size() <= kMaxGameId && state::parseGameName(id).has_value();
 }
 
 }  // namespace netplay

@@ -155,7 +155,8 @@ Decoded decode(std::span<const std::uint8_t> body);
 
 // True for a name a player may have: 1..kMaxName bytes of UTF-8 without control characters.
 bool validName(std::string_view name);
-// True for a game identifier: 1..kMaxGameId letters, digits, "_" or "-".
+// True for a game name on the wire: ID or SERVER/ID (state::parseGameName), at most kMaxGameId
+// bytes.
 bool validGameId(std::string_view id);
 
 }  // namespace netplay

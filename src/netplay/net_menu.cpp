@@ -116,10 +116,10 @@ void NetMenu::create() {
   say("");
   if (nameInput && validName(nameInput->text())) Balance::namePlayer = nameInput->text();
   if (Balance::namePlayer.empty()) Balance::namePlayer = "Player";
-  const std::optional<Hash> hash = shippedGameHash(Balance::GamePath);
+  const std::optional<Hash> hash = gameHash(storedGameName());
   if (!hash) return say("068_messageBT_1");
   Host::Config c;
-  c.game = Balance::GamePath;
+  c.game = storedGameName();
   c.hash = *hash;
   c.name = Balance::namePlayer;
   c.modern = Balance::optOnTwoPg;
@@ -176,11 +176,11 @@ void NetMenu::connect() {
   if (!readAddress(typed, c.address, c.port)) return say("072_messageBT_5");
   Balance::ipServer = typed;
   c.name = Balance::namePlayer;
-  c.game = Balance::GamePath;
-  const std::optional<Hash> hash = shippedGameHash(Balance::GamePath);
+  c.game = storedGameName();
+  const std::optional<Hash> hash = gameHash(c.game);
   if (!hash) return say("068_messageBT_1");
   c.hash = *hash;
-  c.hashOf = [](const std::string& game) { return shippedGameHash(game); };
+  c.hashOf = [](const std::string& game) { return gameHash(game); };
   auto client = std::make_unique<Client>(c);
   Client* raw = client.get();
   client->onBegin = [raw](const Begin& b) {

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "board/my_kubic.h"
+#include "content/game_cache.h"
 #include "content/load_game_xml.h"
 #include "content/load_www.h"
-#include "content/url_segment.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/headless/headless.h"
@@ -16,6 +16,7 @@
 #include "state/balance.h"
 #include "state/build_cache.h"
 #include "state/config.h"
+#include "state/game_name.h"
 #include "state/scene_names.h"
 
 namespace session {
@@ -32,15 +33,6 @@ struct Current {
   std::function<void(const GameLogic::TurnRecord&)> onTurn;
 };
 Current current;
-
-bool validId(std::string_view id) {
-  if (id.empty() || id.size() > 64) return false;
-  for (char c : id)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-          c == '-'))
-      return false;
-  return true;
-}
 
 void fail(const std::string& why) {
   if (current.state.failed) return;
@@ -78,49 +70,66 @@ void installHooks() {
 
 }  // namespace
 
-std::optional<GameRef> findGame(const std::string& game, std::string& error) {
+std::shared_ptr<const content::FolderSource> GameRef::source() const {
+  return std::make_shared<content::FolderSource>(folder);
+}
+
+state::Result<GameRef> findGame(const std::string& game) {
   std::error_code ec;
   const std::filesystem::path folder(game);
-  if (std::filesystem::is_directory(folder, ec)) {
+  if (!game.empty() && std::filesystem::is_directory(folder, ec)) {
     // A folder from anywhere is known by its name and reads its own files only.
     const std::filesystem::path full = std::filesystem::absolute(folder, ec).lexically_normal();
     const std::filesystem::path dir = full.has_filename() ? full : full.parent_path();
     const std::string id = dir.filename().string();
-    if (!validId(id)) {
-      error = "a game folder's name is made of letters, digits, \"_\" and \"-\": " + id;
-      return std::nullopt;
-    }
-    return GameRef{id, std::make_shared<content::FolderSource>(dir)};
+    if (!state::validIdentifier(id))
+      return state::Failure{game,
+                            "a game folder's name is made of letters, digits, \"_\" and \"-\""};
+    return GameRef{id, "", dir};
   }
-  if (!validId(game)) {
-    error = "a game identifier is made of letters, digits, \"_\" and \"-\": " + game;
-    return std::nullopt;
+  const std::optional<state::GameName> name = state::parseGameName(game);
+  if (!name)
+    return state::Failure{game,
+                          game.find('/') == std::string::npos
+                              ? "a game identifier is made of letters, digits, \"_\" and \"-\""
+                              : "a downloaded game is SERVER/ID, each made of letters, "
+                                "digits, \"_\" and \"-\""};
+  // A game of the collection that is not there fails when it is read, as any unreadable game.
+  if (name->server.empty()) return GameRef{name->id, "", eng::resources().root() / name->id};
+  GameRef ref{name->id, name->server, {}};
+  const config::Settings& settings = config::current();
+  if (settings.local()) {
+    const std::filesystem::path served = settings.serverFolder() / name->server / name->id;
+    if (!std::filesystem::is_directory(served, ec))
+      return state::Failure{game, "the packaged server tree has no such game"};
+    ref.folder = served;
+  } else if (content::GameCache cached(name->server, name->id,
+                                       Balance::prefix.empty() ? "en" : Balance::prefix);
+             cached.verified()) {
+    ref.folder = cached.folder();
   }
-  return GameRef{game, content::shippedGame(game)};
+  return ref;
+}
+
+state::Result<std::filesystem::path> gameFolder(const std::string& game) {
+  const state::Result<GameRef> found = findGame(game);
+  if (!found) return found.failure();
+  std::error_code ec;
+  if (found->folder.empty() && !found->server.empty())
+    return state::Failure{game, "not on this device yet; velmora play " + game + " downloads it"};
+  if (!std::filesystem::is_directory(found->folder, ec))
+    return state::Failure{game, "no game of that identifier in the collection and no such folder"};
+  return found->folder;
 }
 
 bool startPlay(const PlayOptions& o, std::string& error) {
-  // SERVER/ID (not a folder) is downloaded from the configured host, or from the packaged
-  // server tree in local mode, through the server scene's loader.
-  std::string server, downloadId;
-  std::error_code ec;
-  if (const size_t slash = o.game.find('/');
-      slash != std::string::npos && !std::filesystem::is_directory(o.game, ec)) {
-    server = o.game.substr(0, slash);
-    downloadId = o.game.substr(slash + 1);
-    if (!safeUrlSegment(server) || !safeUrlSegment(downloadId)) {
-      error =
-          "a downloaded game is SERVER/ID, each made of letters, digits, \"_\", \"-\" and "
-          "\".\": " +
-          o.game;
-      return false;
-    }
+  const state::Result<GameRef> found = findGame(o.game);
+  if (!found) {
+    error = found.failure().message();
+    return false;
   }
-  std::optional<GameRef> game;
-  if (server.empty()) {
-    game = findGame(o.game, error);
-    if (!game) return false;
-  }
+  const GameRef& game = *found;
+  const bool download = !game.server.empty();
   auto& e = eng::Engine::get();
   if (!e.scenes.hasScene(scene::game)) {
     error = std::string("the game scene \"") + scene::game + "\" is not registered";
@@ -144,8 +153,8 @@ bool startPlay(const PlayOptions& o, std::string& error) {
   Balance::setLanguage(o.lang);
   if (o.quiet) eng::Log::toStderr(false);
   seat(o);
-  Balance::gameID = game ? game->id : downloadId;
-  Balance::onServer = !game;
+  Balance::gameID = game.id;
+  Balance::onServer = download;
   installHooks();
 
   // A game played without the menus has nowhere to go back to: leaving the game (its "Go to
@@ -153,28 +162,30 @@ bool startPlay(const PlayOptions& o, std::string& error) {
   for (const char* back : {scene::select, scene::menu, scene::selectServer})
     if (!e.scenes.hasScene(back))
       e.scenes.registerScene(back, [](eng::Scene&) { eng::platform().quit(); });
-  if (!game) {
+  if (download) {
+    // SERVER/ID is downloaded from the configured host, or from the packaged server tree in
+    // local mode, through the server scene's loader (and its offline cache).
     Balance::myPatch = config::current().serverBase();
-    e.scenes.registerScene(kLoaderScene, [server, downloadId](eng::Scene& scene) {
+    e.scenes.registerScene(kLoaderScene, [game](eng::Scene& scene) {
       auto& obj = scene.create("SelectServerLogic");
       obj.addComponent<LoadWWW>();
       auto& d = obj.addComponent<PlayDownloader>();
-      d.server = server;
-      d.id = downloadId;
+      d.server = game.server;
+      d.id = game.id;
       d.loaded = [] { current.state.loaded = true; };
-      d.failed = [name = server + "/" + downloadId](const std::string& text) {
+      d.failed = [name = game.name()](const std::string& text) {
         fail("the game " + name + " cannot be downloaded (" + text + ")");
       };
     });
     eng::loadScene(kLoaderScene);
     return true;
   }
-  e.scenes.registerScene(kLoaderScene, [game = *game](eng::Scene& scene) {
+  e.scenes.registerScene(kLoaderScene, [game](eng::Scene& scene) {
     auto& obj = scene.create("SelectLogic");
     obj.addComponent<LoadGameXML>().loadPreview = false;  // nothing here shows it
     auto& loader = obj.addComponent<PlayLoader>();
     loader.id = game.id;
-    loader.source = game.source;
+    loader.source = game.source();
     loader.loaded = [] { current.state.loaded = true; };
     loader.failed = [id = game.id](const std::string& text) {
       fail("the game " + id + " cannot be read (" + text + "); see the log above");

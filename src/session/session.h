@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,11 +27,12 @@
 
 #include "board/game_logic.h"
 #include "content/game_source.h"
+#include "state/result.h"
 
 namespace session {
 
 struct PlayOptions {
-  std::string game;  // identifier under the resources, a game folder, or SERVER/ID to download
+  std::string game;        // anything findGame resolves; SERVER/ID is downloaded
   std::vector<int> seats;  // per seat 1..n: 1 computer, 0 person
   std::string lang;        // "ru", "en" or empty for the language already set
   bool modern = false;     // two tokens per seat (strict end, no automatic move)
@@ -55,15 +57,29 @@ struct PlayState {
   int turns = 0;
 };
 
-// A game found: the identifier it is known by and where its files come from.
+// A game found: the identifier it is known by, the server it is downloaded from, and the
+// folder on this device that holds its files.
 struct GameRef {
   std::string id;
-  std::shared_ptr<const content::GameSource> source;
+  std::string server;  // SERVER of SERVER/ID ("usergames" for a user game); empty otherwise
+  // A game folder, the collection's folder of the game, or for SERVER/ID the packaged server
+  // tree's folder (local mode) or the verified offline copy; empty for a download this device
+  // does not hold yet.
+  std::filesystem::path folder;
+
+  // "ID" or "SERVER/ID", as the command line and the network name it.
+  std::string name() const { return server.empty() ? id : server + "/" + id; }
+  // The files of `folder`.
+  std::shared_ptr<const content::FolderSource> source() const;
 };
 
-// Checks a game identifier or folder and finds its files; changes nothing. Empty, with
-// `error` set, when it names no game that could be read.
-std::optional<GameRef> findGame(const std::string& game, std::string& error);
+// Resolves a game folder, an identifier of the collection, or SERVER/ID (a game of a game
+// server, "usergames/ID" for a user game) to one game; changes nothing. A failure names the
+// game and says why it names none that could be read.
+state::Result<GameRef> findGame(const std::string& game);
+// The folder of `game` on this device (findGame's folder); a download this device does not
+// hold yet is a failure that says how to get it.
+state::Result<std::filesystem::path> gameFolder(const std::string& game);
 
 // Sets the store, seats and hooks up and starts reading the game; the game scene follows once
 // the game is read. False (with `error`) when the game cannot even be looked for or the

@@ -182,11 +182,12 @@ std::string Settings::checkUrl() const {
                            : "https://" + checkHost + "/Velmora/Scripts/statistic/v3_0/check.php";
 }
 
+fs::path Settings::serverFolder() const {
+  return fs::absolute(tree.empty() ? localTree() : tree) / "Velmora/Servers";
+}
+
 std::string Settings::serverBase() const {
-  if (local()) {
-    const fs::path root = tree.empty() ? localTree() : tree;
-    return eng::net::fileUrl((fs::absolute(root) / "Velmora/Servers").string()) + "/";
-  }
+  if (local()) return eng::net::fileUrl(serverFolder().string()) + "/";
   return "https://" + serverHost + "/Velmora/Servers/";
 }
 

@@ -53,6 +53,8 @@ struct Settings {
   // "https://HOST/Velmora/Servers/", or in local mode the file:// address of the packaged
   // tree's servers folder.
   std::string serverBase() const;
+  // The folder serverBase() addresses in local mode.
+  std::filesystem::path serverFolder() const;
   // "https://HOST/"; empty when no bug-report host is configured.
   std::string bugReportBase() const;
 };

@@ -184,8 +184,7 @@ TEST_F(CliTest, AGameThatCannotBePlayedOrRecordedExitsWithOneAndSaysWhy) {
       {play + "NoSuchGame1",
        "the game NoSuchGame1 cannot be read (Download Error); see the log above"},
       {play + "a/b/c",
-       "a downloaded game is SERVER/ID, each made of letters, digits, \"_\", \"-\" and \".\": "
-       "a/b/c"},
+       "a/b/c: a downloaded game is SERVER/ID, each made of letters, digits, \"_\" and \"-\""},
       {play + "'" + (dir / "Q73100001").string() + "'",
        "the game Q73100001 cannot be read (Download Error); see the log above"},
       {play + "Q73100001 --record /dev/full", "cannot write the record file /dev/full"},

@@ -121,7 +121,7 @@ TEST_F(ReaderTest, FailedLoadDoesNotDisturbAGameStillLoading) {
   ASSERT_FALSE(reader->onLoad_2);
   reader->loadXMLResources("NO_SUCH_GAME");
   EXPECT_EQ(spy->failures.size(), 1u);
-  EXPECT_EQ(Balance::GamePath, "Q00000001");
   ASSERT_TRUE(runUntil([&] { return spy->ended > 0; }, 2.f));
+  EXPECT_EQ(Balance::GamePath, "Q00000001");
   EXPECT_EQ(Balance::imagesDict.size(), 3u);
 }

@@ -234,7 +234,7 @@ TEST_F(DevicesTest, TheHostsComputerTakesTheSeatOfADeviceThatLeaves) {
 
 TEST_F(DevicesTest, AJoinedDeviceWhoseHostLeavesSaysSoAndEnds) {
   eng::Engine::get().resources.setRoot(eng::defaultAssetsDir() / "Resources");
-  const std::optional<Hash> hash = shippedGameHash("Q73100001");
+  const std::optional<Hash> hash = gameHash("Q73100001");
   ASSERT_TRUE(hash);
   asio::ip::tcp::acceptor acceptor(Peer::io_, {asio::ip::make_address("127.0.0.1"), 0});
   Process& joined =

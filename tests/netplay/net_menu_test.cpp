@@ -68,8 +68,8 @@ class NetMenuTest : public testing_support::HeadlessTest {
     c.port = RunningGame::get().host->port();
     c.name = name;
     c.game = "Q73100001";
-    c.hash = *shippedGameHash("Q73100001");
-    c.hashOf = [](const std::string& g) { return shippedGameHash(g); };
+    c.hash = *gameHash("Q73100001");
+    c.hashOf = [](const std::string& g) { return gameHash(g); };
     auto client = std::make_unique<Client>(c);
     client->connect();
     return client;
@@ -226,7 +226,7 @@ TEST_F(NetMenuTest, Pictures) {
     // A joining device: the address typed, the seats of the game it joined.
     Host::Config c;
     c.game = "Q73100001";
-    c.hash = *shippedGameHash("Q73100001");
+    c.hash = *gameHash("Q73100001");
     c.seats = {SeatKind::Host, SeatKind::Open, SeatKind::Computer};
     c.name = ru ? "Аня" : "Ann";
     c.bind = "127.0.0.1";

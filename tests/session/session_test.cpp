@@ -40,9 +40,10 @@ TEST_F(SessionTest, ABadGameIsRefusedBeforeAnythingChanges) {
   const std::vector<std::string> games = {"a/b/c", "../b", "", "x;y",
                                           (dataDir / "bad name").string()};
   for (const std::string& game : games) {
+    const auto found = session::findGame(game);
+    EXPECT_FALSE(found) << game;
+    EXPECT_FALSE(found.failure().what.empty()) << game;
     std::string error;
-    EXPECT_FALSE(session::findGame(game, error)) << game;
-    EXPECT_FALSE(error.empty()) << game;
     session::PlayOptions o;
     o.game = game;
     o.seats = {1, 1};

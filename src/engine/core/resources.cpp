@@ -126,18 +126,28 @@ std::shared_ptr<PendingTexture> Resources::startTexture(const std::filesystem::p
   }
   auto bytes = readForDecode(*file, Texture::maxFileBytes(limits), Texture::kKind, &p->refusal);
   if (!bytes) return settle(nullptr);
-  const auto header = Texture::admit(*bytes, limits, &p->refusal);
-  if (!header) return settle(nullptr);
-  job = std::make_shared<TextureJob>();
-  job->bytes = std::move(*bytes);
-  job->header = *header;
-  job->limits = limits;
+  admitTexture(std::move(*bytes), limits, areaOf, *p, job);
+  if (!job) return p;
   job->key = std::move(key);
   job->name = std::filesystem::path(std::string(path)).filename().string();
   job->stamp = stamp;
-  if (areaOf) job->area = (*areaOf)(header->width, header->height);
-  job->owner = p.get();
   return p;
+}
+
+void Resources::admitTexture(std::vector<std::uint8_t> bytes, const DecodeLimits& limits,
+                             const AreaOf* areaOf, PendingTexture& p,
+                             std::shared_ptr<TextureJob>& job) const {
+  const auto header = Texture::admit(bytes, limits, &p.refusal);
+  if (!header) {
+    p.done = true;
+    return;
+  }
+  job = std::make_shared<TextureJob>();
+  job->bytes = std::move(bytes);
+  job->header = *header;
+  job->limits = limits;
+  if (areaOf) job->area = (*areaOf)(header->width, header->height);
+  job->owner = &p;
 }
 
 void Resources::finishTexture(PendingTexture& p, TextureJob& job) const {
@@ -146,7 +156,7 @@ void Resources::finishTexture(PendingTexture& p, TextureJob& job) const {
   p.done = true;
   if (!p.result) return;
   p.result->name = job.name;
-  if (job.area) return;
+  if (job.area || job.key.empty()) return;
   constexpr long kKeptPixels = 512 * 512;
   Cached c = job.stamp;
   c.shared = p.result;
@@ -178,6 +188,22 @@ std::shared_ptr<PendingTexture> Resources::requestAreaIn(const std::filesystem::
                                                          AreaOf areaOf) const {
   std::shared_ptr<TextureJob> job;
   auto p = startTexture(folder, path, limits, job, areaOf ? &areaOf : nullptr);
+  return decodeOnPool(std::move(p), std::move(job));
+}
+
+std::shared_ptr<PendingTexture> Resources::requestDecodedTexture(std::vector<std::uint8_t> bytes,
+                                                                 std::string name,
+                                                                 const DecodeLimits& limits,
+                                                                 AreaOf areaOf) const {
+  auto p = std::make_shared<PendingTexture>();
+  std::shared_ptr<TextureJob> job;
+  admitTexture(std::move(bytes), limits, areaOf ? &areaOf : nullptr, *p, job);
+  if (job) job->name = std::move(name);
+  return decodeOnPool(std::move(p), std::move(job));
+}
+
+std::shared_ptr<PendingTexture> Resources::decodeOnPool(std::shared_ptr<PendingTexture> p,
+                                                        std::shared_ptr<TextureJob> job) const {
   if (!job) return p;
   p->job = job;
   // The pool's hold on the job is a hold on the request, so a dropped request drops it.
@@ -205,16 +231,22 @@ std::shared_ptr<PendingClip> Resources::startClip(const std::filesystem::path& f
   if (!file) return p;
   auto bytes = readForDecode(*file, AudioClip::maxFileBytes(limits), AudioClip::kKind, &p->refusal);
   if (!bytes) return p;
-  const auto header = AudioClip::admit(*bytes, limits, &p->refusal);
-  if (!header) return p;
-  p->done = false;
+  admitClip(std::move(*bytes), limits, *p, job);
+  if (job) job->name = std::filesystem::path(std::string(path)).filename().string();
+  return p;
+}
+
+void Resources::admitClip(std::vector<std::uint8_t> bytes, const DecodeLimits& limits,
+                          PendingClip& p, std::shared_ptr<ClipJob>& job) const {
+  p.done = true;
+  const auto header = AudioClip::admit(bytes, limits, &p.refusal);
+  if (!header) return;
+  p.done = false;
   job = std::make_shared<ClipJob>();
-  job->bytes = std::move(*bytes);
+  job->bytes = std::move(bytes);
   job->header = *header;
   job->limits = limits;
-  job->name = std::filesystem::path(std::string(path)).filename().string();
-  job->owner = p.get();
-  return p;
+  job->owner = &p;
 }
 
 namespace {
@@ -249,6 +281,21 @@ std::shared_ptr<PendingClip> Resources::requestClipIn(const std::filesystem::pat
                                                       const DecodeLimits& limits) const {
   std::shared_ptr<ClipJob> job;
   auto p = startClip(folder, path, limits, job);
+  return decodeOnPool(std::move(p), std::move(job));
+}
+
+std::shared_ptr<PendingClip> Resources::requestDecodedClip(std::vector<std::uint8_t> bytes,
+                                                           std::string name,
+                                                           const DecodeLimits& limits) const {
+  auto p = std::make_shared<PendingClip>();
+  std::shared_ptr<ClipJob> job;
+  admitClip(std::move(bytes), limits, *p, job);
+  if (job) job->name = std::move(name);
+  return decodeOnPool(std::move(p), std::move(job));
+}
+
+std::shared_ptr<PendingClip> Resources::decodeOnPool(std::shared_ptr<PendingClip> p,
+                                                     std::shared_ptr<ClipJob> job) const {
   if (!job) return p;
   p->job = job;
   decodePool().run<ClipJob>(

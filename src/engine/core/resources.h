@@ -98,6 +98,16 @@ class Resources {
                                                 std::string_view path, const DecodeLimits& limits,
                                                 AreaOf areaOf) const;
 
+  // A picture or a sound whose bytes are already in memory (a download), named `name`:
+  // admitted against `limits` and the budget at once, decoded on the decode pool as the
+  // requests above are. Nothing is kept for later requests.
+  std::shared_ptr<PendingTexture> requestDecodedTexture(std::vector<std::uint8_t> bytes,
+                                                        std::string name,
+                                                        const DecodeLimits& limits,
+                                                        AreaOf areaOf = nullptr) const;
+  std::shared_ptr<PendingClip> requestDecodedClip(std::vector<std::uint8_t> bytes, std::string name,
+                                                  const DecodeLimits& limits) const;
+
   // True when the path stays inside the resource folder.
   static bool safePath(std::string_view path);
 
@@ -165,6 +175,16 @@ class Resources {
                                                std::shared_ptr<TextureJob>& job,
                                                const AreaOf* areaOf = nullptr) const;
   void finishTexture(PendingTexture& p, TextureJob& job) const;
+  // The header check of bytes read; `p` is settled on a refusal, else `job` is the decode.
+  void admitTexture(std::vector<std::uint8_t> bytes, const DecodeLimits& limits,
+                    const AreaOf* areaOf, PendingTexture& p,
+                    std::shared_ptr<TextureJob>& job) const;
+  void admitClip(std::vector<std::uint8_t> bytes, const DecodeLimits& limits, PendingClip& p,
+                 std::shared_ptr<ClipJob>& job) const;
+  std::shared_ptr<PendingTexture> decodeOnPool(std::shared_ptr<PendingTexture> p,
+                                               std::shared_ptr<TextureJob> job) const;
+  std::shared_ptr<PendingClip> decodeOnPool(std::shared_ptr<PendingClip> p,
+                                            std::shared_ptr<ClipJob> job) const;
   std::shared_ptr<PendingClip> startClip(const std::filesystem::path& folder, std::string_view path,
                                          const DecodeLimits& limits,
                                          std::shared_ptr<ClipJob>& job) const;

@@ -3,17 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -21,78 +17,6 @@
 namespace eng::net {
 
 namespace {
-
-// A body waiting to be decoded, shared by the request and a worker so that a request dropped
-// mid-decode leaves the worker nothing dangling.
-struct DecodeJob {
-  Kind kind;
-  std::vector<std::uint8_t> bytes;
-  std::function<std::optional<std::vector<std::uint8_t>>()> read;  // the kept copy, on a 304
-  TexturePtr texture;
-  ClipPtr clip;
-  std::atomic<bool> cancelled{false};
-  std::atomic<bool> done{false};
-};
-
-// A few threads that decode downloaded pictures and sounds; results are picked up by the
-// main thread's poll.
-class DecodePool {
- public:
-  static DecodePool& get() {
-    static DecodePool* pool = new DecodePool();  // never destroyed: workers run until exit
-    return *pool;
-  }
-  void push(std::shared_ptr<DecodeJob> job) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(job));
-    }
-    work_.notify_one();
-  }
-  // Waits up to `ms` for some job to finish.
-  void waitForResult(int ms) {
-    std::unique_lock lock(mutex_);
-    finished_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return finishedCount_ > seen_; });
-    seen_ = finishedCount_;
-  }
-
- private:
-  DecodePool() {
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 8u) - 1;
-    for (unsigned i = 0; i < n; ++i) std::thread([this] { run(); }).detach();
-  }
-  void run() {
-    for (;;) {
-      std::shared_ptr<DecodeJob> job;
-      {
-        std::unique_lock lock(mutex_);
-        work_.wait(lock, [&] { return !queue_.empty(); });
-        job = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      if (!job->cancelled && job->read) {
-        job->bytes = job->read().value_or(std::vector<std::uint8_t>{});
-        job->read = nullptr;
-      }
-      if (!job->cancelled && !job->bytes.empty()) {
-        if (job->kind == Kind::Picture)
-          job->texture = Texture::decode(job->bytes);
-        else
-          job->clip = AudioClip::decode(job->bytes);
-      }
-      job->done = true;
-      {
-        std::lock_guard lock(mutex_);
-        ++finishedCount_;
-      }
-      finished_.notify_all();
-    }
-  }
-  std::mutex mutex_;
-  std::condition_variable work_, finished_;
-  std::deque<std::shared_ptr<DecodeJob>> queue_;
-  std::uint64_t finishedCount_ = 0, seen_ = 0;
-};
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -127,15 +51,12 @@ struct Request::Transfer {
   std::uint64_t cap = 0;
   bool overCap = false;
   char errorText[CURL_ERROR_SIZE] = {};
-  std::shared_ptr<DecodeJob> job;
-  std::function<std::optional<std::vector<std::uint8_t>>()> keptCopy;
   Request* owner = nullptr;
   // When a byte last arrived (or the transfer started). curl's own low-speed check averages
   // over several seconds, so a stall is timed here.
   std::chrono::steady_clock::time_point lastData = std::chrono::steady_clock::now();
 
   ~Transfer() {
-    if (job) job->cancelled = true;
     if (easy) curl_easy_cleanup(easy);
     if (headers) curl_slist_free_all(headers);
   }
@@ -184,8 +105,7 @@ Client& Client::get() {
 Client::Client() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
-  Engine::get().addServiceHook([this] { poll(); },
-                               [this] { return active_.empty() && decoding_.empty(); });
+  Engine::get().addServiceHook([this] { poll(); }, [this] { return active_.empty(); });
   configure(Settings{});
 }
 
@@ -297,7 +217,6 @@ RequestPtr Client::start(RequestPtr r, const Conditions& when, const std::string
   if (!when.lastModified.empty())
     t->headers = curl_slist_append(t->headers, ("If-Modified-Since: " + when.lastModified).c_str());
   if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-  if (!when.etag.empty() || !when.lastModified.empty()) t->keptCopy = when.keptCopy;
   if (postBody) {
     t->postBody = *postBody;
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
@@ -315,7 +234,7 @@ RequestPtr Client::start(RequestPtr r, const Conditions& when, const std::string
 }
 
 void Client::poll() {
-  if (active_.empty() && decoding_.empty()) return;
+  if (active_.empty()) return;
   auto* multi = static_cast<CURLM*>(multi_);
   int runningHandles = 0;
   curl_multi_perform(multi, &runningHandles);
@@ -351,37 +270,6 @@ void Client::poll() {
                   settings_.stallSeconds);
     finish(*r, CURLE_OPERATION_TIMEDOUT);
   }
-  if (decoding_.empty()) return;
-  if (active_.empty() && settings_.pollWaitMs > 0) {
-    // Only decoding is left: let the headless clock wait for it rather than race ahead.
-    bool anyDone = std::any_of(decoding_.begin(), decoding_.end(),
-                               [](Request* r) { return r->transfer_->job->done.load(); });
-    if (!anyDone) DecodePool::get().waitForResult(settings_.pollWaitMs);
-  }
-  for (size_t i = 0; i < decoding_.size();) {
-    Request* r = decoding_[i];
-    auto& job = r->transfer_->job;
-    if (!job->done) {
-      ++i;
-      continue;
-    }
-    r->body_ = r->status_ == 304 ? std::vector<std::uint8_t>{} : std::move(job->bytes);
-    r->texture_ = std::move(job->texture);
-    r->clip_ = std::move(job->clip);
-    if (!r->texture_ && !r->clip_ && r->status_ == 304) {
-      // The kept copy was gone or did not decode: notModified() with nothing, for the caller
-      // to ask again.
-    } else if (!r->texture_ && !r->clip_) {
-      r->error_ = r->url_ + (r->kind_ == Kind::Picture ? ": not a picture" : ": not a sound");
-      r->body_.clear();
-    } else if (r->texture_)
-      r->texture_->name = r->url_.substr(r->url_.find_last_of('/') + 1);
-    else
-      r->clip_->name = r->url_.substr(r->url_.find_last_of('/') + 1);
-    r->transfer_.reset();
-    r->done_ = true;
-    decoding_.erase(decoding_.begin() + long(i));
-  }
 }
 
 void Client::finish(Request& r, int code) {
@@ -401,23 +289,9 @@ void Client::finish(Request& r, int code) {
   } else if (r.status_ >= 400) {
     r.error_ = r.url_ + ": status " + std::to_string(r.status_);
   }
-  const bool decode = r.error_.empty() && (r.status_ != 304 || t.keptCopy) &&
-                      (r.kind_ == Kind::Picture || r.kind_ == Kind::Sound);
   if (!r.error_.empty() || r.status_ == 304) r.body_.clear();
-  if (!decode) {
-    r.transfer_.reset();
-    r.done_ = true;
-    return;
-  }
-  curl_easy_cleanup(t.easy);
-  t.easy = nullptr;
-  t.job = std::make_shared<DecodeJob>();
-  t.job->kind = r.kind_;
-  t.job->bytes = std::move(r.body_);
-  if (r.status_ == 304) t.job->read = std::move(t.keptCopy);
-  r.body_.clear();
-  decoding_.push_back(&r);
-  DecodePool::get().push(t.job);
+  r.transfer_.reset();
+  r.done_ = true;
 }
 
 void Client::forget(Request& r) {
@@ -425,7 +299,6 @@ void Client::forget(Request& r) {
       std::find(active_.begin(), active_.end(), &r) != active_.end())
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), r.transfer_->easy);
   active_.erase(std::remove(active_.begin(), active_.end(), &r), active_.end());
-  decoding_.erase(std::remove(decoding_.begin(), decoding_.end(), &r), decoding_.end());
   r.transfer_.reset();
 }
 
@@ -434,12 +307,6 @@ RequestPtr getText(const std::string& url, const Conditions& when) {
 }
 RequestPtr getBytes(const std::string& url, const Conditions& when) {
   return Client::get().get(url, Kind::Bytes, when);
-}
-RequestPtr getPicture(const std::string& url, const Conditions& when) {
-  return Client::get().get(url, Kind::Picture, when);
-}
-RequestPtr getSound(const std::string& url, const Conditions& when) {
-  return Client::get().get(url, Kind::Sound, when);
 }
 RequestPtr postForm(const std::string& url,
                     const std::vector<std::pair<std::string, std::string>>& fields) {

@@ -6,9 +6,9 @@
 //     co_await *doc;
 //     if (!doc->ok()) { eng::log(doc->error()); co_return; }
 //     use(doc->text());
-//     auto pic = eng::net::getPicture(picUrl);      // decoded off the main thread
-//     co_await *pic;
-//     if (pic->ok()) show(pic->texture());
+//     auto pic = eng::net::Client::get().get(picUrl, eng::net::Kind::Picture);
+//     co_await *pic;                                // bytes only: the caller decodes them
+//     if (pic->ok()) use(pic->bytes());
 //   }
 //
 // Dropping the request (its routine ended with its object or scene, or the holder let it
@@ -23,20 +23,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/audio_clip.h"
 #include "engine/core/routine.h"
-#include "engine/core/texture.h"
 
 namespace eng::net {
 
-// What a response is used for; chooses its size cap and how its body is decoded.
+// What a response is used for; chooses its size cap. Bodies are bytes: decoding pictures and
+// sounds is the caller's business (the engine's decode pool).
 enum class Kind { Document, Bytes, Picture, Sound };
 
 struct Settings {
@@ -60,10 +57,6 @@ struct Settings {
 struct Conditions {
   std::string etag;          // If-None-Match
   std::string lastModified;  // If-Modified-Since, as the server sent it
-  // Reads the copy kept from the earlier answer, or gives nothing when it is gone or damaged.
-  // On a 304 for a picture or a sound it is called on a decode worker and what it gives is
-  // decoded there, as a fresh body would be, so it must hold copies of all it reads.
-  std::function<std::optional<std::vector<std::uint8_t>>()> keptCopy;
 };
 
 class Client;
@@ -76,12 +69,11 @@ class Request : public AsyncOperation {
 
   bool isDone() const override { return done_; }
   // Done without fault: a status below 400 (or 304 when conditions were sent), the body
-  // within its cap and, for pictures and sounds, decoded.
+  // within its cap.
   bool ok() const { return done_ && error_.empty(); }
   const std::string& error() const { return error_; }  // for the log only
   long status() const { return status_; }              // 0 for file:// and failures
-  // A picture or sound answered 304 has the kept copy's texture() or clip(), or neither when
-  // the copy was gone, damaged or did not decode: ask again without conditions then.
+  // Answered 304: no body, the caller's kept copy stands.
   bool notModified() const { return status_ == 304; }
   // The server was never reached: its name did not resolve, the connection was refused, or
   // connecting timed out.
@@ -92,8 +84,8 @@ class Request : public AsyncOperation {
 
   const std::vector<std::uint8_t>& bytes() const { return body_; }
   std::string text() const { return std::string(body_.begin(), body_.end()); }
-  const TexturePtr& texture() const { return texture_; }
-  const ClipPtr& clip() const { return clip_; }
+  // The body, moved out (the request keeps none).
+  std::vector<std::uint8_t> takeBytes() { return std::move(body_); }
   // Validators of the response, for a later conditional request.
   const std::string& etag() const { return etag_; }
   const std::string& lastModified() const { return lastModified_; }
@@ -111,8 +103,6 @@ class Request : public AsyncOperation {
   bool http2_ = false;
   bool unreachable_ = false;
   std::vector<std::uint8_t> body_;
-  TexturePtr texture_;
-  ClipPtr clip_;
   std::string etag_, lastModified_;
 };
 
@@ -150,15 +140,12 @@ class Client {
   std::string systemCaPath_;  // the system's certificate folder, beside the extra CA file
   std::string caBlob_;        // else: system bundle + extra CA file, handed to every transfer
   void* multi_ = nullptr;
-  std::vector<Request*> active_;    // transfers on the wire
-  std::vector<Request*> decoding_;  // bodies being decoded off the main thread
+  std::vector<Request*> active_;  // transfers on the wire
   std::uint64_t started_ = 0;
 };
 
 RequestPtr getText(const std::string& url, const Conditions& when = {});
 RequestPtr getBytes(const std::string& url, const Conditions& when = {});
-RequestPtr getPicture(const std::string& url, const Conditions& when = {});
-RequestPtr getSound(const std::string& url, const Conditions& when = {});
 RequestPtr postForm(const std::string& url,
                     const std::vector<std::pair<std::string, std::string>>& fields);
 

@@ -42,14 +42,14 @@ std::string fileBytes(const std::string& relative) {
   return testing_support::readBytes(eng::defaultAssetsDir() / relative);
 }
 
-TEST_F(HttpTest, TextBytesPictureAndSoundArriveOverHttp2) {
+TEST_F(HttpTest, TextBytesPictureAndSoundBytesArriveOverHttp2) {
   web->put("h/doc.xml", "<game>привет</game>");
   web->put("h/pic.jpg", fileBytes("Resources/Q73100002/images/fish.jpg"));
   web->put("h/snd.wav", fileBytes("Resources/sounds/snd_12.wav"));
   auto doc = getText(url("h/doc.xml"));
   auto raw = getBytes(url("h/pic.jpg"));
-  auto pic = getPicture(url("h/pic.jpg"));
-  auto snd = getSound(url("h/snd.wav"));
+  auto pic = Client::get().get(url("h/pic.jpg"), Kind::Picture);
+  auto snd = Client::get().get(url("h/snd.wav"), Kind::Sound);
   for (auto* r : {doc.get(), raw.get(), pic.get(), snd.get()}) {
     ASSERT_TRUE(finish(*r)) << r->url();
     EXPECT_TRUE(r->ok()) << r->error();
@@ -58,10 +58,9 @@ TEST_F(HttpTest, TextBytesPictureAndSoundArriveOverHttp2) {
   }
   EXPECT_EQ(doc->text(), "<game>привет</game>");
   EXPECT_EQ(raw->bytes().size(), fileBytes("Resources/Q73100002/images/fish.jpg").size());
-  ASSERT_TRUE(pic->texture());
-  EXPECT_GT(pic->texture()->width(), 0);
-  ASSERT_TRUE(snd->clip());
-  EXPECT_GT(snd->clip()->length(), 0.f);
+  // Bytes only: decoding is the caller's.
+  EXPECT_EQ(pic->bytes(), raw->bytes());
+  EXPECT_EQ(snd->bytes().size(), fileBytes("Resources/sounds/snd_12.wav").size());
   EXPECT_FALSE(doc->etag().empty());
   EXPECT_FALSE(doc->lastModified().empty());
 }
@@ -83,8 +82,7 @@ TEST_F(HttpTest, ManyTransfersAtOnceAllComplete) {
 
 TEST_F(HttpTest, FailuresEndTheRequestWithAReason) {
   web->put("f/big.xml", std::string(5000, 'x'));
-  web->put("f/bad.jpg", "\xFF\xD8\xFF\xE0 not really a jpeg");
-  web->put("f/bad.wav", "RIFF....WAVEfmt nothing");
+  web->put("f/big.jpg", std::string(5000, 'x'));
   web->put("f/ok.txt", "ok");
   const int closedPort = serve::freePort();
   struct Case {
@@ -95,8 +93,7 @@ TEST_F(HttpTest, FailuresEndTheRequestWithAReason) {
   } cases[] = {
       {"missing file", url("f/none.xml"), Kind::Document, "status 404"},
       {"over the document cap", url("f/big.xml"), Kind::Document, "larger than 4096 bytes"},
-      {"corrupt picture", url("f/bad.jpg"), Kind::Picture, "not a picture"},
-      {"corrupt sound", url("f/bad.wav"), Kind::Sound, "not a sound"},
+      {"over the picture cap", url("f/big.jpg"), Kind::Picture, "larger than 4999 bytes"},
       {"plain http is never spoken",
        "http://localhost:" + std::to_string(web->server().port()) + "/f/ok.txt", Kind::Document,
        "http"},
@@ -106,6 +103,7 @@ TEST_F(HttpTest, FailuresEndTheRequestWithAReason) {
   };
   Settings s = web->settings();
   s.documentBytes = 4096;
+  s.pictureBytes = 4999;
   Client::get().configure(s);
   for (const auto& c : cases) {
     auto r = Client::get().get(c.url, c.kind);
@@ -113,7 +111,6 @@ TEST_F(HttpTest, FailuresEndTheRequestWithAReason) {
     EXPECT_FALSE(r->ok()) << c.name;
     EXPECT_NE(r->error().find(c.why), std::string::npos) << c.name << ": " << r->error();
     EXPECT_TRUE(r->bytes().empty()) << c.name;
-    EXPECT_FALSE(r->texture() || r->clip()) << c.name;
   }
 }
 
@@ -146,7 +143,7 @@ TEST_F(HttpTest, ConditionalRequestOfAnUnchangedFileAnswersNotModified) {
   auto first = getText(url("c/doc.xml"));
   ASSERT_TRUE(finish(*first));
   ASSERT_TRUE(first->ok());
-  auto again = getText(url("c/doc.xml"), {first->etag(), first->lastModified(), {}});
+  auto again = getText(url("c/doc.xml"), {first->etag(), first->lastModified()});
   ASSERT_TRUE(finish(*again));
   EXPECT_TRUE(again->ok()) << again->error();
   EXPECT_TRUE(again->notModified());
@@ -154,46 +151,10 @@ TEST_F(HttpTest, ConditionalRequestOfAnUnchangedFileAnswersNotModified) {
 
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a new modification second
   web->put("c/doc.xml", "<changed/>");
-  auto changed = getText(url("c/doc.xml"), {first->etag(), first->lastModified(), {}});
+  auto changed = getText(url("c/doc.xml"), {first->etag(), first->lastModified()});
   ASSERT_TRUE(finish(*changed));
   EXPECT_EQ(changed->status(), 200);
   EXPECT_EQ(changed->text(), "<changed/>");
-}
-
-TEST_F(HttpTest, APictureAnsweredNotModifiedIsDecodedFromItsKeptCopyOrComesWithNothing) {
-  const std::string jpg = fileBytes("Resources/Q73100002/images/fish.jpg");
-  web->put("k/pic.jpg", jpg);
-  auto first = getPicture(url("k/pic.jpg"));
-  ASSERT_TRUE(finish(*first));
-  ASSERT_TRUE(first->ok()) << first->error();
-  using Copy = std::optional<std::vector<std::uint8_t>>;
-  struct Case {
-    const char* what;
-    std::function<Copy()> keptCopy;
-    bool picture;
-  };
-  const std::vector<Case> cases = {
-      {"the kept copy", [&] { return Copy(std::vector<std::uint8_t>(jpg.begin(), jpg.end())); },
-       true},
-      {"a copy that is gone", [] { return Copy(); }, false},
-      {"a copy that does not decode",
-       [] {
-         return Copy(std::vector<std::uint8_t>{'x', 'y'});
-       },
-       false},
-  };
-  for (const auto& c : cases) {
-    auto again = getPicture(url("k/pic.jpg"), {first->etag(), first->lastModified(), c.keptCopy});
-    ASSERT_TRUE(finish(*again)) << c.what;
-    EXPECT_TRUE(again->ok()) << c.what << ": " << again->error();
-    EXPECT_TRUE(again->notModified()) << c.what;
-    EXPECT_TRUE(again->bytes().empty()) << c.what;
-    ASSERT_EQ(bool(again->texture()), c.picture) << c.what;
-    if (c.picture) {
-      EXPECT_EQ(again->texture()->width(), first->texture()->width());
-      EXPECT_EQ(again->texture()->name, "pic.jpg");
-    }
-  }
 }
 
 TEST_F(HttpTest, LocalModeReadsFileUrls) {
