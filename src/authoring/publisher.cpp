@@ -198,7 +198,7 @@ PublishResult publish(const PublishOptions& o) {
         "--server: a server identifier is made of letters, digits, \"_\" and \"-\": " + o.server;
     return r;
   }
-  if (!o.block.empty() && !validId(o.block)) {
+  if (!o.block.empty() && !state::validIdentifier(o.block)) {
     r.error = "--block: a block identifier is made of letters, digits, \"_\" and \"-\": " + o.block;
     return r;
   }

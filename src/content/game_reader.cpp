@@ -67,12 +67,11 @@ void GameReader::requestFiles(const std::vector<std::string>& images,
   if (!images.empty()) requestImage(images.size() - 1);
   // The board is decoded straight into its cut: the whole picture is never held.
   const int height = doc_.height;
-  board_ = source_->requestTexture(
-      "game_sprite.jpg", limits_,
-      height != 0 ? eng::Resources::AreaOf([height](int w, int h) {
-        return imageArea(w, h, 0, 0, 2048, height);
-      })
-                  : nullptr);
+  board_ = source_->requestTexture("game_sprite.jpg", limits_,
+                                   height != 0 ? eng::Resources::AreaOf([height](int w, int h) {
+                                     return imageArea(w, h, 0, 0, 2048, height);
+                                   })
+                                               : nullptr);
   if (options_.preview) preview_ = source_->requestTexture("game_preview.jpg", limits_);
   for (size_t k = 1; k < images.size() || k <= sounds.size(); ++k) {
     if (k < images.size()) requestImage(images.size() - 1 - k);
@@ -119,12 +118,15 @@ eng::Routine GameReader::read(std::function<void(const LoadFailure*)> done) {
   {
     auto text = source_->requestText(docName);
     co_await *text;
-    failure = text->result ? readDocument(*text->result)
-                           : LoadFailure{docFile_, "",
-                                         text->refusal.empty() ? "no such document" : text->refusal};
+    failure =
+        text->result
+            ? readDocument(*text->result)
+            : LoadFailure{docFile_, "", text->refusal.empty() ? "no such document" : text->refusal};
   }
-  const std::vector<std::string> images = failure ? std::vector<std::string>{} : namesOf(doc_.images);
-  const std::vector<std::string> sounds = failure ? std::vector<std::string>{} : namesOf(doc_.sounds);
+  const std::vector<std::string> images =
+      failure ? std::vector<std::string>{} : namesOf(doc_.images);
+  const std::vector<std::string> sounds =
+      failure ? std::vector<std::string>{} : namesOf(doc_.sounds);
   // The quiz is read at once when the source has it at hand, so that a faulty one is known
   // before any picture is asked for. An empty name keeps the questions of the previous game.
   if (!failure && !doc_.quizname->empty()) {

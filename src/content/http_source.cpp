@@ -10,8 +10,8 @@
 namespace content {
 
 struct HttpSource::State {
-  std::string base;  // up to and with "SERVER/ID/"
-  std::string name;  // "SERVER/ID", for log lines
+  std::string base;                  // up to and with "SERVER/ID/"
+  std::string name;                  // "SERVER/ID", for log lines
   std::unique_ptr<GameCache> cache;  // none over file://
   std::uint64_t cacheBytes = 0;
   std::map<std::string, GameCache::File> arrived;  // for the cache, by file name
@@ -96,8 +96,7 @@ eng::Routine fetch(std::shared_ptr<State> st, std::string name, eng::net::Kind k
                    eng::Resources::AreaOf areaOf) {
   const std::string file = State::encoded(name), url = st->base + file;
   for (bool conditional : {true, false}) {
-    const eng::net::Conditions when =
-        conditional ? st->conditions(file) : eng::net::Conditions{};
+    const eng::net::Conditions when = conditional ? st->conditions(file) : eng::net::Conditions{};
     auto r = eng::net::Client::get().get(url, kind, when);
     co_await *r;
     if (!r->ok() && r->unreachable() && st->cache && !st->cache->empty() && !st->offline &&
@@ -132,7 +131,8 @@ eng::Routine fetch(std::shared_ptr<State> st, std::string name, eng::net::Kind k
       if (st->cache) keep.bytes = bytes;
     }
     r.reset();
-    auto p = decoded(std::move(bytes), std::filesystem::path(name).filename().string(), limits, areaOf, static_cast<eng::Pending<T>*>(nullptr));
+    auto p = decoded(std::move(bytes), std::filesystem::path(name).filename().string(), limits,
+                     areaOf, static_cast<eng::Pending<T>*>(nullptr));
     co_await *p;
     if (!p->result) {
       if (notModified) {

@@ -141,7 +141,7 @@ TEST_F(NetMenuTest, BackLeadsToTheMenuAndEndsTheGame) {
 TEST_F(NetMenuTest, AGivenPortIsTheHostsOrItsRefusal) {
   Host::Config c;
   c.game = "Q73100001";
-  c.hash = *shippedGameHash("Q73100001");
+  c.hash = *gameHash("Q73100001");
   c.seats = {SeatKind::Host, SeatKind::Open};
   c.bind = "127.0.0.1";
   c.port = 0;
