@@ -1,7 +1,10 @@
 #include "scenes/panels.h"
 
+#include "assist/access_options.h"
+#include "assist/speech.h"
 #include "engine/core/engine.h"
 #include "engine/render/components.h"
+#include "engine/sdl/window.h"
 #include "engine/ui/back_action.h"
 #include "frontend/canvas_options.h"
 #include "frontend/custom_outline.h"
@@ -83,6 +86,47 @@ void consentRow(ui::Toggle& t) {
   });
 }
 
+// The options for reading and hearing a game, kept in their own file: a row each under the
+// media rows and under the sliders.
+void assistRows(ui::Parent panel) {
+  const bool ru = Balance::prefix == "ru";
+  struct Row {
+    const char* name;
+    const char* en;
+    const char* ru;
+    int column, index;
+    bool assist::AccessOptions::*value;
+  };
+  const Row rows[] = {
+      {"turnLines", "Turn banner and event lines", "Чей ход и что произошло", 0, 6,
+       &assist::AccessOptions::turnLines},
+      {"largeDie", "Large die", "Крупный кубик", 1, 6, &assist::AccessOptions::largeDie},
+      {"speech", "Speak the game aloud", "Озвучивать игру", 0, 9, &assist::AccessOptions::speech},
+      {"largeText", "Large text", "Крупный текст", 1, 9, &assist::AccessOptions::largeText},
+  };
+  for (const Row& r : rows) {
+    const float x = r.column == 0 ? 50 : 50 + kColumnWidth + 40;
+    const float y = kFirstRowY - r.index * (kRowHeight + kRowGap);
+    ui::Toggle& t =
+        ui::makeToggle(panel, r.name, ru ? r.ru : r.en,
+                       ui::Place::at(ui::anchor::TopLeft, {x, y}, {kColumnWidth, kRowHeight}),
+                       (assist::options().*r.value), [value = r.value](bool on) {
+                         assist::options().*value = on;
+                         assist::saveOptions();
+                       });
+    ui::Text* label = ui::labelOf(t.gameObject());
+    if (label) label->fontSize = kToggleFont;
+    // Where speech-dispatcher cannot be reached the row says so and cannot be switched on.
+    std::string why;
+    if (r.value == &assist::AccessOptions::speech && eng::sdl::windowRunning() &&
+        !assist::speechAvailable(&why)) {
+      t.interactable = false;
+      t.setIsOnWithoutNotify(false);
+      if (label) label->setText(why);
+    }
+  }
+}
+
 }  // namespace
 
 std::string text(const std::string& key) {
@@ -156,6 +200,8 @@ CanvasOptions& buildOptionsPanel(ui::Parent parent, std::function<void()> close,
   options.optOnCancelMedia = &row(panel, "026_onCancel", 1, 4);
   options.optOnMedia->onValueChanged.addListener([&options](bool) { options.setDeactivation(); });
   consentRow(row(panel, "S04_consentOption", 1, 5));
+
+  assistRows(panel);
 
   options.pauseHelp = &sliderRow(panel, "036_PauseHelp", 0, 7, CanvasOptions::kPauseMin,
                                  CanvasOptions::kPauseMax, true, options.pauseHelpValue);

@@ -1,6 +1,7 @@
 #include <charconv>
 #include <string>
 
+#include "assist/access_options.h"
 #include "board/game_logic.h"
 #include "board/kubic_position.h"
 #include "board/kubic_tracks.h"
@@ -100,15 +101,18 @@ std::shared_ptr<const SeatFaces> seatFaces() {
 eng::GameObject& buildKubic(eng::Scene& scene) {
   // Screen anchor of the die: the lower right corner, clear of the panels' buttons.
   auto& canvas = eng::ui::makeCanvas(scene, "CanvasKubic", -10);
-  auto& anchor =
-      eng::ui::makeRect(canvas.gameObject(), "kubicAnchor",
-                        eng::ui::Place::at(eng::ui::anchor::BottomRight, {-190, 190}, {2, 2}));
+  // The large die is drawn twice as large, as far again from the corner.
+  const float dieScale = assist::options().largeDie ? 2.0f : 1.0f;
+  auto& anchor = eng::ui::makeRect(
+      canvas.gameObject(), "kubicAnchor",
+      eng::ui::Place::at(eng::ui::anchor::BottomRight, {-190 * dieScale, 190 * dieScale}, {2, 2}));
 
   // The root sits at the resting height in front of the board; everything of the die is laid
   // out around it. KubicPosition moves it under the anchor when the scene starts.
   auto& root = scene.create("KubicRoot");
   root.transform().setPosition({6.5f, -3, -0.5f});
   root.addComponent<KubicPosition>().anchorPoint = &anchor;
+  root.transform().setLocalScale({dieScale, dieScale, dieScale});
 
   auto& pointStart = scene.create("pointStart", &root);
   auto& pointTouch = scene.create("pointTouch", &root);

@@ -1,3 +1,4 @@
+#include "assist/access_options.h"
 #include "assist/narrator.h"
 #include "engine/core/engine.h"
 #include "engine/ui/builders.h"
@@ -70,13 +71,16 @@ void buildNarration(eng::Scene& scene) {
   n.eventText = &ui::makeLabel(line, "text", "", kLineFont, ui::Place::fill(20), kText);
 
   // The thrown value, large above the die, and the seat's mark beside it.
-  n.dieValue = &ui::makeRect(root, "dieValue",
-                             ui::Place::at(ui::anchor::BottomRight, {-60, 330}, {260, 260}));
+  const float dieScale = assist::options().largeDie ? 2.0f : 1.0f;
+  n.dieValue = &ui::makeRect(
+      root, "dieValue",
+      ui::Place::at(ui::anchor::BottomRight, {-60 * dieScale, 330 * dieScale}, {260, 260}));
   n.dieValueText = &ui::makeLabel(*n.dieValue, "value", "", kDieValueFont, ui::Place::fill());
   n.dieValueText->bold = true;
   auto& valueOutline = n.dieValueText->gameObject().addComponent<ui::Outline>();
   valueOutline.effectColor = {0, 0, 0, 255};
   valueOutline.effectDistance = {5, -5};
-  markToken(root, "dieMark", ui::Place::at(ui::anchor::BottomRight, {-330, 60}, {96, 96}),
-            kDieMarkFont, n.dieMark, n.dieMarkText);
+  markToken(root, "dieMark",
+            ui::Place::at(ui::anchor::BottomRight, {-330 * dieScale, 60}, {96, 96}), kDieMarkFont,
+            n.dieMark, n.dieMarkText);
 }
