@@ -12,6 +12,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libpng-dev
   libcpp-httplib-dev openssl ca-certificates
   nginx php-fpm php-sqlite3
+  libxml2-utils
   mosquitto libmosquitto-dev
   imagemagick sox libsox-fmt-all
   xvfb xauth xdotool

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "authoring/format_tables.h"
 #include "authoring/game_package.h"
 #include "authoring/picture_size.h"
 #include "authoring/race_model.h"
@@ -414,9 +415,11 @@ void checkBoard(Check& c, const board::BoardDescription& b, const std::string& q
   const int n = b.size();
   for (int p = 1; p <= n; ++p) {
     const board::PointDescription& pt = b.point(p);
-    if (pt.type < 0 || pt.type > 9)
+    if (!isPointType(pt.type))
       c.boardFinding(Severity::error, "point-type", "struct", p,
-                     "point type " + std::to_string(pt.type) + " is not one of 0 to 9");
+                     "point type " + std::to_string(pt.type) + " is not one of " +
+                         std::to_string(pointTypes().front().type) + " to " +
+                         std::to_string(pointTypes().back().type));
     if (pt.type == 3 && (pt.numberTo < 1 || pt.numberTo > n))
       c.boardFinding(Severity::error, "jump-target", "eventsmove", p,
                      "jump target " + std::to_string(pt.numberTo) +
@@ -442,9 +445,10 @@ void checkBoard(Check& c, const board::BoardDescription& b, const std::string& q
     if (!why.empty()) c.boardFinding(Severity::error, "quiz-point", "quiztype", p, why);
     const auto results = board::split(pt.quizresult, '|');
     for (const std::string& r : results) {
-      if (r.empty() || r[0] < '0' || r[0] > '4') {
+      if (r.empty() || !isResultKind(r[0])) {
         c.boardFinding(Severity::error, "quiz-point", "quizresult", p,
-                       "result \"" + r + "\" does not start with 0 to 4");
+                       "result \"" + r + "\" does not start with " + resultKinds().front().code +
+                           " to " + resultKinds().back().code);
         continue;
       }
       if (r[0] != '3') continue;

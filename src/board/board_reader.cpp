@@ -119,7 +119,7 @@ std::optional<BoardFault> readBoard(const BoardStrings& s, BoardDescription& out
     }
 
     const auto media = split(eventsmedia.entries[i], '|');
-    if (media.size() < 11) {
+    if (media.size() < static_cast<size_t>(kMediaFields)) {
       if (fail("eventsmedia", "media entry has fewer than eleven fields")) return faults.first;
     } else {
       auto sp = parseInt(media[2]), rp = parseInt(media[3]), sr = parseInt(media[4]);

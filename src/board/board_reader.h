@@ -18,6 +18,8 @@ namespace board {
 // A board has at most this many points; the sample boards have 30 to 60. More would only
 // slow the game's start and every turn.
 inline constexpr int kMaxPoints = 5000;
+// An "eventsmedia" entry has at least this many "|" fields (0 to 10); more are ignored.
+inline constexpr int kMediaFields = 11;
 
 // The board strings as the game document gives them, one entry per point.
 struct BoardStrings {
