@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "serve/local_server.h"
 #include "serve/php_fpm.h"
+#include "serve/private_folder.h"
 #include "state/config.h"
 
 namespace velmora::cmd {
@@ -28,11 +29,12 @@ void onStop(int) {
   stopRequested = 1;
 }
 
-std::filesystem::path privateDir() {
+// A new folder of our own (mode 0700, a unique name), in the runtime folder when there is one.
+std::filesystem::path privateDir(std::string& error) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::filesystem::path base =
       runtime && *runtime ? runtime : std::filesystem::temp_directory_path();
-  return base / ("velmora-serve-" + std::to_string(::getpid()));
+  return serve::makeUniqueFolder(base, "velmora-serve-", error);
 }
 
 }  // namespace
@@ -79,11 +81,16 @@ int serveRun(const StartOptions&) {
     std::fputs(nginxTemplate(served).c_str(), stdout);
     return 0;
   }
-  const std::filesystem::path dir = privateDir();
+  std::string folderError;
+  const std::filesystem::path dir = privateDir(folderError);
+  if (dir.empty()) {
+    std::fprintf(stderr, "velmora: serve: %s\n", folderError.c_str());
+    return 1;
+  }
   serve::ServerOptions o;
   o.tree = served;
   o.port = port;
-  o.dir = dir;
+  o.dir = dir / "nginx";
   // Reports outlive the server's private folder.
   const std::filesystem::path reports = eng::platform().dataPath() / "received-reports.sqlite";
   serve::PhpFpm php;
@@ -98,6 +105,9 @@ int serveRun(const StartOptions&) {
   serve::LocalServer server;
   if (auto err = server.start(o)) {
     std::fprintf(stderr, "velmora: serve: %s\n", err->c_str());
+    php.stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     return 1;
   }
   const std::string host = "localhost:" + std::to_string(server.port());

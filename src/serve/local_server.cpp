@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "serve/child_process.h"
+#include "serve/private_folder.h"
 
 namespace serve {
 
@@ -195,6 +196,7 @@ std::optional<std::string> LocalServer::start(const ServerOptions& o) {
   dir_ = fs::absolute(o.dir, ec);
   const fs::path tree = fs::absolute(o.tree, ec);
   if (!fs::is_directory(tree)) return "no server tree at " + o.tree.string();
+  if (auto err = makePrivateFolder(dir_)) return err;
   for (const char* sub : {"tmp/body", "tmp/proxy", "tmp/fastcgi", "tmp/uwsgi", "tmp/scgi"})
     fs::create_directories(dir_ / sub, ec);
   if (auto err = makeCertificates(dir_)) return err;
@@ -211,11 +213,7 @@ std::optional<std::string> LocalServer::start(const ServerOptions& o) {
       if (passwd* pw = getpwuid(geteuid())) site.user = pw->pw_name;
     }
     const fs::path conf = dir_ / "nginx.conf";
-    {
-      std::ofstream out(conf, std::ios::trunc);
-      out << nginxConfig(site);
-      if (!out) return "cannot write " + conf.string();
-    }
+    if (auto err = writePrivateFile(conf, nginxConfig(site))) return err;
     const fs::path log = dir_ / "nginx.out";
     const std::string prefix = dir_.string() + "/", confText = conf.string(),
                       err = (dir_ / "error.log").string();

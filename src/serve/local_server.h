@@ -9,8 +9,9 @@
 //   server.stop();
 //
 // nginx runs as the current user with everything it writes (pid file, logs, temporary
-// folders, the configuration) inside `dir`; no system configuration is read. It runs in the
-// foreground as a child of this process and is told to stop when this process ends.
+// folders, the configuration) inside `dir`, a new folder of its own (serve/private_folder.h); no
+// system configuration is read. It runs in the foreground as a child of this process and is told to
+// stop when this process ends.
 #pragma once
 
 #include <sys/types.h>
@@ -24,7 +25,9 @@ namespace serve {
 struct ServerOptions {
   std::filesystem::path tree;  // served as the document root
   int port = 0;                // 0: a free port is picked
-  std::filesystem::path dir;   // private folder for certificates, configuration, logs
+  // Private folder for certificates, configuration and logs: made by start(), mode 0700; a
+  // folder already there is refused.
+  std::filesystem::path dir;
   // Further nginx location blocks inside the server block (a PHP receiver, for example).
   std::string extraLocations;
 };

@@ -13,6 +13,7 @@
 
 #include "engine/core/resources.h"
 #include "serve/child_process.h"
+#include "serve/private_folder.h"
 
 namespace serve {
 
@@ -102,9 +103,9 @@ std::optional<std::string> PhpFpm::start(const fs::path& dir) {
   stop();
   std::error_code ec;
   dir_ = fs::absolute(dir, ec);
-  fs::create_directories(dir_, ec);
   const std::string program = findPhpFpm();
   if (program.empty()) return "php-fpm is not installed";
+  if (auto err = makePrivateFolder(dir_)) return err;
   fs::remove(socket(), ec);
   // As root, php-fpm must be told so and names the pool's user; otherwise it runs as us.
   std::string user;
@@ -112,11 +113,7 @@ std::optional<std::string> PhpFpm::start(const fs::path& dir) {
   if (root)
     if (passwd* pw = getpwuid(geteuid())) user = pw->pw_name;
   const fs::path conf = dir_ / "php-fpm.conf";
-  {
-    std::ofstream out(conf, std::ios::trunc);
-    out << phpFpmConfig(dir_, user);
-    if (!out) return "cannot write " + conf.string();
-  }
+  if (auto err = writePrivateFile(conf, phpFpmConfig(dir_, user))) return err;
   std::vector<std::string> args = {program,       "--nodaemonize", "--fpm-config",
                                    conf.string(), "--php-ini",     "/dev/null"};
   if (root) args.push_back("--allow-to-run-as-root");

@@ -42,7 +42,8 @@ class PhpFpm {
   PhpFpm& operator=(const PhpFpm&) = delete;
   ~PhpFpm() { stop(); }
 
-  // Starts php-fpm and waits until its socket is there. An error text on failure.
+  // Starts php-fpm in the new private folder `dir` (made here, mode 0700; one already there is
+  // refused) and waits until its socket is there. An error text on failure.
   std::optional<std::string> start(const std::filesystem::path& dir);
   // Stops it (graceful quit, then kill after 5 s) and waits for it.
   void stop();

@@ -113,6 +113,9 @@ TEST_F(BugReportServer, AReportToTheConfiguredHostArrivesAsOneRowWithTheNineFiel
   EXPECT_EQ(r[7], "Фишка застряла & не ходит = ?");
   EXPECT_EQ(r[8], "Contat: ");  // an empty contact still sends its prefix
   EXPECT_EQ(r[9].size(), 20u);  // 2026-12-23T17:00:00Z
+  // The reports are the receiving user's alone.
+  EXPECT_EQ(std::filesystem::status(db).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_TRUE(logged("Form upload complete!"));
   // The button rests a minute (simulated); the pause panel is back after the message.
   EXPECT_FALSE(bugs->buttonSend->interactable);

@@ -1,10 +1,10 @@
 // The software renderer's pixel kernels on plain buffers.
+#include "engine/render/pixel_kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "engine/render/pixel_kernels.h"
 
 namespace {
 
@@ -27,11 +27,11 @@ TEST(PixelKernels, ResamplingInPiecesMatchesResamplingWhole) {
     for (bool bgr : {false, true}) {
       auto run = [&](const SDL_Rect& vis, std::vector<std::uint8_t>& out, int pitch, int at) {
         if (linear)
-          resampleLinear(src, dst, vis, true, false, {200, 255, 100, 255}, out.data() + at,
-                         pitch, bgr);
+          resampleLinear(src, dst, vis, true, false, {200, 255, 100, 255}, out.data() + at, pitch,
+                         bgr);
         else
-          resampleNearest(src, dst, vis, true, false, {200, 255, 100, 255}, out.data() + at,
-                          pitch, bgr);
+          resampleNearest(src, dst, vis, true, false, {200, 255, 100, 255}, out.data() + at, pitch,
+                          bgr);
       };
       const int pitch = whole.w * 4;
       std::vector<std::uint8_t> a(size_t(pitch) * whole.h), b(a.size());

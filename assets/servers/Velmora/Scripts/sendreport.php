@@ -41,6 +41,8 @@ if ($row['report'] === '') answer(400, 'empty report');
 $file = getenv('VELMORA_REPORTS_DB') ?: ($_SERVER['VELMORA_REPORTS_DB'] ?? '');
 if ($file === '') answer(500, 'receiver not configured');
 
+// The reports, their journal and the senders' traces are readable by this user only.
+umask(0077);
 try {
     $db = new PDO('sqlite:' . $file, null, null, [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION]);
     $db->exec('PRAGMA busy_timeout = 2000');
