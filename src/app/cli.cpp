@@ -224,6 +224,10 @@ int runCli(int argc, char** argv) {
           },
           "a whole number from 0 to 18446744073709551615", true));
   app.add_option("--log", start.logFile, "also append the log to FILE")->type_name("FILE");
+  app.add_flag_callback(
+      "-q,--quiet", [&start] { start.verbosity = -1; }, "log errors only");
+  app.add_flag_callback(
+      "-v,--verbose", [&start] { start.verbosity = 1; }, "log debug lines too");
   app.add_flag("--headless", start.headless, "never open a window");
   app.add_option("--scene", none.scene, "open the named scene directly")->type_name("NAME");
   app.add_option("--screenshot", none.screenshot,

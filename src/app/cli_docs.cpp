@@ -132,7 +132,8 @@ void manOptions(std::ostream& out, const std::vector<const CLI::Option*>& option
   for (const CLI::Option* o : options) {
     out << ".TP\n";
     std::string names;
-    for (const std::string& n : namesOf(*o)) names += (names.empty() ? "" : ", ") + ("\\fB" + roff(n) + "\\fR");
+    for (const std::string& n : namesOf(*o))
+      names += (names.empty() ? "" : ", ") + ("\\fB" + roff(n) + "\\fR");
     if (o->get_positional()) names = "\\fI" + roff(o->get_name(true, false)) + "\\fR";
     const std::string value = valueName(*o);
     if (!value.empty() && !o->get_positional())
@@ -150,7 +151,8 @@ std::string bashValues(const Values& v) {
     case Kind::dir:
       return "COMPREPLY=($(compgen -d -- \"$cur\"))";
     case Kind::game:
-      return "COMPREPLY=($(compgen -W \"" + joined(v.words) + "\" -- \"$cur\") $(compgen -d -- \"$cur\"))";
+      return "COMPREPLY=($(compgen -W \"" + joined(v.words) +
+             "\" -- \"$cur\") $(compgen -d -- \"$cur\"))";
     case Kind::words:
       return "COMPREPLY=($(compgen -W \"" + joined(v.words) + "\" -- \"$cur\"))";
     case Kind::none:
@@ -363,8 +365,9 @@ std::string zshCompletion(const CliDocs& d) {
 std::string writeDocs(const CliDocs& d, const fs::path& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  const std::pair<const char*, std::string> files[] = {
-      {"velmora.1", manPage(d)}, {"velmora.bash", bashCompletion(d)}, {"_velmora", zshCompletion(d)}};
+  const std::pair<const char*, std::string> files[] = {{"velmora.1", manPage(d)},
+                                                       {"velmora.bash", bashCompletion(d)},
+                                                       {"_velmora", zshCompletion(d)}};
   for (const auto& [name, text] : files) {
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
     out << text;

@@ -1,5 +1,7 @@
 #include "app/start_up.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 
@@ -7,6 +9,7 @@
 #include "engine/core/decode_pool.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "scenes/service_panels.h"
 #include "services/desktop_services.h"
 #include "state/balance.h"
@@ -17,14 +20,31 @@ namespace velmora {
 
 namespace {
 StartOptions started;
-}
+// The log file of window runs without a terminal: this run and the four before it, each cut
+// at 2 MiB.
+constexpr int kLogRunsKept = 4;
+constexpr std::size_t kLogRunBytes = 2 << 20;
+}  // namespace
 
 void startUp(const StartOptions& o) {
   started = o;
   auto& e = eng::Engine::get();
-  if (!o.logFile.empty() && !eng::Log::toFile(o.logFile))
-    std::fprintf(stderr, "velmora: cannot open the log file %s\n", o.logFile.c_str());
+  eng::Log::setLevel(o.verbosity < 0   ? eng::LogLevel::error
+                     : o.verbosity > 0 ? eng::LogLevel::debug
+                                       : eng::LogLevel::info);
   if (!o.dataDir.empty()) e.platform.setDataPath(o.dataDir);
+  if (!o.logFile.empty()) {
+    if (!eng::Log::toFile(o.logFile))
+      std::fprintf(stderr, "velmora: cannot open the log file %s\n", o.logFile.c_str());
+  } else if (!o.headless && !isatty(STDERR_FILENO)) {
+    const auto file = e.platform.statePath() / "velmora.log";
+    if (!eng::Log::toRunFile(file, kLogRunsKept, kLogRunBytes))
+      std::fprintf(stderr, "velmora: cannot open the log file %s\n", file.c_str());
+  }
+  eng::log("velmora " + Balance::nVer + ": assets " + eng::defaultAssetsDir().string() +
+               ", data folder " + e.platform.dataPath().string() + ", state folder " +
+               e.platform.statePath().string(),
+           eng::LogLevel::debug);
   e.resources.setRoot(eng::defaultAssetsDir() / "Resources");
   e.random.setSeed(o.haveSeed ? o.seed : static_cast<std::uint64_t>(std::time(nullptr)));
   // A window's frames never wait for the decode pool; the headless clock's do, so a load

@@ -12,7 +12,7 @@ namespace catalog {
 
 namespace {
 std::filesystem::path file() {
-  return eng::platform().dataPath() / "seen_dates";
+  return eng::platform().stateFile("seen_dates");
 }
 }  // namespace
 
@@ -62,7 +62,7 @@ void SeenDates::save() {
   std::error_code ec;
   std::filesystem::create_directories(file().parent_path(), ec);
   const std::string failed = eng::replaceFile(file(), out.str());
-  if (!failed.empty()) eng::log("seen dates not written: " + failed);
+  if (!failed.empty()) eng::log("seen dates not written: " + failed, eng::LogLevel::error);
   dirty_ = false;
 }
 

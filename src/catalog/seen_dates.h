@@ -1,5 +1,5 @@
 // The dates of servers and server games as this device last saw them, kept in a small file
-// of the data folder ("seen_dates", one "key date" line each), so that rows can mark what was
+// of the state folder ("seen_dates", one "key date" line each), so that rows can mark what was
 // updated since.
 #pragma once
 
@@ -16,7 +16,7 @@ class SeenDates {
   bool isNewer(const std::string& key, std::int32_t date);
   void see(const std::string& key, std::int32_t date);
   void save();
-  // Forgets what was read, so the next use reads the file of the current data folder.
+  // Forgets what was read, so the next use reads the file of the current state folder.
   void reset();
 
  private:

@@ -25,7 +25,7 @@ constexpr int kMinSize = 200, kMaxSize = 16384, kMaxOffset = 100000;
 
 }  // namespace
 
-WindowFile::WindowFile() : path_(eng::platform().dataPath() / kFileName) {}
+WindowFile::WindowFile() : path_(eng::platform().stateFile(kFileName)) {}
 
 bool WindowFile::read() {
   values_.clear();
@@ -48,7 +48,8 @@ bool WindowFile::write() const {
   std::error_code ec;
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
   const std::string failure = eng::replaceFile(path_, text);
-  if (!failure.empty()) eng::log("window file not written: " + path_.string() + ": " + failure);
+  if (!failure.empty())
+    eng::log("window file not written: " + path_.string() + ": " + failure, eng::LogLevel::error);
   return failure.empty();
 }
 

@@ -1,7 +1,7 @@
-// The window's own small file in the data folder, "window.txt": one "key=value" line per
-// setting. It keeps the window's size, position and full-screen state from one run to the
-// next; other settings of the desktop application that do not belong in the fixed settings
-// record can be added as keys of their own. Unknown keys are kept as they are.
+// The window's own small file in the state folder (eng::Platform::statePath), "window.txt": one
+// "key=value" line per setting. It keeps the window's size, position and full-screen state from one
+// run to the next; other settings of the desktop application that do not belong in the fixed
+// settings record can be added as keys of their own. Unknown keys are kept as they are.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +15,7 @@ class WindowFile {
  public:
   static constexpr const char* kFileName = "window.txt";
 
-  // The file in the persistent data folder.
+  // The file in the state folder (moved there from the data folder of earlier versions).
   WindowFile();
   explicit WindowFile(std::filesystem::path path) : path_(std::move(path)) {}
 

@@ -246,6 +246,21 @@ TEST_F(CliTest, AuthorsToolsAnswerWithTheirExitCodes) {
   EXPECT_NE(r.out.find("\"games\": 8"), std::string::npos) << r.out;
 }
 
+TEST_F(CliTest, QuietKeepsOnlyErrorsAndVerboseAddsWhereThingsAre) {
+  const std::string play = " play --headless --game Q73100001 --seats ai,ai --seed 1";
+  const struct {
+    const char* flag;
+    bool turnLines, folders;
+  } cases[] = {{"-q", false, false}, {"", true, false}, {"-v", true, true}};
+  for (const auto& c : cases) {
+    const Result r = velmora(std::string(c.flag) + play);
+    EXPECT_EQ(r.code, 0) << c.flag;
+    EXPECT_EQ(r.out.rfind("winner: seat ", 0), 0u) << c.flag;
+    EXPECT_EQ(r.err.find("конец хода 1\n") != std::string::npos, c.turnLines) << c.flag;
+    EXPECT_EQ(r.err.find(", state folder ") != std::string::npos, c.folders) << c.flag;
+  }
+}
+
 TEST(WholeNumber, RefusesWhatIsNoNumberApartFromANumberOutOfRange) {
   const struct {
     const char* value;

@@ -91,4 +91,23 @@ TEST_F(WindowFileTest, ClosingWindowIsWrittenBackBesideOtherKeys) {
   EXPECT_FALSE(blocked.write());
 }
 
+// The window file moved to the state folder: an old one in the data folder is read once from
+// there and moved; a file already in the state folder wins and the old one is left alone.
+TEST_F(WindowFileTest, AnOldFileInTheDataFolderMovesToTheStateFolderOnce) {
+  const auto state = dataDir / "state";
+  engine().platform.setStatePath(state);
+  writeFile("window.width=1600\nwindow.height=900\n");
+  eng::sdl::WindowOptions o;
+  rememberWindow(o, false);
+  EXPECT_EQ(o.width, 1600);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / WindowFile::kFileName));
+  EXPECT_TRUE(std::filesystem::exists(state / WindowFile::kFileName));
+
+  writeFile("window.width=1000\nwindow.height=700\n");
+  eng::sdl::WindowOptions again;
+  rememberWindow(again, false);
+  EXPECT_EQ(again.width, 1600);
+  EXPECT_TRUE(std::filesystem::exists(dataDir / WindowFile::kFileName));
+}
+
 }  // namespace

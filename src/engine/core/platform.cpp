@@ -7,6 +7,8 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/log.h"
+
 extern char** environ;
 
 namespace eng {
@@ -24,13 +26,19 @@ std::string Platform::languageFromLocale(const std::string& locale) {
   return it == names.end() ? "Unknown" : it->second;
 }
 
+namespace {
+// $VAR/velmora, else ~/FALLBACK/velmora, else .velmora.
+std::filesystem::path xdgFolder(const char* var, const char* fallback) {
+  if (const char* x = std::getenv(var); x && *x) return std::filesystem::path(x) / "velmora";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::filesystem::path(h) / fallback / "velmora";
+  return ".velmora";
+}
+}  // namespace
+
 Platform::Platform() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-    dataPath_ = std::filesystem::path(x) / "velmora";
-  else if (const char* h = std::getenv("HOME"); h && *h)
-    dataPath_ = std::filesystem::path(h) / ".local/share/velmora";
-  else
-    dataPath_ = ".velmora";
+  dataPath_ = xdgFolder("XDG_DATA_HOME", ".local/share");
+  statePath_ = xdgFolder("XDG_STATE_HOME", ".local/state");
   systemLanguage_ = "Unknown";
   for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);
@@ -41,6 +49,21 @@ Platform::Platform() {
       break;
     }
   }
+}
+
+std::filesystem::path Platform::stateFile(const std::string& name) const {
+  namespace fs = std::filesystem;
+  const fs::path file = statePath_ / name, old = dataPath_ / name;
+  std::error_code ec;
+  if (statePath_ == dataPath_ || fs::exists(file, ec) || !fs::is_regular_file(old, ec)) return file;
+  fs::create_directories(statePath_, ec);
+  fs::rename(old, file, ec);
+  if (ec) {  // another file system: copy, then remove the old one
+    ec.clear();
+    if (fs::copy_file(old, file, ec)) fs::remove(old, ec);
+  }
+  log("moved " + name + " from " + old.string() + " to " + file.string(), LogLevel::debug);
+  return file;
 }
 
 std::string Platform::platformName() const {

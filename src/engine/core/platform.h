@@ -11,7 +11,19 @@ class Platform {
   Platform();
   // Persistent data folder: $XDG_DATA_HOME/velmora or ~/.local/share/velmora unless set.
   const std::filesystem::path& dataPath() const { return dataPath_; }
-  void setDataPath(std::filesystem::path p) { dataPath_ = std::move(p); }
+  // A data folder that is set (--data-dir, tests) holds the state files too.
+  void setDataPath(std::filesystem::path p) {
+    dataPath_ = p;
+    statePath_ = std::move(p);
+  }
+  // The device's state rather than the player's data (the window's place, the servers' seen
+  // dates, the log of a run without a terminal): $XDG_STATE_HOME/velmora or
+  // ~/.local/state/velmora unless set.
+  const std::filesystem::path& statePath() const { return statePath_; }
+  void setStatePath(std::filesystem::path p) { statePath_ = std::move(p); }
+  // A state file by name. One that an earlier version kept in the data folder is moved here
+  // the first time it is asked for.
+  std::filesystem::path stateFile(const std::string& name) const;
   // System language as an English name ("Russian", "English", "German", ... "Unknown"),
   // from LANGUAGE, LC_ALL, LC_MESSAGES and LANG.
   const std::string& systemLanguage() const { return systemLanguage_; }
@@ -32,7 +44,7 @@ class Platform {
   static std::string languageFromLocale(const std::string& locale);
 
  private:
-  std::filesystem::path dataPath_;
+  std::filesystem::path dataPath_, statePath_;
   std::string systemLanguage_;
 };
 

@@ -74,7 +74,7 @@ std::shared_ptr<Texture> OffscreenRenderer::capture() const {
 std::shared_ptr<Texture> renderToTexture(int width, int height) {
   OffscreenRenderer r(width, height);
   if (!r.ok()) {
-    log("Off-screen drawing failed: " + std::string(SDL_GetError()));
+    log("Off-screen drawing failed: " + std::string(SDL_GetError()), LogLevel::error);
     return nullptr;
   }
   r.drawFrame();
@@ -97,7 +97,7 @@ bool renderToPng(const std::string& path, int width, int height) {
   auto tex = renderToTexture(width, height);
   if (!tex) return false;
   if (!savePng(*tex, path)) {
-    log("Cannot write the picture " + path + ": " + SDL_GetError());
+    log("Cannot write the picture " + path + ": " + SDL_GetError(), LogLevel::error);
     return false;
   }
   return true;

@@ -98,7 +98,7 @@ int runWindow(const WindowOptions& o) {
                                         place ? o.y : int(SDL_WINDOWPOS_CENTERED),
                                         std::max(1, o.width), std::max(1, o.height), flags);
   if (!window) {
-    log(std::string("Cannot open the window: ") + SDL_GetError());
+    log(std::string("Cannot open the window: ") + SDL_GetError(), LogLevel::error);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
@@ -108,7 +108,7 @@ int runWindow(const WindowOptions& o) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
   } else {
-    log("window icon not read: " + iconFile.string() + ": " + IMG_GetError());
+    log("window icon not read: " + iconFile.string() + ": " + IMG_GetError(), LogLevel::error);
   }
   SDL_Renderer* sdlRenderer = nullptr;
   if (o.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
