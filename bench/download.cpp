@@ -1,8 +1,9 @@
 // Download of a 50-file game (document, board picture, 40 pictures, 7 sounds, quiz document)
 // through LoadWWW from nginx on 127.0.0.1 (TLS, HTTP/2, as the download tests and
 // `velmora serve` run it) where every request waits 50 ms before it is answered. Reported
-// beside two figures: the latency limit, ceil(50 / 8 parallel transfers) x 50 ms, and the time
-// of strict one-at-a-time chains, (document + the 40 pictures of the longest chain) x 50 ms.
+// beside two figures: the latency limit, two round trips (the document, then every other file
+// at once on the one HTTP/2 connection), and the time of strict one-at-a-time chains,
+// (document + the 40 pictures of the longest chain) x 50 ms.
 // A second benchmark loads the same game again from the cache: every file is asked for
 // conditionally and answered 304 after the same delay.
 //
@@ -37,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 const int kDelayMs =
     std::getenv("VELMORA_BENCH_DELAY_MS") ? std::atoi(std::getenv("VELMORA_BENCH_DELAY_MS")) : 50;
-constexpr int kFiles = 50, kParallel = 8, kLongestChain = 41;
+constexpr int kRoundTrips = 2, kLongestChain = 41;
 
 std::string read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -239,7 +240,7 @@ void report(benchmark::State& st, const Load& sum) {
   st.counters["frames"] = double(sum.frames) / n;
   st.counters["requests"] = double(sum.requests) / n;
   st.counters["unchanged"] = double(sum.unchanged) / n;
-  st.counters["limit_ms"] = double((kFiles + kParallel - 1) / kParallel * kDelayMs);
+  st.counters["limit_ms"] = double(kRoundTrips * kDelayMs);
   st.counters["chains_ms"] = double(kLongestChain * kDelayMs);
 }
 

@@ -244,6 +244,17 @@ TEST_F(CliTest, AuthorsToolsAnswerWithTheirExitCodes) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("\"available\": true"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"games\": 8"), std::string::npos) << r.out;
+
+  // A game of a server, in local mode the packaged tree's: checked and reported as any other.
+  r = velmora("check adventure/W20001");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("W20001: 0 errors"), std::string::npos) << r.out;
+  r = velmora("report adventure/W20001 --seats 2 --games 8 --jobs 2 --json");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"games\": 8"), std::string::npos) << r.out;
+  r = velmora("check adventure/W29999");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "velmora: adventure/W29999: the packaged server tree has no such game\n");
 }
 
 TEST_F(CliTest, QuietKeepsOnlyErrorsAndVerboseAddsWhereThingsAre) {

@@ -1,7 +1,8 @@
 // The narration's words: who "you" is, the seat names and the Russian plural forms.
+#include "assist/words.h"
+
 #include <gtest/gtest.h>
 
-#include "assist/words.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 
@@ -13,8 +14,8 @@ TEST_F(Words, RussianPluralFormsAtTheirBoundaries) {
   const struct {
     int n;
     const char* form;
-  } cases[] = {{1, "one"},   {2, "few"},   {4, "few"},   {5, "many"},  {11, "many"},
-               {12, "many"}, {14, "many"}, {21, "one"},  {22, "few"},  {25, "many"},
+  } cases[] = {{1, "one"},    {2, "few"},   {4, "few"},  {5, "many"}, {11, "many"},
+               {12, "many"},  {14, "many"}, {21, "one"}, {22, "few"}, {25, "many"},
                {111, "many"}, {101, "one"}, {0, "many"}};
   for (const auto& c : cases)
     EXPECT_STREQ(assist::pluralRu(c.n, "one", "few", "many"), c.form) << c.n;

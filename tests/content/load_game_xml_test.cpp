@@ -87,8 +87,10 @@ TEST_F(ReaderTest, LanguagePrefixPicksTheDocument) {
 TEST_F(ReaderTest, PicturesAndSoundsDecodeOnThePoolAndAreFiledOnTheNextFrame) {
   engine().resources = eng::Resources{};  // nothing decoded by an earlier test is kept
   useFixtureRoot();
+  Balance::gamename = "earlier";
   reader->loadXMLResources("Q00000001");
-  // Everything is requested at once and nothing is filed before it is decoded.
+  // Everything is requested at once and nothing is stored before the whole game is read.
+  EXPECT_EQ(Balance::gamename, "earlier");
   EXPECT_TRUE(Balance::imagesDict.empty());
   EXPECT_FALSE(Balance::mapSprite);
   EXPECT_FALSE(reader->onLoad_1 || reader->onLoad_2 || reader->onLoad_3);

@@ -90,11 +90,13 @@ class LoadWWWTest : public testing_support::HeadlessTest {
 TEST_F(LoadWWWTest, AWholeGameArrivesWithProgressInTheStoreOnlyAtTheEnd) {
   makeScene();
   std::vector<std::string> shown;
+  size_t onTheWire = 0;
   Balance::serverId = "srv";
   loader->startLoadWWW("Q73100002");
   EXPECT_NE(Balance::GamePath, "Q73100002") << "nothing is stored before the end";
   ASSERT_TRUE(runUntil(
       [&] {
+        onTheWire = std::max(onTheWire, eng::net::Client::get().running());
         if (!label->text.empty() && (shown.empty() || shown.back() != label->text))
           shown.push_back(label->text);
         return heard->ended > 0 || !heard->failed.empty();
@@ -108,6 +110,9 @@ TEST_F(LoadWWWTest, AWholeGameArrivesWithProgressInTheStoreOnlyAtTheEnd) {
   for (auto& [key, clip] : Balance::soundDict) EXPECT_TRUE(clip) << key;
   EXPECT_TRUE(Balance::mapSprite);
   EXPECT_FALSE(Balance::quizList.empty());
+  // Once the document is read, every other file is asked for at once: 22 pictures, 4 sounds,
+  // the board and the quiz.
+  EXPECT_EQ(onTheWire, 28u);
   // 22 pictures, 4 sounds and the board: 27 counted files, two-digit percentages up to 100.
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.front(), "Download Data...");

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "board/game_logic.h"
 #include "board/my_kubic.h"
+#include "content/game_cache.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
+#include "state/config.h"
 #include "support/fixture.h"
 
 namespace {
@@ -51,6 +54,53 @@ TEST_F(SessionTest, ABadGameIsRefusedBeforeAnythingChanges) {
   }
   EXPECT_EQ(engine().resources.root(), root);
   EXPECT_EQ(Balance::gameID, "EARLIER");
+}
+
+// Every way of naming a game comes to one reference; a game of a server has a folder on this
+// device only in the packaged tree (local mode) or as a whole, matching offline copy.
+TEST_F(SessionTest, FolderIdentifierAndServerGameResolveToOneReference) {
+  const fs::path folder = dataDir / "mine" / "G7";
+  fs::create_directories(folder);
+  const fs::path cache = dataDir / "cache";
+  content::GameCache::setRoot(cache);
+  struct Case {
+    std::string game;
+    bool remote;
+    std::string name;
+    fs::path folder;
+  };
+  config::Settings remote;
+  remote.serverHost = "games.example.org";
+  const Case cases[] = {
+      {"Q73100001", false, "Q73100001", engine().resources.root() / "Q73100001"},
+      {folder.string(), false, "G7", folder},
+      {"adventure/W20001", false, "adventure/W20001",
+       config::Settings{}.serverFolder() / "adventure/W20001"},
+      {"usergames/Q73100099", false, "usergames/Q73100099",
+       config::Settings{}.serverFolder() / "usergames/Q73100099"},
+      {"srv/G1", true, "srv/G1", {}},
+  };
+  for (const Case& c : cases) {
+    config::setCurrent(c.remote ? remote : config::Settings{}, true);
+    const auto found = session::findGame(c.game);
+    ASSERT_TRUE(found) << c.game << ": " << found.failure().message();
+    EXPECT_EQ(found->name(), c.name);
+    EXPECT_EQ(found->folder, c.folder) << c.game;
+  }
+  // Remote and not held: a failure that says how to get it. A whole cached copy is the folder
+  // until one of its files no longer matches.
+  EXPECT_EQ(session::gameFolder("srv/G1").failure().message(),
+            "srv/G1: not on this device yet; velmora play srv/G1 downloads it");
+  content::GameCache copy("srv", "G1", "en");
+  content::GameCache::File doc;
+  doc.bytes = {'<', 'g', '/', '>'};
+  ASSERT_EQ(copy.store({{"game_xml_en.xml", doc}}, 1 << 20), "");
+  EXPECT_EQ(session::findGame("srv/G1")->folder, copy.folder());
+  std::ofstream(copy.folder() / "game_xml_en.xml") << "<changed/>";
+  EXPECT_TRUE(session::findGame("srv/G1")->folder.empty());
+  EXPECT_FALSE(session::findGame("adventure/W20001/x"));
+  config::setCurrent(config::Settings{}, true);
+  content::GameCache::setRoot({});
 }
 
 // A folder named like a game of the collection takes nothing from that game: an empty one
