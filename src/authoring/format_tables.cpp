@@ -47,8 +47,9 @@ const std::vector<ListField>& mediaFields() {
       {"7: kinds", "a media kind per variant (table below); empty: the point has no media"},
       {"8: times", "seconds per variant; \"0\" with a sound: the sound's length"},
       {"9: titles", "a title text per variant, empty for none; the only field translated"},
-      {"10: view", "for kind 2: \"0\" centres the view on the point, anything else on where the "
-                   "token landed"},
+      {"10: view",
+       "for kind 2: \"0\" centres the view on the point, anything else on where the "
+       "token landed"},
   };
   return fields;
 }
@@ -65,9 +66,7 @@ const std::vector<BoardList>& boardLists() {
        "where the point is, in board units",
        {{"x", "across, 0 at the picture's centre, growing to the right"},
         {"y", "up, 0 at the picture's centre, growing upwards"}}},
-      {"sizezone",
-       "the point's touch zone, in board units",
-       {{"w", "width"}, {"h", "height"}}},
+      {"sizezone", "the point's touch zone, in board units", {{"w", "width"}, {"h", "height"}}},
       {"eventsmedia", "the point's media: eleven fields (table below)", {}},
       {"quiztype", "for a quiz point (type 6), which question it asks (table below)", {}},
       {"quizresult",
@@ -213,8 +212,10 @@ namespace {
 std::string escapeCell(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '|') out += "\\|";
-    else out += c;
+    if (c == '|')
+      out += "\\|";
+    else
+      out += c;
   }
   return out;
 }
@@ -272,7 +273,8 @@ std::map<std::string, std::string> referenceTables() {
   t["limits"] = s;
 
   s = row({"Code", "Meaning"}) + "|---|---|\n";
-  for (const FindingCode& c : findingCodes()) s += row({std::string("`") + c.code + "`", c.meaning});
+  for (const FindingCode& c : findingCodes())
+    s += row({std::string("`") + c.code + "`", c.meaning});
   t["finding-codes"] = s;
   return t;
 }

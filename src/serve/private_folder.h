@@ -15,8 +15,8 @@ std::optional<std::string> makePrivateFolder(const std::filesystem::path& path);
 
 // A new folder of mode 0700 with a unique name beginning with `prefix` in `base`
 // (base/prefixXXXXXX, by mkdtemp). Empty, with `error` set, when it cannot be made.
-std::filesystem::path makeUniqueFolder(const std::filesystem::path& base,
-                                       const std::string& prefix, std::string& error);
+std::filesystem::path makeUniqueFolder(const std::filesystem::path& base, const std::string& prefix,
+                                       std::string& error);
 
 // Writes `text` to `path`, mode 0600, refusing a link at `path`. An error text on failure.
 std::optional<std::string> writePrivateFile(const std::filesystem::path& path,

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/url_segment.h"
+#include "engine/core/file.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/net/http.h"
@@ -19,6 +20,85 @@ namespace fs = std::filesystem;
 namespace {
 
 Settings inUse;
+
+// The configuration is a few dozen lines; the TOML library recurses once per level of nesting
+// (a crafted file of 100 KB can hold 50,000), so size and depth are checked before it parses.
+constexpr std::uint64_t kMaxConfigBytes = 256 * 1024;
+constexpr int kMaxConfigNesting = 32;
+
+}  // namespace
+
+int tomlNesting(std::string_view text) {
+  int deepest = 0;
+  std::vector<char> open;  // '[' and '{' of values, innermost last
+  int tableDepth = 0;      // the parts of the current [table] name
+  int keyParts = 0;        // the parts of the key being read
+  bool inKey = true, inHeader = false, lineStart = true;
+  auto note = [&] {
+    deepest = std::max(deepest, tableDepth + int(open.size()) + keyParts + (inHeader ? 0 : 1));
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {  // strings: skipped whole (escapes in basic ones)
+      const bool triple = text.substr(i, 3) == std::string(3, c);
+      const std::string_view end = triple ? std::string_view(c == '"' ? "\"\"\"" : "\'\'\'")
+                                          : std::string_view(c == '"' ? "\"" : "'");
+      size_t j = i + end.size();
+      while (j < text.size() && text.substr(j, end.size()) != end)
+        j += (c == '"' && text[j] == '\\') ? 2 : 1;
+      i = std::min(text.size(), j + end.size()) - 1;
+      lineStart = false;
+      continue;
+    }
+    if (c == '#') {
+      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+      continue;
+    }
+    if (c == '\n') {
+      if (open.empty()) {
+        lineStart = inKey = true;
+        inHeader = false;
+        keyParts = 0;
+      }
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r') continue;
+    if (lineStart && open.empty() && c == '[') {  // a [table] or [[array of tables]] header
+      inHeader = true;
+      tableDepth = 1;
+      if (i + 1 < text.size() && text[i + 1] == '[') ++i, ++tableDepth;
+      lineStart = false;
+      note();
+      continue;
+    }
+    lineStart = false;
+    if (inHeader) {
+      if (c == '.') ++tableDepth, note();
+      if (c == ']') inHeader = false, inKey = false;
+      continue;
+    }
+    if (inKey) {
+      if (c == '.') ++keyParts, note();
+      if (c == '=') inKey = false, note();
+      continue;
+    }
+    if (c == '[' || c == '{') {
+      open.push_back(c);
+      inKey = c == '{';
+      keyParts = 0;
+      note();
+    } else if ((c == ']' || c == '}') && !open.empty()) {
+      open.pop_back();
+      inKey = false;
+    } else if (c == ',' && !open.empty() && open.back() == '{') {
+      inKey = true;
+      keyParts = 0;
+    }
+  }
+  return deepest;
+}
+
+namespace {
 
 // host or host:port: letters, digits, '-', '.', and an optional port of digits. A scheme,
 // a path or anything else could redirect where requests go, so it is refused.
@@ -209,10 +289,15 @@ fs::path localTree() {
 
 Settings read(const fs::path& file, bool named, std::vector<std::string>& problems) {
   Settings s;
-  std::error_code ec;
-  if (fs::exists(file, ec)) {
+  const eng::SmallFile text = eng::readSmallFile(file, kMaxConfigBytes);
+  if (!text.ok() && !text.missing) {
+    problems.push_back(text.error + "; the defaults are used");
+  } else if (text.ok() && tomlNesting(text.bytes) > kMaxConfigNesting) {
+    problems.push_back(file.string() + ": nested deeper than " + std::to_string(kMaxConfigNesting) +
+                       " levels; the defaults are used");
+  } else if (text.ok()) {
     try {
-      toml::table root = toml::parse_file(file.string());
+      toml::table root = toml::parse(text.bytes, file.string());
       Settings parsed;
       Reader reader(parsed, problems, file.string());
       reader.read(root);

@@ -64,7 +64,13 @@ std::filesystem::path defaultPath();
 // The packaged server tree (assets/servers).
 std::filesystem::path localTree();
 
-// Reads `file` (a missing default file is no fault; a missing named file is) and the
+// The deepest nesting of a TOML text (tables, dotted keys, arrays and inline tables), read
+// without parsing it, so that a file too deep for the TOML library is refused before it is
+// handed over.
+int tomlNesting(std::string_view text);
+
+// Reads `file` (a missing default file is no fault; a missing named file is; anything but a
+// regular file of at most 256 KB nested at most 32 deep is refused, naming the file) and the
 // environment. Every problem is one line in `problems`, "FILE:LINE: KEY: what".
 Settings read(const std::filesystem::path& file, bool named, std::vector<std::string>& problems);
 

@@ -1,4 +1,6 @@
 // The servers' private folders: new, the user's alone, and written without following links.
+#include "serve/private_folder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 
 #include "serve/local_server.h"
 #include "serve/php_fpm.h"
-#include "serve/private_folder.h"
 
 namespace {
 

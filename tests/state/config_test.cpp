@@ -2,6 +2,8 @@
 // and what start-up does with it.
 #include "state/config.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -91,6 +93,80 @@ TEST_F(ConfigTest, MissingOrBrokenFiles) {
   config::read(write("[hosts\nservers = 1\n"), true, problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("velmora.toml:1:"), std::string::npos) << problems[0];
+}
+
+// Depth as the parser would recurse: tables, dotted keys, arrays and inline tables each
+// count; brackets inside strings and comments do not.
+TEST(TomlNesting, CountsEveryKindOfLevel) {
+  const struct {
+    const char* text;
+    int depth;
+  } cases[] = {
+      {"a = 1", 1},
+      {"[hosts]\ncheck = \"x\"", 2},
+      {"[a.b.c]\nd = 1", 4},
+      {"[[a.b]]\nc = 1", 4},
+      {"a.b.c = 1", 3},
+      {"a = [[1], [2]]", 3},
+      {"a = { b = { c.d = 1 } }", 4},
+      {"a = \"[[[{{{\" # [[[[\nb = '''{{{'''", 1},
+      {"a = \"\\\"[[\"", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(config::tomlNesting(c.text), c.depth) << c.text;
+}
+
+// Size, kind and depth are looked at before the TOML library reads a byte: a file past them is
+// refused with its name, and the defaults stand; one just within them is read.
+TEST_F(ConfigTest, FilesTooLargeTooDeepOrNotRegularAreRefusedBeforeParsing) {
+  auto nested = [](int levels) {  // `levels` levels in all: a = { a = ... { a = 1 } ... }
+    std::string t = "a = ";
+    for (int i = 1; i < levels; ++i) t += "{ a = ";
+    t += "1";
+    for (int i = 1; i < levels; ++i) t += " }";
+    return t + "\n";
+  };
+  ASSERT_EQ(config::tomlNesting(nested(32)), 32);
+  auto refused = [&](const std::filesystem::path& file) {
+    problems.clear();
+    const auto s = config::read(file, true, problems);
+    EXPECT_TRUE(s.local()) << file;
+    return problems.empty() ? std::string() : problems[0];
+  };
+  EXPECT_EQ(refused(write(nested(32))).find("nested"), std::string::npos);
+  EXPECT_NE(refused(write(nested(33))).find("velmora.toml: nested deeper than 32"),
+            std::string::npos);
+  // What crashed the TOML library: 50,000 levels of tables.
+  std::string deep = "[";
+  for (int i = 0; i < 50000; ++i) deep += "a.";
+  EXPECT_NE(refused(write(deep + "a]\n")).find("nested deeper"), std::string::npos);
+
+  const std::string servers = "[hosts]\nservers = \"games.example.org\"\n";
+  const size_t limit = 256 * 1024;
+  problems.clear();
+  auto s = config::read(write(servers + "#" + std::string(limit - servers.size() - 2, 'x') + "\n"),
+                        true, problems);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  EXPECT_EQ(s.serverHost, "games.example.org");
+  EXPECT_NE(refused(write(servers + "#" + std::string(limit - servers.size() - 1, 'x') + "\n"))
+                .find("velmora.toml: larger than 262144 bytes"),
+            std::string::npos);
+
+  const auto fifo = dataDir / "fifo.toml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_NE(refused(fifo).find("fifo.toml: not a regular file"), std::string::npos);
+  EXPECT_NE(refused(dataDir).find(": not a regular file"), std::string::npos);
+}
+
+// A CA file that is a device or a FIFO is left out with a log line, not read forever.
+TEST_F(ConfigTest, ACaFileThatIsNotARegularFileIsLeftOut) {
+  const auto fifo = dataDir / "ca.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string file : {std::string("/dev/zero"), fifo.string()}) {
+    eng::net::Settings n;
+    n.caFile = file;
+    eng::net::Client::get().configure(n);
+    EXPECT_TRUE(logged("the CA file " + file + ": not a regular file")) << file;
+  }
 }
 
 TEST_F(ConfigTest, TheEnvironmentOverridesTheFile) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,55 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& f
   if (!in) return std::nullopt;
   return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
+}
+
+SmallFile readSmallFile(const std::filesystem::path& file, std::uint64_t limit) {
+  SmallFile out;
+  const std::string name = file.string();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    out.missing = errno == ENOENT;
+    out.error = name + ": cannot be read (" + std::strerror(errno) + ")";
+    return out;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    out.error = name + ": not a regular file";
+    return out;
+  }
+  if (std::uint64_t(st.st_size) > limit) {
+    ::close(fd);
+    out.error = name + ": larger than " + std::to_string(limit) + " bytes";
+    return out;
+  }
+  out.bytes.resize(size_t(st.st_size));
+  size_t done = 0;
+  char spare;
+  for (;;) {
+    // One byte past the size read at the start tells a file that grew while it was read.
+    char* at = done < out.bytes.size() ? out.bytes.data() + done : &spare;
+    const size_t want = done < out.bytes.size() ? out.bytes.size() - done : 1;
+    const ssize_t n = ::read(fd, at, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out.error = name + ": cannot be read (" + std::strerror(errno) + ")";
+      break;
+    }
+    if (n == 0) {
+      out.bytes.resize(done);
+      break;
+    }
+    if (at == &spare) {
+      out.error = name + ": larger than " + std::to_string(limit) + " bytes";
+      if (done + 1 <= limit) out.error = name + ": changed while it was read";
+      break;
+    }
+    done += size_t(n);
+  }
+  ::close(fd);
+  if (!out.ok()) out.bytes.clear();
+  return out;
 }
 
 namespace {

@@ -12,6 +12,19 @@ namespace eng {
 
 // The file's bytes, or nothing when it cannot be opened.
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& file);
+// A whole read of a small file of settings or an index: its bytes, or why it was refused.
+struct SmallFile {
+  std::string bytes;
+  std::string error;     // "" when read; else the reason, naming the file
+  bool missing = false;  // the file is not there (error says so too)
+  bool ok() const { return error.empty(); }
+};
+// Reads `file` whole when it is a regular file of at most `limit` bytes. Anything else is
+// refused with a reason: a FIFO, a device or a folder (never waited on: the file is opened
+// without blocking and looked at before a byte is read), or a file larger than the limit
+// (also one that grows past it while read).
+SmallFile readSmallFile(const std::filesystem::path& file, std::uint64_t limit);
+
 // How far a replacement goes to survive a power failure.
 enum class Durability {
   Synced,  // flushed to disk, the rename too: the new contents survive a power failure

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/file.h"
 #include "engine/core/log.h"
 
 namespace eng::net {
@@ -34,13 +35,8 @@ std::string trimmed(std::string_view s) {
   return std::string(s);
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// A certificate bundle: the system's is about 200 KB.
+constexpr std::uint64_t kMaxCaFileBytes = 8 << 20;
 
 }  // namespace
 
@@ -119,9 +115,11 @@ void Client::configure(const Settings& s) {
   curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, s.maxTotalConnections);
   caBlob_.clear();
   if (s.caFile.empty()) return;
-  std::string extra = readFile(s.caFile);
+  const SmallFile ca = readSmallFile(s.caFile, kMaxCaFileBytes);
+  std::string extra = ca.bytes;
   if (extra.empty()) {
-    log("net: the CA file " + s.caFile + " cannot be read; only the system's certificates count");
+    log("net: the CA file " + (ca.ok() ? s.caFile + ": empty" : ca.error) +
+        "; only the system's certificates count");
     return;
   }
   // The extra CA is trusted beside the system's certificates, not instead of them: through
@@ -135,7 +133,7 @@ void Client::configure(const Settings& s) {
     systemCaPath_ = systemPath;
   else if (probe && curl_easy_getinfo(probe, CURLINFO_CAINFO, &systemBundle) == CURLE_OK &&
            systemBundle)
-    caBlob_ = readFile(systemBundle);
+    caBlob_ = readSmallFile(systemBundle, kMaxCaFileBytes).bytes;
   if (probe) curl_easy_cleanup(probe);
   if (!systemCaPath_.empty()) return;
   if (!caBlob_.empty() && caBlob_.back() != '\n') caBlob_ += '\n';
