@@ -13,6 +13,7 @@
 #include "netplay/running_game.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace velmora {
 
@@ -87,8 +88,7 @@ void pictureOfGame(const std::string& file, bool& taken) {
 }
 
 std::string netText(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it != Balance::textGame.end() ? it->second : key;
+  return state::text(key);
 }
 
 bool parseHostAddress(const std::string& text, std::string& address, std::uint16_t& port) {

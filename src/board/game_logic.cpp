@@ -21,6 +21,7 @@
 #include "services/analytics_service.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace {
 
@@ -91,8 +92,8 @@ void GameLogic::boardRefused(const std::string& why) {
   // The player sees the failure on the loading overlay, then goes back to the menu.
   if (сanvasLoad) сanvasLoad->setActive(true);
   if (loadMessage) {
-    auto it = Balance::textGame.find("082_messageServer_5");
-    loadMessage->text = it != Balance::textGame.end() ? it->second : why;
+    const std::string* t = state::findText("082_messageServer_5");
+    loadMessage->text = t ? *t : why;
   }
   invoke("setExit", 3.0f, [this] { setExit(); });
 }

@@ -6,13 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
 #include "state/balance.h"
-
-namespace {
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? std::string() : it->second;
-}
-}  // namespace
+#include "state/text.h"
 
 void InfoGames::start() {
   logic();
@@ -34,8 +28,8 @@ void InfoGames::setInfoGames(int i, int j) {
 void InfoGames::showGame(const GameItem& g, int i, int j) {
   if (scrollrect) scrollrect->setVerticalNormalizedPosition(1);
   if (nameGame) nameGame->setText(g.gamename);
-  if (author) author->setText(text("006_Autor") + g.author);
-  if (dateload) dateload->setText(text("016_Date") + g.dateload);
+  if (author) author->setText(state::textOrEmpty("006_Autor") + g.author);
+  if (dateload) dateload->setText(state::textOrEmpty("016_Date") + g.dateload);
   if (description) description->setText(g.description);
   if (idgame) idgame->setText("ID:" + g.id);
   if (pictureGame) {

@@ -2,15 +2,9 @@
 
 #include "engine/net/http.h"
 #include "state/balance.h"
+#include "state/text.h"
 
 namespace catalog {
-
-namespace {
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? key : it->second;
-}
-}  // namespace
 
 const char* failureReason(const eng::net::Request& request) {
   if (request.unreachable()) return kNoConnection;
@@ -19,9 +13,9 @@ const char* failureReason(const eng::net::Request& request) {
 }
 
 std::string failureLine(const std::string& messageKey, const std::string& reasonKey, long status) {
-  std::string line = text(messageKey);
+  std::string line = state::text(messageKey);
   if (reasonKey.empty()) return line;
-  line += "\n<size=32>" + text(reasonKey);
+  line += "\n<size=32>" + state::text(reasonKey);
   if (reasonKey == kServerError && status >= 400) line += " (" + std::to_string(status) + ")";
   return line + "</size>";
 }

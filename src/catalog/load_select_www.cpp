@@ -12,13 +12,9 @@
 #include "engine/ui/graphic.h"
 #include "state/balance.h"
 #include "state/config.h"
+#include "state/text.h"
 
 namespace {
-
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? key : it->second;
-}
 
 SelectServerLogic* logic() {
   eng::GameObject* o = eng::find("SelectServerLogic");
@@ -55,8 +51,8 @@ std::string LoadSelectWWW::addSymbol(int res, int num) {
 
 std::string LoadSelectWWW::progressText() const {
   const int p = numElementMax == 0 ? 0 : (numElementMax - loadElement) * 100 / numElementMax;
-  if (p <= 0) return text("079_messageServer_2") + " ...";
-  return text("079_messageServer_2") + " " + addSymbol(p, 2) + "%";
+  if (p <= 0) return state::text("079_messageServer_2") + " ...";
+  return state::text("079_messageServer_2") + " " + addSymbol(p, 2) + "%";
 }
 
 void LoadSelectWWW::update() {

@@ -16,13 +16,9 @@
 #include "engine/ui/scroll_rect.h"
 #include "state/balance.h"
 #include "state/config.h"
+#include "state/text.h"
 
 namespace {
-
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? key : it->second;
-}
 
 // "servernumgames" as a number; anything but a decimal integer counts as no games.
 std::int32_t gameCount(const std::string& s) {
@@ -79,7 +75,7 @@ bool LoadServerWWW::readServers(const std::string& doc, std::vector<ServerItem>&
 
 void LoadServerWWW::setInfo(const std::string& key) {
   if (eng::GameObject* info = eng::find("loadingserverInfo"))
-    if (auto* t = info->getComponent<eng::ui::Text>()) t->setText(text(key));
+    if (auto* t = info->getComponent<eng::ui::Text>()) t->setText(state::text(key));
 }
 
 void LoadServerWWW::startLoadWWW() {
@@ -215,7 +211,7 @@ eng::GameObject* LoadServerWWW::makeEntry(size_t a) {
       p->previewServer->texture = s.serverimage;
       p->previewServer->setEnabled(s.serverimage != nullptr);
     }
-    if (p->countGame) p->countGame->setText(text("083_numbergames") + s.servernumgames);
+    if (p->countGame) p->countGame->setText(state::text("083_numbergames") + s.servernumgames);
     p->servernumgames = gameCount(s.servernumgames);
     p->numserver = std::int32_t(a);
     p->serverdateSort = catalog::parseDate(s.serverupdate);

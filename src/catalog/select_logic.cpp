@@ -12,13 +12,7 @@
 #include "state/load_save_line.h"
 #include "state/scene_names.h"
 #include "state/settings_record.h"
-
-namespace {
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? key : it->second;
-}
-}  // namespace
+#include "state/text.h"
 
 void SelectLogic::fillSlots() {
   arrCanvas = {canvasLoad, canvasGeneralMenu, canvasExit, selectGames,       nullptr,
@@ -69,7 +63,7 @@ void SelectLogic::showFailure(const std::string& textKey, bool canGoBack) {
   if (arrCanvas[0] == nullptr) fillSlots();
   setCanvas(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   pauseSound = false;
-  if (failText) failText->setText(text(textKey));
+  if (failText) failText->setText(state::text(textKey));
   if (failBack) failBack->gameObject().setActive(canGoBack);
   if (failQuit) failQuit->gameObject().setActive(!canGoBack);
   if (canvasFail) canvasFail->setActive(true);

@@ -12,15 +12,12 @@
 #include "engine/ui/selectable.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace {
 // How long the loading panel says that the stored copy is played before the menu follows.
 constexpr float kStoredCopySeconds = 2.5f;
 
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? key : it->second;
-}
 }  // namespace
 
 void SelectServerLogic::fillSlots() {
@@ -76,7 +73,7 @@ void SelectServerLogic::setInfo(const std::string& line) {
 
 void SelectServerLogic::startPause() {
   setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
-  setInfo(text("078_messageServer_1"));
+  setInfo(state::text("078_messageServer_1"));
   beginLoad([this] { startPause(); });
   if (!Balance::onServerList) {
     if (auto* l = gameObject().getComponent<LoadServerWWW>()) l->startLoadWWW();
@@ -89,7 +86,7 @@ void SelectServerLogic::startPause() {
 
 void SelectServerLogic::onListGames(int numServer) {
   setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
-  setInfo(text("079_messageServer_2") + " ...");
+  setInfo(state::text("079_messageServer_2") + " ...");
   beginLoad([this, numServer] { onListGames(numServer); });
   if (auto* l = gameObject().getComponent<LoadSelectWWW>()) l->startLoadWWW(numServer);
 }
@@ -125,7 +122,7 @@ void SelectServerLogic::onStartLoadGameWWW(const std::string& id) {
     // The loader's progress shows on the loading-information panel, from a fresh line rather
     // than the catalogue's last one.
     setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
-    setInfo(text("081_messageServer_4") + "...");
+    setInfo(state::text("081_messageServer_4") + "...");
     l->startLoadWWW(id);
   }
   Balance::gameID = id;
@@ -143,7 +140,7 @@ void SelectServerLogic::endLoadGame() {
 void SelectServerLogic::failLoadGame(const std::string& textKey) {
   // The loader has set the failure flag and its message; the exit button leads out.
   setCanvas(0, 0, 0, 0, 1, 0, 0, 0);
-  setInfo(text(textKey));
+  setInfo(state::text(textKey));
 }
 
 void SelectServerLogic::loadScene() {

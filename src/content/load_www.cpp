@@ -9,16 +9,12 @@
 #include "engine/ui/graphic.h"
 #include "state/balance.h"
 #include "state/config.h"
+#include "state/text.h"
 
 namespace {
 
 const char* kFailText = "082_messageServer_5";
 const char* kStoredCopyText = "106_storedCopy";
-
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it != Balance::textGame.end() ? it->second : key;
-}
 
 }  // namespace
 
@@ -52,8 +48,8 @@ std::string LoadWWW::addSymbol(int res, int num) {
 std::string LoadWWW::progressText() const {
   const int max = std::max(numElementMax, numElement);
   const int p = max == 0 ? 0 : (max - numElement) * 100 / max;
-  if (p <= 0) return text("081_messageServer_4") + "...";
-  return text("081_messageServer_4") + ": " + addSymbol(p, 2) + "%";
+  if (p <= 0) return state::text("081_messageServer_4") + "...";
+  return state::text("081_messageServer_4") + ": " + addSymbol(p, 2) + "%";
 }
 
 void LoadWWW::startLoadWWW(const std::string& name) {
@@ -61,7 +57,7 @@ void LoadWWW::startLoadWWW(const std::string& name) {
 }
 
 void LoadWWW::startLoadWWWUser(const std::string& id, const std::string& pw) {
-  setInfo(text("081_messageServer_4") + "...");
+  setInfo(state::text("081_messageServer_4") + "...");
   userPas = pw;
   begin("usergames", id);
 }
@@ -142,7 +138,7 @@ void LoadWWW::ended(const LoadFailure* f) {
     eng::log(std::to_string(unchanged) + " unchanged files taken from the cache");
   // The last file's 100 % is shown before the scene changes; a copy played because the server
   // could not be reached says so instead.
-  setInfo(playedFromCache_ ? text(kStoredCopyText) : progressText());
+  setInfo(playedFromCache_ ? state::text(kStoredCopyText) : progressText());
   eng::log("end picture sound and xml load");
   onStartload = false;
   userPas.clear();
@@ -157,7 +153,7 @@ void LoadWWW::endWithFailure() {
   Balance::falseLoadWWW = true;
   onStartload = false;
   userPas.clear();
-  setInfo(text(kFailText));
+  setInfo(state::text(kFailText));
   if (GameLoadListener* l = listener()) l->failLoadGame(kFailText);
 }
 

@@ -10,13 +10,9 @@
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace {
-
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? std::string() : it->second;
-}
 
 std::string highlighted(int value) {
   return "<color=#FFEA00FF>" + std::to_string(value) + "</color>";
@@ -86,8 +82,9 @@ void CanvasGame::setcanvasWin(int numWinPlayer) {
     colour = Balance::myColorFishka[size_t(numWinPlayer)];
   if (fishkaWin1) fishkaWin1->color = colour;
   if (fishkaWin2) fishkaWin2->color = colour;
-  if (numHod) numHod->setText(text("050_numHod") + highlighted(Balance::numHod));
-  if (numPlayer) numPlayer->setText(text("076_numPlayer") + highlighted(Balance::numPlayers));
+  if (numHod) numHod->setText(state::textOrEmpty("050_numHod") + highlighted(Balance::numHod));
+  if (numPlayer)
+    numPlayer->setText(state::textOrEmpty("076_numPlayer") + highlighted(Balance::numPlayers));
   if (nameGame) nameGame->setText("«" + Balance::gamename + "»");
   if (winWords) winWords->setText(assist::winLine(numWinPlayer));
   for (eng::ui::Text* mark : winMarks) mark->setText(assist::seatMark(numWinPlayer));

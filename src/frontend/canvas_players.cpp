@@ -5,6 +5,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/player_button.h"
 #include "state/balance.h"
+#include "state/text.h"
 
 void CanvasPlayers::prepare() {
   if (!mainMenu)
@@ -48,9 +49,7 @@ void CanvasPlayers::сheckNumPlayers() {
   for (int seat = 1; seat <= 4; ++seat)
     if (currentButton[size_t(seat)] != PlayerButton::kOff) ++numPlayers;
   if (numPlayersText) {
-    auto it = Balance::textGame.find("025_NumPlayers");
-    numPlayersText->setText((it != Balance::textGame.end() ? it->second : std::string()) +
-                            std::to_string(numPlayers));
+    numPlayersText->setText(state::textOrEmpty("025_NumPlayers") + std::to_string(numPlayers));
   }
 }
 

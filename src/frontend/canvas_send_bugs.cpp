@@ -9,13 +9,9 @@
 #include "frontend/canvas_game.h"
 #include "services/report_poster.h"
 #include "state/balance.h"
+#include "state/text.h"
 
 namespace {
-
-std::string text(const char* key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? std::string() : it->second;
-}
 
 // The colour number of the token whose turn it is, 0 when there is none.
 int currentSeat() {
@@ -33,7 +29,7 @@ void CanvasSendBugs::setSend() {
   if (!report || report->text().empty()) return;
   // The button and the message first: a post may complete at once.
   if (buttonSend) buttonSend->interactable = false;
-  setMessage(text("066_messagebugbegin"));
+  setMessage(state::textOrEmpty("066_messagebugbegin"));
   const std::string contactText = contact ? contact->text() : std::string();
   eng::GameObject* holder = eng::find("CanvasGame");
   eng::Component* owner = holder ? holder->getComponent<CanvasGame>() : nullptr;
@@ -45,12 +41,12 @@ eng::Routine CanvasSendBugs::Upload(std::string reportText, std::string contactT
   co_await *post;
   if (!post->ok()) {
     eng::log(post->error());
-    setMessage(text("067_messagebugsfalse"));
+    setMessage(state::textOrEmpty("067_messagebugsfalse"));
     setActivate();
     co_return;
   }
   eng::log("Form upload complete!");
-  setMessage(text("058_send_message"));
+  setMessage(state::textOrEmpty("058_send_message"));
   onSend = true;
   invoke("setActivate", sendPause, [this] { setActivate(); });
 }

@@ -8,6 +8,7 @@
 #include "state/load_save_line.h"
 #include "state/scene_names.h"
 #include "state/settings_record.h"
+#include "state/text.h"
 
 int Loading::frameRateFor(int refreshRate) {
   return refreshRate > 0 ? refreshRate : Balance::framrate;
@@ -18,8 +19,7 @@ void Loading::start() {
   // The window backend never waits for vertical sync; it paces frames to this rate.
   eng::time().targetFrameRate = frameRateFor(eng::platform().refreshRate);
   if (version) {
-    auto it = Balance::textGame.find("001_ver");
-    version->setText((it != Balance::textGame.end() ? it->second : std::string()) + Balance::nVer);
+    version->setText(state::textOrEmpty("001_ver") + Balance::nVer);
   }
   loadSave = gameObject().getComponent<LoadSaveLine>();
   invoke("loadVars", 0.8f, [this] { loadVars(); });

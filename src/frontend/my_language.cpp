@@ -1,6 +1,7 @@
 #include "frontend/my_language.h"
 
 #include "state/balance.h"
+#include "state/text.h"
 
 void MyLanguage::start() {
   textArray_ = {text_00, text_01, text_02, text_03, text_04, text_05, text_06, text_07, text_08,
@@ -33,7 +34,6 @@ bool MyLanguage::addLabel(eng::ui::Text& label) {
 void MyLanguage::seText() {
   for (eng::ui::Text* label : textArray_) {
     if (!label) continue;
-    auto it = Balance::textGame.find(label->gameObject().name());
-    if (it != Balance::textGame.end()) label->setText(it->second);
+    if (const std::string* t = state::findText(label->gameObject().name())) label->setText(*t);
   }
 }

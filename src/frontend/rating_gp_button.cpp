@@ -9,6 +9,7 @@
 #include "frontend/top_ten_panel.h"
 #include "services/game_services.h"
 #include "state/balance.h"
+#include "state/text.h"
 
 namespace {
 
@@ -132,8 +133,7 @@ void RatingGPbutton::getResultSend(bool result) {
   if (!result) return;
   show(messageObject, true);
   if (messageText) {
-    auto it = Balance::textGame.find("060_textsend");
-    messageText->setText(it == Balance::textGame.end() ? std::string() : it->second);
+    messageText->setText(state::textOrEmpty("060_textsend"));
   }
   if (buttonSendRecord) buttonSendRecord->interactable = false;
   cancelInvoke("resetMessage");

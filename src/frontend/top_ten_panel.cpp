@@ -3,6 +3,7 @@
 #include "engine/ui/graphic.h"
 #include "services/service_texts.h"
 #include "state/balance.h"
+#include "state/text.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ std::string dot(const std::string& colour) {
       return std::string("<color=#") + hex + ">●</color> ";
     }
   return "";
-}
-
-std::string textOf(const char* key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? std::string() : it->second;
 }
 
 }  // namespace
@@ -40,7 +36,9 @@ void TopTenPanel::show(const std::string& gameTitle,
     set(r.place, used ? std::to_string(i + 1) + "." : "");
     set(r.player, used ? dot(e->seatColour) + e->player : "");
     set(r.turns, used ? std::to_string(e->turns) : "");
-    set(r.rules, used ? textOf(e->rules == "Modern" ? "024_LabelModern" : "023_LabelClassic") : "");
+    set(r.rules,
+        used ? state::textOrEmpty(e->rules == "Modern" ? "024_LabelModern" : "023_LabelClassic")
+             : "");
     set(r.date, used ? e->date : "");
   }
   if (empty) empty->gameObject().setActive(entries.empty());

@@ -10,13 +10,9 @@
 #include "engine/ui/graphic.h"
 #include "media/canvas_quiz.h"
 #include "state/balance.h"
+#include "state/text.h"
 
 namespace {
-
-std::string text(const char* key) {
-  auto it = Balance::textGame.find(key);
-  return it != Balance::textGame.end() ? it->second : std::string();
-}
 
 // The quiz results of the point the current token stands on.
 std::string currentQuizResult() {
@@ -153,7 +149,7 @@ void CanvasQuizAnswer::setAnswer(int numQuiz, int numAnsw) {
     play::tell(told);
   }
   if (textDefault) {
-    textDefault->setText(text(right ? "077_onTrueAnsw" : "065_onFalseAnsw"));
+    textDefault->setText(state::textOrEmpty(right ? "077_onTrueAnsw" : "065_onFalseAnsw"));
     textDefault->color = right ? Balance::trueAnswer : Balance::foulAnswer;
   }
 

@@ -14,15 +14,11 @@
 #include "netplay/running_game.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace netplay {
 
 namespace {
-
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it != Balance::textGame.end() ? it->second : key;
-}
 
 std::string hexColor(const eng::Color& c) {
   char buf[16];
@@ -80,7 +76,7 @@ void NetMenu::setHelp(bool on) {
 }
 
 void NetMenu::say(const std::string& textKey) {
-  Balance::messageBT = textKey.empty() ? std::string() : text(textKey);
+  Balance::messageBT = textKey.empty() ? std::string() : state::text(textKey);
   if (message) message->text = Balance::messageBT;
 }
 
@@ -210,9 +206,9 @@ void NetMenu::update() {
   if (r.client) {
     using State = Client::State;
     const State s = r.client->state();
-    if (s == State::Failed && message && message->text != text(r.client->failureText()))
+    if (s == State::Failed && message && message->text != state::text(r.client->failureText()))
       say(r.client->failureText());
-    else if (s == State::Seated && message && message->text != text("063_waiting"))
+    else if (s == State::Seated && message && message->text != state::text("063_waiting"))
       say("063_waiting");
   }
 }

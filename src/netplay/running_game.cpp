@@ -9,6 +9,7 @@
 #include "netplay/network.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace netplay {
 
@@ -107,8 +108,7 @@ void RunningGame::update() {
     leaveAt_ = now + kLeaveSeconds;
     GameLogic* logic = gameLogic();
     logic->setExitBT();
-    auto it = Balance::textGame.find(client->failureText());
-    Balance::messageBTStart = it != Balance::textGame.end() ? it->second : client->failureText();
+    Balance::messageBTStart = state::text(client->failureText());
     if (logic->loadMessage) logic->loadMessage->text = Balance::messageBTStart;
   } else if (now >= leaveAt_) {
     stop();

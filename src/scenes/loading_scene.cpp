@@ -7,6 +7,7 @@
 #include "scenes/panels.h"
 #include "state/load_save_line.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void buildLoadingScene(eng::Scene& scene) {
   title.bold = true;
   scenes::addTitleOutline(title);
   loading.loadText =
-      &ui::makeLabel(root, "000_loadingText", scenes::text("000_loadingText"), 56,
+      &ui::makeLabel(root, "000_loadingText", state::textOrEmpty("000_loadingText"), 56,
                      ui::Place::center(kLoadTextSize, kLoadTextPosition), {40, 52, 80, 255});
   loading.version =
       &ui::makeLabel(root, "001_ver", "", 34,

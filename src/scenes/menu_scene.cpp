@@ -15,11 +15,11 @@
 #include "state/balance.h"
 #include "state/load_save_line.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace {
 
 namespace ui = eng::ui;
-using scenes::text;
 
 // Layout of the scene.
 constexpr eng::Vec2 kMenuSize{980, 900};
@@ -49,7 +49,7 @@ constexpr int kButtonFont = 40;
 
 ui::Button& menuButton(ui::Parent panel, const char* key, int index, std::function<void()> fn) {
   ui::Button& b = ui::makeButton(
-      panel, key, text(key),
+      panel, key, state::textOrEmpty(key),
       ui::Place::center(kMenuButton, {0, kMenuFirstButtonY - index * kMenuButtonStep}),
       std::move(fn));
   if (ui::Text* label = ui::labelOf(b.gameObject())) label->fontSize = kButtonFont;
@@ -82,7 +82,8 @@ void buildSeats(ui::Parent parent, MainMenu& menu) {
       ui::makePanel(holder, "canvasPlayers", ui::Place::center(kSeatsSize), ui::theme().panel)
           .gameObject();
   menu.canvasPlayers = &panel;
-  ui::makeLabel(panel, "037_somePlayer", text("037_somePlayer"), 56, ui::Place::top(110, 16));
+  ui::makeLabel(panel, "037_somePlayer", state::textOrEmpty("037_somePlayer"), 56,
+                ui::Place::top(110, 16));
   ui::setBackAction(panel, [&seats] { seats.setExit(); });
   scenes::backButton(panel, [&seats] { seats.setExit(); });
   // Seats 1 and 2 always play; seats 3 and 4 may be off.
@@ -92,21 +93,22 @@ void buildSeats(ui::Parent parent, MainMenu& menu) {
   seats.player4 = &seatButton(panel, 4, 2);
   for (PlayerButton* b : {seats.player1, seats.player2, seats.player3, seats.player4})
     b->canvasPlayers = &seats;
-  seats.numPlayersText = &ui::makeLabel(panel, "025_NumPlayers", text("025_NumPlayers"), 44,
-                                        ui::Place::center(kCountSize, {0, kCountY}));
+  seats.numPlayersText =
+      &ui::makeLabel(panel, "025_NumPlayers", state::textOrEmpty("025_NumPlayers"), 44,
+                     ui::Place::center(kCountSize, {0, kCountY}));
 
   // The rule set.
-  ui::makeLabel(panel, "042_textModern", text("042_textModern"), 40,
+  ui::makeLabel(panel, "042_textModern", state::textOrEmpty("042_textModern"), 40,
                 ui::Place::center(kRuleTitleSize, {0, kRuleTitleY}));
   eng::GameObject& rules =
       ui::makeRect(panel, "ModerClassicToggle",
                    ui::Place::center({2 * kRuleToggle.x + 60, kRuleToggle.y}, {0, kRuleToggleY}));
   auto& rule = rules.addComponent<ModerClassicToggle>();
   ui::ToggleGroup& group = ui::makeToggleGroup(rules);
-  rule.classic = &ui::makeToggle(rules, "023_LabelClassic", text("023_LabelClassic"),
+  rule.classic = &ui::makeToggle(rules, "023_LabelClassic", state::textOrEmpty("023_LabelClassic"),
                                  ui::Place::at(ui::anchor::Left, {0, 0}, kRuleToggle),
                                  !Balance::optOnTwoPg, {}, &group);
-  rule.modern = &ui::makeToggle(rules, "024_LabelModern", text("024_LabelModern"),
+  rule.modern = &ui::makeToggle(rules, "024_LabelModern", state::textOrEmpty("024_LabelModern"),
                                 ui::Place::at(ui::anchor::Right, {0, 0}, kRuleToggle),
                                 Balance::optOnTwoPg, {}, &group);
   rule.classic->onValueChanged.addListener([&rule](bool on) {
@@ -119,7 +121,7 @@ void buildSeats(ui::Parent parent, MainMenu& menu) {
                  ui::Place::center({90, 90}, {kRuleToggle.x + 130, kRuleToggleY}),
                  [&menu] { menu.startModernHelp(); });
 
-  ui::Button& start = ui::makeButton(panel, "040_startGame", text("040_startGame"),
+  ui::Button& start = ui::makeButton(panel, "040_startGame", state::textOrEmpty("040_startGame"),
                                      ui::Place::at(ui::anchor::Bottom, {0, 40}, kStartButton),
                                      [&seats] { seats.setStartGame(); });
   if (ui::Text* label = ui::labelOf(start.gameObject())) label->fontSize = kButtonFont;
@@ -132,17 +134,17 @@ void buildNet(ui::Parent parent, MainMenu& menu) {
       ui::makePanel(holder, "canvasNet", ui::Place::center(kNetSize), ui::theme().panel)
           .gameObject();
   menu.canvasNet = &panel;
-  ui::makeLabel(panel, "100_netmultiplayer", text("100_netmultiplayer"), 56,
+  ui::makeLabel(panel, "100_netmultiplayer", state::textOrEmpty("100_netmultiplayer"), 56,
                 ui::Place::top(110, 16));
   ui::setBackAction(panel, [&menu] { menu.toGeneralCanvas(); });
   scenes::backButton(panel, [&menu] { menu.toGeneralCanvas(); });
   scenes::helpButton(panel, [&menu] { menu.startNetHelp(); });
-  net.net_1 = &ui::makeButton(panel, "019_Bluetooth", text("019_Bluetooth"),
+  net.net_1 = &ui::makeButton(panel, "019_Bluetooth", state::textOrEmpty("019_Bluetooth"),
                               ui::Place::center(kNetButton, {0, 110}), [&menu] { menu.startBT(); });
   net.net_2 =
-      &ui::makeButton(panel, "101_localnet", text("101_localnet"),
+      &ui::makeButton(panel, "101_localnet", state::textOrEmpty("101_localnet"),
                       ui::Place::center(kNetButton, {0, -30}), [&menu] { menu.startLocalNet(); });
-  net.net_3 = &ui::makeButton(panel, "102_internet", text("102_internet"),
+  net.net_3 = &ui::makeButton(panel, "102_internet", state::textOrEmpty("102_internet"),
                               ui::Place::center(kNetButton, {0, -170}));
   // Until the network menu exists nothing here leads anywhere.
   for (ui::Button* b : {net.net_1, net.net_2, net.net_3}) b->interactable = false;
@@ -157,12 +159,13 @@ void buildExitQuestion(ui::Parent parent, MainMenu& menu) {
       ui::makePanel(dim, "question", ui::Place::center(kQuestionSize), ui::theme().panel)
           .gameObject();
   ui::setBackAction(box, [&menu] { menu.setExitButton(false); });
-  ui::makeLabel(box, "088_exitQuest", text("088_exitQuest"), 56, ui::Place::top(200, 40));
+  ui::makeLabel(box, "088_exitQuest", state::textOrEmpty("088_exitQuest"), 56,
+                ui::Place::top(200, 40));
   ui::setInitialFocus(box,
-                      ui::makeButton(box, "007_Yes", text("007_Yes"),
+                      ui::makeButton(box, "007_Yes", state::textOrEmpty("007_Yes"),
                                      ui::Place::at(ui::anchor::Bottom, {-180, 50}, kAnswerButton),
                                      [&menu] { menu.exitToSelect(); }));
-  ui::makeButton(box, "012_No", text("012_No"),
+  ui::makeButton(box, "012_No", state::textOrEmpty("012_No"),
                  ui::Place::at(ui::anchor::Bottom, {180, 50}, kAnswerButton),
                  [&menu] { menu.setExitButton(false); });
 }
@@ -200,18 +203,21 @@ void buildMenuScene(eng::Scene& scene) {
           root, [&menu] { menu.toGeneralCanvas(); }, [&menu] { menu.startOptionsHelp(); })
           .panel;
   menu.canvasOptionHelp = &scenes::buildOptionsHelp(root, [&menu] { menu.startOptions(); });
-  menu.canvasModernHelp = &scenes::buildHelpPanel(
-      root, "canvasModernHelp", text("021_helpModernText"), [&menu] { menu.startNumPlayer(); });
-  menu.canvasDonate = &scenes::buildHelpPanel(root, "canvasDonate", text("098_donattext"),
-                                              [&menu] { menu.toGeneralCanvas(); });
+  menu.canvasModernHelp =
+      &scenes::buildHelpPanel(root, "canvasModernHelp", state::textOrEmpty("021_helpModernText"),
+                              [&menu] { menu.startNumPlayer(); });
+  menu.canvasDonate =
+      &scenes::buildHelpPanel(root, "canvasDonate", state::textOrEmpty("098_donattext"),
+                              [&menu] { menu.toGeneralCanvas(); });
   buildNet(root, menu);
   menu.canvasNetHelp = &scenes::buildHelpPanel(
-      root, "canvasNetHelp", text("104_helpTextNet") + "\n\n" + text("105_helpTextNet_2"),
+      root, "canvasNetHelp",
+      state::textOrEmpty("104_helpTextNet") + "\n\n" + state::textOrEmpty("105_helpTextNet_2"),
       [&menu] { menu.startNet(); });
 
   eng::GameObject& load =
       ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
-  ui::makeLabel(load, "000_loadingText", text("000_loadingText"), 60,
+  ui::makeLabel(load, "000_loadingText", state::textOrEmpty("000_loadingText"), 60,
                 ui::Place::center({1200, 120}));
   menu.canvasLoad = &load;
 

@@ -8,6 +8,7 @@
 #include "netplay/net_menu.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace {
 
@@ -29,14 +30,9 @@ const eng::Color kHighlight{255, 234, 0, 255};
 const eng::Color kBackground{24, 34, 52, 255};
 const eng::Color kBodyColor{12, 18, 30, 200};
 
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it != Balance::textGame.end() ? it->second : key;
-}
-
 ui::Button& button(ui::Parent parent, const std::string& key, const ui::Place& p,
                    std::function<void()> onClick) {
-  return ui::makeButton(parent, "button_" + key, text(key), p, std::move(onClick));
+  return ui::makeButton(parent, "button_" + key, state::text(key), p, std::move(onClick));
 }
 
 void buildModes(ui::Parent parent, netplay::NetMenu& menu) {
@@ -56,7 +52,7 @@ void buildModes(ui::Parent parent, netplay::NetMenu& menu) {
 void buildHost(ui::Parent body, netplay::NetMenu& menu) {
   eng::GameObject& panel = ui::makeRect(body, "hostPanel", ui::Place::fill());
   menu.hostPanel = &panel;
-  ui::makeLabel(panel, "073_messageBTStart_1", text("073_messageBTStart_1"), kTextSize,
+  ui::makeLabel(panel, "073_messageBTStart_1", state::text("073_messageBTStart_1"), kTextSize,
                 ui::Place::top(60, 10), kHighlight);
   menu.addresses = &ui::makeLabel(panel, "addresses", "", kAddressSize,
                                   ui::Place::fraction(0.03f, 0.25f, 0.55f, 0.85f), kHighlight,
@@ -72,10 +68,11 @@ void buildHost(ui::Parent body, netplay::NetMenu& menu) {
 void buildJoin(ui::Parent body, netplay::NetMenu& menu) {
   eng::GameObject& panel = ui::makeRect(body, "joinPanel", ui::Place::fill());
   menu.joinPanel = &panel;
-  ui::makeLabel(panel, "103_ipserver", text("103_ipserver"), kTextSize,
+  ui::makeLabel(panel, "103_ipserver", state::text("103_ipserver"), kTextSize,
                 ui::Place::fraction(0.03f, 0.6f, 0.55f, 0.8f));
-  menu.addressInput = &ui::makeInput(
-      panel, "ipserver", ui::Place::fraction(0.08f, 0.42f, 0.5f, 0.58f), text("103_ipserver"));
+  menu.addressInput =
+      &ui::makeInput(panel, "ipserver", ui::Place::fraction(0.08f, 0.42f, 0.5f, 0.58f),
+                     state::text("103_ipserver"));
   menu.addressInput->characterLimit = 21;
   menu.connectButton =
       &button(panel, "085_ButtonConnect", ui::Place::fraction(0.12f, 0.12f, 0.46f, 0.32f),
@@ -92,10 +89,10 @@ void buildHelp(ui::Parent parent, netplay::NetMenu& menu) {
   eng::GameObject& box =
       ui::makePanel(dim, "help", ui::Place::center(kHelpBox), ui::theme().panel).gameObject();
   ui::setBackAction(box, [&menu] { menu.setHelp(false); });
-  ui::makeLabel(box, "104_helpTextNet", text("104_helpTextNet"), 32,
+  ui::makeLabel(box, "104_helpTextNet", state::text("104_helpTextNet"), 32,
                 ui::Place::fraction(0.05f, 0.55f, 0.95f, 0.95f), {0, 0, 0, 0},
                 ui::TextAnchor::UpperLeft);
-  ui::makeLabel(box, "105_helpTextNet_2", text("105_helpTextNet_2"), 32,
+  ui::makeLabel(box, "105_helpTextNet_2", state::text("105_helpTextNet_2"), 32,
                 ui::Place::fraction(0.05f, 0.16f, 0.95f, 0.55f), {0, 0, 0, 0},
                 ui::TextAnchor::UpperLeft);
   button(box, "056_setClose", ui::Place::at(ui::anchor::Bottom, {0, 24}, kSmallButton),
@@ -111,15 +108,15 @@ void buildNetScene(eng::Scene& scene) {
   auto& menu = root.addComponent<netplay::NetMenu>();
   ui::setBackAction(root, [&menu] { menu.back(); });
 
-  ui::makeLabel(root, "100_netmultiplayer", text("100_netmultiplayer"), kTitleSize,
+  ui::makeLabel(root, "100_netmultiplayer", state::text("100_netmultiplayer"), kTitleSize,
                 ui::Place::top(110, 20));
   buildModes(root, menu);
-  ui::makeLabel(root, "084_NameTitle", text("084_NameTitle"), kTextSize,
+  ui::makeLabel(root, "084_NameTitle", state::text("084_NameTitle"), kTextSize,
                 ui::Place::at(ui::anchor::Top, {-kNameInput.x / 2 - 20, kNameY}, kNameLabel),
                 {0, 0, 0, 0}, ui::TextAnchor::MiddleRight);
   menu.nameInput = &ui::makeInput(
       root, "namePlayer", ui::Place::at(ui::anchor::Top, {kNameLabel.x / 2, kNameY}, kNameInput),
-      text("084_NameTitle"));
+      state::text("084_NameTitle"));
   menu.nameInput->characterLimit = 24;
 
   ui::Image& body = ui::makePanel(root, "body", ui::Place::center(kBody, {0, kBodyY}), kBodyColor);

@@ -13,6 +13,7 @@
 #include "services/service_texts.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
+#include "state/text.h"
 
 namespace scenes {
 
@@ -46,7 +47,7 @@ ui::Toggle& row(ui::Parent panel, const char* key, int column, int index) {
   const float x = column == 0 ? 50 : 50 + kColumnWidth + 40;
   const float y = kFirstRowY - index * (kRowHeight + kRowGap);
   ui::Toggle& t =
-      ui::makeToggle(panel, key, text(key),
+      ui::makeToggle(panel, key, state::textOrEmpty(key),
                      ui::Place::at(ui::anchor::TopLeft, {x, y}, {kColumnWidth, kRowHeight}));
   if (eng::GameObject* label = t.gameObject().child("Label"))
     label->getComponent<ui::Text>()->fontSize = kToggleFont;
@@ -57,7 +58,7 @@ ui::Slider& sliderRow(ui::Parent panel, const char* key, int column, int index, 
                       bool whole, ui::Text*& value) {
   const float x = column == 0 ? 50 : 50 + kColumnWidth + 40;
   const float y = kFirstRowY - index * (kRowHeight + kRowGap);
-  ui::makeLabel(panel, key, text(key), kToggleFont,
+  ui::makeLabel(panel, key, state::textOrEmpty(key), kToggleFont,
                 ui::Place::at(ui::anchor::TopLeft, {x, y}, {kColumnWidth, kSliderLabelHeight}),
                 {0, 0, 0, 0}, ui::TextAnchor::MiddleLeft);
   // The value, at the right end of the title row.
@@ -129,11 +130,6 @@ void assistRows(ui::Parent panel) {
 
 }  // namespace
 
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? std::string() : it->second;
-}
-
 void buildBackdrop(eng::Scene& scene) {
   auto& cameraObj = scene.create("Main Camera");
   cameraObj.transform().setPosition({0, 0, -10});
@@ -180,7 +176,7 @@ CanvasOptions& buildOptionsPanel(ui::Parent parent, std::function<void()> close,
     options.leave();
     close();
   };
-  ui::makeLabel(panel, "035_optiontitle", text("035_optiontitle"), 56,
+  ui::makeLabel(panel, "035_optiontitle", state::textOrEmpty("035_optiontitle"), 56,
                 ui::Place::top(kTitleHeight, 16));
   ui::setBackAction(panel, close);
   backButton(panel, std::move(close));
@@ -236,8 +232,8 @@ eng::GameObject& buildHelpPanel(ui::Parent parent, std::string name, std::string
 }
 
 eng::GameObject& buildOptionsHelp(ui::Parent parent, std::function<void()> close) {
-  return buildHelpPanel(parent, "canvasOptionHelp", text("022_helpText"), std::move(close),
-                        text("034_optionHelpTitle"));
+  return buildHelpPanel(parent, "canvasOptionHelp", state::textOrEmpty("022_helpText"),
+                        std::move(close), state::textOrEmpty("034_optionHelpTitle"));
 }
 
 }  // namespace scenes

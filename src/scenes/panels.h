@@ -15,8 +15,6 @@ class Text;
 
 namespace scenes {
 
-// The text of a key in the current language ("" when missing).
-std::string text(const std::string& key);
 // A picture of the packaged resources (an interface picture such as "ui/token"), read once
 // per resource folder and shared by every scene built after: building a scene again looks at
 // no file.

@@ -15,6 +15,7 @@
 #include "scenes/panels.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace {
 
@@ -130,11 +131,12 @@ void buildDirectPanel(Keyed& k, SelectServerLogic& logic, eng::GameObject& panel
   k.label(panel, "090_InputID", kTextSize, ui::Place::at(ui::anchor::Top, {0, -150}, {800, 56}));
   direct.loginId = &ui::makeInput(
       panel, "loginId", ui::Place::at(ui::anchor::Top, {0, -220}, kInputSize),
-      scenes::text("095_enterid"), [&direct](const std::string&) { direct.inputId(); });
+      state::textOrEmpty("095_enterid"), [&direct](const std::string&) { direct.inputId(); });
   k.label(panel, "089_IDPassword", kTextSize, ui::Place::at(ui::anchor::Top, {0, -330}, {800, 56}));
   direct.pswId = &ui::makeInput(
       panel, "pswId", ui::Place::at(ui::anchor::Top, {0, -400}, kInputSize),
-      scenes::text("094_enterpass"), [&direct](const std::string&) { direct.inputPsw(); }, true);
+      state::textOrEmpty("094_enterpass"), [&direct](const std::string&) { direct.inputPsw(); },
+      true);
   direct.setLoad =
       &k.button(panel, "004_setLoad", ui::Place::at(ui::anchor::Bottom, {230, 36}, kBackButton),
                 [&direct] { direct.setLoadUserGame(); });

@@ -13,6 +13,7 @@
 #include "services/report_poster.h"
 #include "services/service_texts.h"
 #include "state/balance.h"
+#include "state/text.h"
 
 namespace {
 
@@ -53,11 +54,6 @@ constexpr eng::Vec2 kReportSize{1160, 360};
 constexpr eng::Vec2 kContactSize{1160, 100};
 constexpr eng::Vec2 kBugsButton{360, 110};
 constexpr float kBugsButtonGap = 390;
-
-std::string text(const char* key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? std::string() : it->second;
-}
 
 eng::ui::Text& cell(eng::GameObject& parent, const std::string& name, const std::string& s,
                     const Column& c, float y, int size) {
@@ -102,7 +98,7 @@ TopTenPanel& buildTopTen(eng::GameObject& win) {
   }
   top.empty =
       &ui::makeLabel(o, "empty", serviceText("S06_topEmpty"), 44, ui::Place::center({1000, 100}));
-  ui::makeButton(o, "close", text("056_setClose"),
+  ui::makeButton(o, "close", state::textOrEmpty("056_setClose"),
                  ui::Place::at(ui::anchor::Bottom, {0, 40}, kWinButtonSize),
                  [&top] { top.close(); });
   ui::setBackAction(o, [&top] { top.close(); });
@@ -156,9 +152,9 @@ RatingGPbutton& buildRatingPanel(CanvasGame& game) {
       iconButton(panel, "rating", "ui/leaderboard", icon, [&rating] { rating.setLogin(); })
           .gameObject()
           .getComponent<eng::ui::Image>();
-  rating.buttonSendRecord = &ui::makeButton(panel, "SendGPButton", text("054_sendres"),
-                                            ui::Place::at(ui::anchor::Right, {0, 0}, kSendSize),
-                                            [&rating] { rating.sendResultGP(); });
+  rating.buttonSendRecord = &ui::makeButton(
+      panel, "SendGPButton", state::textOrEmpty("054_sendres"),
+      ui::Place::at(ui::anchor::Right, {0, 0}, kSendSize), [&rating] { rating.sendResultGP(); });
   eng::GameObject& busy =
       ui::makePanel(panel, "loading", ui::Place::fill(), {0, 0, 0, 170}).gameObject();
   ui::makeLabel(busy, "text", "…", 60, ui::Place::fill());
@@ -180,7 +176,7 @@ RatingGPbutton& buildRatingPanel(CanvasGame& game) {
   ui::makeButton(form, "confirm", serviceText("S08_signIn"),
                  ui::Place::at(ui::anchor::Bottom, {-230, 40}, {400, 110}),
                  [&rating] { rating.confirmSignIn(); });
-  ui::makeButton(form, "cancel", text("056_setClose"),
+  ui::makeButton(form, "cancel", state::textOrEmpty("056_setClose"),
                  ui::Place::at(ui::anchor::Bottom, {230, 40}, {400, 110}),
                  [&rating] { rating.cancelSignIn(); });
   ui::setBackAction(form, [&rating] { rating.cancelSignIn(); });
@@ -195,7 +191,7 @@ CanvasSendBugs& buildSendBugs(CanvasGame& game) {
   eng::GameObject& root = game.gameObject();
   // The pause panel has a row for the way to the form, under the options.
   eng::GameObject& pause = *game.canvasPause;
-  ui::makeButton(pause, "toSendBugs", text("062_tosendbugs"),
+  ui::makeButton(pause, "toSendBugs", state::textOrEmpty("062_tosendbugs"),
                  ui::Place::at(ui::anchor::Center, {0, -120}, kPauseButton),
                  [&game] { game.setcanvasBugs(); });
 
@@ -203,24 +199,24 @@ CanvasSendBugs& buildSendBugs(CanvasGame& game) {
       ui::makePanel(root, "canvasBugs", ui::Place::center(kBugsSize), ui::theme().panel)
           .gameObject();
   auto& bugs = form.addComponent<CanvasSendBugs>();
-  ui::makeLabel(form, "title", text("062_tosendbugs"), 56, ui::Place::top(110, 25));
+  ui::makeLabel(form, "title", state::textOrEmpty("062_tosendbugs"), 56, ui::Place::top(110, 25));
   bugs.report =
       &ui::makeInput(form, "report", ui::Place::at(ui::anchor::Top, {0, -150}, kReportSize),
-                     text("051_PlaceholderBubs"));
+                     state::textOrEmpty("051_PlaceholderBubs"));
   bugs.report->multiLine = true;
   bugs.report->characterLimit = int(services::reportTextLimit);
   bugs.contact =
       &ui::makeInput(form, "contact", ui::Place::at(ui::anchor::Top, {0, -540}, kContactSize),
-                     text("052_PlaceholderContact"));
+                     state::textOrEmpty("052_PlaceholderContact"));
   bugs.contact->characterLimit = int(services::reportContactLimit);
   bugs.buttonSend =
-      &ui::makeButton(form, "buttonSend", text("053_sendbugbutton"),
+      &ui::makeButton(form, "buttonSend", state::textOrEmpty("053_sendbugbutton"),
                       ui::Place::at(ui::anchor::Bottom, {-kBugsButtonGap, 50}, kBugsButton),
                       [&bugs] { bugs.setSend(); });
-  ui::makeButton(form, "clear", text("047_clearform"),
+  ui::makeButton(form, "clear", state::textOrEmpty("047_clearform"),
                  ui::Place::at(ui::anchor::Bottom, {0, 50}, kBugsButton),
                  [&bugs] { bugs.setClear(); });
-  ui::makeButton(form, "close", text("056_setClose"),
+  ui::makeButton(form, "close", state::textOrEmpty("056_setClose"),
                  ui::Place::at(ui::anchor::Bottom, {kBugsButtonGap, 50}, kBugsButton),
                  [&game] { game.setPause(); });
   eng::GameObject& bubble =

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace session {
 
@@ -24,8 +25,7 @@ void PlayDownloader::endLoadGame() {
 }
 
 void PlayDownloader::failLoadGame(const std::string& textKey) {
-  auto it = Balance::textGame.find(textKey);
-  std::string text = it != Balance::textGame.end() ? it->second : textKey;
+  std::string text = state::text(textKey);
   const auto* loader = gameObject().getComponent<LoadWWW>();
   if (loader && loader->lastFailure()) text += ": " + loader->lastFailure()->message();
   if (failed) failed(text);

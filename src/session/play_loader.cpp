@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
+#include "state/text.h"
 
 namespace session {
 
@@ -20,8 +21,7 @@ void PlayLoader::endLoadGame() {
 }
 
 void PlayLoader::failLoadGame(const std::string& textKey) {
-  auto it = Balance::textGame.find(textKey);
-  if (failed) failed(it != Balance::textGame.end() ? it->second : textKey);
+  if (failed) failed(state::text(textKey));
 }
 
 }  // namespace session

@@ -11,13 +11,9 @@
 #include "frontend/sound_manager.h"
 #include "scenes/game/parts.h"
 #include "state/balance.h"
+#include "state/text.h"
 
 namespace {
-
-std::string text(const std::string& key) {
-  auto it = Balance::textGame.find(key);
-  return it == Balance::textGame.end() ? std::string() : it->second;
-}
 
 // "Leave this game?" over the pause panel: yes goes to the menu, no (or Escape) stays.
 eng::GameObject& leaveQuestion(eng::GameObject& root, CanvasGame& game) {
@@ -27,14 +23,15 @@ eng::GameObject& leaveQuestion(eng::GameObject& root, CanvasGame& game) {
   eng::GameObject& box =
       ui::makePanel(dim, "question", ui::Place::center({900, 420}), ui::theme().panel).gameObject();
   ui::setBackAction(box, [&dim] { dim.setActive(false); });
-  ui::makeLabel(box, "E05_leaveGame", text("E05_leaveGame"), 52, ui::Place::top(200, 40));
+  ui::makeLabel(box, "E05_leaveGame", state::textOrEmpty("E05_leaveGame"), 52,
+                ui::Place::top(200, 40));
   ui::Button& yes =
-      ui::makeButton(box, "007_Yes", text("007_Yes"),
+      ui::makeButton(box, "007_Yes", state::textOrEmpty("007_Yes"),
                      ui::Place::at(ui::anchor::Bottom, {-180, 50}, {300, 110}), [&dim, &game] {
                        dim.setActive(false);
                        game.setExit();
                      });
-  ui::makeButton(box, "012_No", text("012_No"),
+  ui::makeButton(box, "012_No", state::textOrEmpty("012_No"),
                  ui::Place::at(ui::anchor::Bottom, {180, 50}, {300, 110}),
                  [&dim] { dim.setActive(false); });
   ui::setInitialFocus(box, yes);
@@ -57,10 +54,10 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
   // Controls while the game runs.
   eng::GameObject& controls = ui::makeRect(root, "canvasGame");
   game.canvasGame = &controls;
-  ui::makeButton(controls, "pauseButton", text("057_setPause"),
+  ui::makeButton(controls, "pauseButton", state::textOrEmpty("057_setPause"),
                  ui::Place::at(ui::anchor::TopRight, {-24, -24}, {260, 96}),
                  [&game] { game.setPause(); });
-  game.linkButton = &ui::makeButton(controls, "linkButton", text("044_authorlink"),
+  game.linkButton = &ui::makeButton(controls, "linkButton", state::textOrEmpty("044_authorlink"),
                                     ui::Place::at(ui::anchor::TopRight, {-300, -24}, {260, 96}),
                                     [&game] { game.setLinkAuthor(); })
                          .gameObject();
@@ -71,16 +68,16 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
       ui::makePanel(root, "canvasPause", ui::Place::center({900, 840}), ui::theme().panel)
           .gameObject();
   game.canvasPause = &pause;
-  ui::makeLabel(pause, "title", text("057_setPause"), 64, ui::Place::top(140, 30));
-  ui::setInitialFocus(pause, ui::makeButton(pause, "continue", text("056_setClose"),
+  ui::makeLabel(pause, "title", state::textOrEmpty("057_setPause"), 64, ui::Place::top(140, 30));
+  ui::setInitialFocus(pause, ui::makeButton(pause, "continue", state::textOrEmpty("056_setClose"),
                                             ui::Place::at(ui::anchor::Center, {0, 150}, {520, 110}),
                                             [&game] { game.setGame(); }));
-  game.setOptions = &ui::makeButton(pause, "setOptions", text("035_optiontitle"),
+  game.setOptions = &ui::makeButton(pause, "setOptions", state::textOrEmpty("035_optiontitle"),
                                     ui::Place::at(ui::anchor::Center, {0, 15}, {520, 110}),
                                     [&game] { game.setOption(); });
   // Going to the menu ends the game, so it asks first.
   eng::GameObject& leave = leaveQuestion(root, game);
-  ui::makeButton(pause, "toMenu", text("061_tomenu"),
+  ui::makeButton(pause, "toMenu", state::textOrEmpty("061_tomenu"),
                  ui::Place::at(ui::anchor::Bottom, {0, 60}, {520, 110}),
                  [&leave] { leave.setActive(true); });
   ui::makeButton(pause, "helpButton", "?",
@@ -92,10 +89,10 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
       ui::makePanel(root, "canvasHelp", ui::Place::center({1500, 940}), ui::theme().panel)
           .gameObject();
   game.canvasHelp = &help;
-  ui::Text& helpText = ui::makeLabel(help, "text", text("049_helpTextAll"), 32,
+  ui::Text& helpText = ui::makeLabel(help, "text", state::textOrEmpty("049_helpTextAll"), 32,
                                      ui::Place::at(ui::anchor::Top, {0, -40}, {1400, 740}));
   helpText.alignment = eng::ui::TextAnchor::UpperLeft;
-  ui::makeButton(help, "close", text("056_setClose"),
+  ui::makeButton(help, "close", state::textOrEmpty("056_setClose"),
                  ui::Place::at(ui::anchor::Bottom, {0, 40}, {420, 100}),
                  [&game] { game.setPause(); });
 
@@ -105,10 +102,11 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
       ui::makePanel(root, "canvasWin", ui::Place::center({1200, 900}), ui::theme().panel)
           .gameObject();
   game.canvasWin = &win;
-  ui::makeLabel(win, "title", text("048_endgame"), 64, ui::Place::top(100, 25), highlight);
+  ui::makeLabel(win, "title", state::textOrEmpty("048_endgame"), 64, ui::Place::top(100, 25),
+                highlight);
   game.winWords = &ui::makeLabel(win, "winWords", "", 72, ui::Place::top(110, 125));
   game.winWords->bold = true;
-  ui::makeLabel(win, "winner", text("064_Winner"), 44, ui::Place::top(60, 240));
+  ui::makeLabel(win, "winner", state::textOrEmpty("064_Winner"), 44, ui::Place::top(60, 240));
   eng::TexturePtr token = scenes::picture("ui/token");
   game.fishkaWin1 = &ui::makeImage(win, "fishkaWin1", ui::Place::center({140, 140}, {-100, 80}),
                                    token, {255, 255, 255, 255}, true);
@@ -128,14 +126,15 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
   game.playAgain = &ui::makeButton(win, "playAgain", game.playAgainText(),
                                    ui::Place::at(ui::anchor::Bottom, {-280, 40}, {520, 110}),
                                    [&game] { game.setPlayAgain(); });
-  ui::makeButton(win, "toMenu", text("061_tomenu"),
+  ui::makeButton(win, "toMenu", state::textOrEmpty("061_tomenu"),
                  ui::Place::at(ui::anchor::Bottom, {280, 40}, {520, 110}),
                  [&game] { game.setExit(); });
 
   // Loading panel, shown by the turn controller until the board exists.
   eng::GameObject& load =
       ui::makePanel(root, "canvasLoad", ui::Place::fill(), {10, 14, 22, 255}).gameObject();
-  ui::makeLabel(load, "text", text("000_loadingText"), 60, ui::Place::center({1200, 120}));
+  ui::makeLabel(load, "text", state::textOrEmpty("000_loadingText"), 60,
+                ui::Place::center({1200, 120}));
   game.canvasLoad = &load;
 
   game.fillSlots();

@@ -10,6 +10,7 @@
 #include "scenes/game/parts.h"
 #include "scenes/panels.h"
 #include "state/balance.h"
+#include "state/text.h"
 
 namespace {
 
@@ -40,11 +41,6 @@ constexpr eng::Color kConfirmText{30, 30, 40, 255};
 constexpr eng::Color kFrameColor{255, 220, 40, 255};
 constexpr eng::Color kCommentColor{230, 234, 240, 255};
 
-std::string text(const char* key) {
-  auto it = Balance::textGame.find(key);
-  return it != Balance::textGame.end() ? it->second : std::string();
-}
-
 // A dimmed screen that keeps presses off the board, with a framed panel in the middle.
 eng::GameObject& framedPanel(eng::GameObject& root, eng::Vec2 size) {
   ui::makePanel(root, "fon", ui::Place::fill(), kDim);
@@ -55,7 +51,7 @@ eng::GameObject& framedPanel(eng::GameObject& root, eng::Vec2 size) {
 
 ui::Button& confirmButton(eng::GameObject& parent, const char* name, const char* key,
                           std::function<void()> onClick) {
-  ui::Button& b = ui::makeButton(parent, name, text(key),
+  ui::Button& b = ui::makeButton(parent, name, state::textOrEmpty(key),
                                  ui::Place::at(ui::anchor::Bottom, {0, kButtonsBottom}, kConfirm),
                                  std::move(onClick));
   if (auto* bg = b.gameObject().getComponent<ui::Image>()) bg->color = kConfirmColor;
@@ -74,7 +70,7 @@ eng::GameObject& workIndicator(eng::GameObject& panel, const char* name) {
   ui::Image& pic = ui::makeImage(o, "picture", ui::Place::at(ui::anchor::Left, {0, 0}, {90, 90}),
                                  scenes::picture("ui/seat_computer"), {255, 255, 255, 255}, true);
   pic.raycastTarget = false;
-  ui::makeLabel(o, "text", text("043_AIWorkdisplayTxt"), 34,
+  ui::makeLabel(o, "text", state::textOrEmpty("043_AIWorkdisplayTxt"), 34,
                 ui::Place::at(ui::anchor::Left, {104, 0}, {296, 110}), {255, 255, 255, 255},
                 ui::TextAnchor::MiddleLeft);
   o.setActive(false);
