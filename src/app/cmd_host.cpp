@@ -23,9 +23,12 @@ netplay::Host::Config host;
 CLI::Option* portOption = nullptr;  // to tell a port given from the default
 std::string seats;
 unsigned lobbySeconds = 0;
+bool internet = false;
 
 // Seconds the host waits, once the game is over here, for the other devices to finish it.
 constexpr double kFinishWait = 20;
+// How long opening a room on the broker may take.
+constexpr auto kRoomWait = std::chrono::seconds(10);
 
 // "net,ai,net": a seat waiting for a joining device, or one the host's computer plays.
 bool readSeats(std::string_view text, std::vector<netplay::SeatKind>& out) {
@@ -84,6 +87,9 @@ void hostOptions(CLI::App& sub) {
   sub.add_option("--lobby-seconds", lobbySeconds,
                  "keep the lobby open this long after the last seat is taken")
       ->type_name("S");
+  sub.add_flag("--internet", internet,
+               "open a room on the configured MQTT broker ([online]) instead of listening on a "
+               "port; prints its code");
   sub.add_flag("--modern", play.modern, "two tokens per seat (with strict end, without auto move)");
   sub.add_flag("--strict", play.strict, "strict end: only an exact throw reaches the final point");
   sub.add_flag("--auto", play.autoMove, "tokens move to their target without a choice");
@@ -125,13 +131,34 @@ int hostRun(const StartOptions& start) {
   host.autoMove = play.autoMove && !play.modern;
   host.lobbySeconds = lobbySeconds;
 
-  netplay::Host h(host);
   std::string error;
+  if (internet) {
+    host.internet = configuredBroker(error);
+    if (!host.internet) {
+      std::fprintf(stderr, "velmora: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  netplay::Host h(host);
   if (!h.listen(error)) {
     std::fprintf(stderr, "velmora: %s\n", error.c_str());
     return 1;
   }
-  std::printf("host: listening on %s:%u\n", host.bind.c_str(), static_cast<unsigned>(h.port()));
+  if (internet) {
+    // The code is printed once devices can find the room.
+    const auto until = std::chrono::steady_clock::now() + kRoomWait;
+    while (!h.open() && !h.lost() && std::chrono::steady_clock::now() < until)
+      netplay::waitFor(std::chrono::milliseconds(20));
+    if (!h.open()) {
+      std::fprintf(stderr, "velmora: %s (no room on the broker at %s:%d)\n",
+                   netText("072_messageBT_5").c_str(), host.internet->host.c_str(),
+                   host.internet->port);
+      return 1;
+    }
+    std::printf("room: %s\n", h.room().c_str());
+  } else {
+    std::printf("host: listening on %s:%u\n", host.bind.c_str(), static_cast<unsigned>(h.port()));
+  }
   std::fflush(stdout);
 
   bool failed = false;
@@ -144,7 +171,7 @@ int hostRun(const StartOptions& start) {
   };
   std::optional<std::chrono::steady_clock::time_point> wonAt;
   auto done = [&] {
-    if (failed || session::playState().failed) return true;
+    if (failed || session::playState().failed || h.lost()) return true;
     if (!h.bridge().won()) return false;
     if (!wonAt) wonAt = std::chrono::steady_clock::now();
     return h.finished() ||
@@ -159,7 +186,11 @@ int hostRun(const StartOptions& start) {
       },
       [&] { return !h.begun() || h.bridge().waitingForPeer(); }, play.limitSeconds);
   int result = 0;
-  if (failed || session::playState().failed) {
+  if (h.lost()) {
+    // The broker is gone: nobody reaches anybody, the game is over on every device.
+    std::fprintf(stderr, "velmora: %s\n", netText("075_messageBTStart_3").c_str());
+    result = 1;
+  } else if (failed || session::playState().failed) {
     if (session::playState().failed)
       std::fprintf(stderr, "velmora: %s\n", session::playState().error.c_str());
     result = 1;

@@ -11,6 +11,7 @@
 #include "netplay/client.h"
 #include "netplay/document_hash.h"
 #include "netplay/network.h"
+#include "netplay/room.h"
 #include "state/balance.h"
 
 namespace velmora::cmd {
@@ -19,7 +20,7 @@ namespace {
 
 session::PlayOptions play;
 netplay::Client::Config client;
-std::string where, seat;
+std::string where, seat, roomCode;
 
 std::string picture;
 bool pictureTaken = false;
@@ -27,21 +28,32 @@ bool pictureTaken = false;
 }  // namespace
 
 void joinOptions(CLI::App& sub) {
-  sub.add_option("address", where, "the host's IPv4 address and port (default port 7650)")
-      ->type_name("ADDRESS[:PORT]")
-      ->required()
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            std::string a;
-            std::uint16_t p = 0;
-            return parseHostAddress(text, a, p)
-                       ? std::string()
-                       : "an IPv4 address with an optional port, not \"" + text + "\"";
-          },
-          ""));
-  sub.add_option("--name", client.name, "this player's name")
+  CLI::Option* address =
+      sub.add_option("address", where, "the host's IPv4 address and port (default port 7650)")
+          ->type_name("ADDRESS[:PORT]")
+          ->check(CLI::Validator(
+              [](std::string& text) {
+                std::string a;
+                std::uint16_t p = 0;
+                return parseHostAddress(text, a, p)
+                           ? std::string()
+                           : "an IPv4 address with an optional port, not \"" + text + "\"";
+              },
+              ""));
+  CLI::Option* code =
+      sub.add_option("--internet", roomCode,
+                     "join the room with this code on the configured MQTT broker ([online])")
+          ->type_name("CODE")
+          ->check(CLI::Validator(
+              [](std::string& text) {
+                return netplay::room::readCode(text)
+                           ? std::string()
+                           : "a room code of 8 letters and digits, not \"" + text + "\"";
+              },
+              ""));
+  address->excludes(code);
+  sub.add_option("--name", client.name, "this player's name (default: Player)")
       ->type_name("NAME")
-      ->required()
       ->check(CLI::Validator(
           [](std::string& text) {
             return netplay::validName(text) ? std::string()
@@ -65,7 +77,21 @@ void joinOptions(CLI::App& sub) {
 }
 
 int joinRun(const StartOptions& start) {
-  parseHostAddress(where, client.address, client.port);
+  if (where.empty() && roomCode.empty()) {
+    std::fputs("velmora: join: give the host's address, or --internet and a room's code\n", stderr);
+    return 2;
+  }
+  if (!roomCode.empty()) {
+    std::string error;
+    client.internet = configuredBroker(error);
+    if (!client.internet) {
+      std::fprintf(stderr, "velmora: %s\n", error.c_str());
+      return 1;
+    }
+    client.room = *netplay::room::readCode(roomCode);
+  } else {
+    parseHostAddress(where, client.address, client.port);
+  }
   client.computer = seat == "ai";
   play.lang = start.lang;
   play.haveSeed = true;
@@ -85,6 +111,7 @@ int joinRun(const StartOptions& start) {
     client.hash = game->hash;
   }
   client.hashOf = [](const std::string& game) { return netplay::gameHash(game); };
+  if (client.name.empty()) client.name = "Player";
 
   netplay::Client c(client);
   bool failed = false;

@@ -1,7 +1,8 @@
 // velmora serve: nginx on 127.0.0.1 serving a server tree over HTTPS (serve/local_server.h)
 // until Ctrl+C or SIGTERM, with a configuration file that points Velmora at it. php-fpm runs
 // beside it for the bug-report receiver (serve/php_fpm.h), which keeps the reports in the
-// data folder.
+// data folder. With --broker-port, Mosquitto runs beside them for internet play
+// (serve/broker.h), TLS only, with the same CA.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "app/commands.h"
 #include "engine/core/engine.h"
+#include "serve/broker.h"
 #include "serve/local_server.h"
 #include "serve/php_fpm.h"
 #include "serve/private_folder.h"
@@ -20,7 +22,7 @@ namespace velmora::cmd {
 
 namespace {
 
-int port = 0;
+int port = 0, brokerPort = -1;
 std::string tree, writeConfig;
 bool printNginxConfig = false;
 volatile sig_atomic_t stopRequested = 0;
@@ -46,6 +48,11 @@ void serveOptions(CLI::App& sub) {
   sub.add_option("--tree", tree, "server tree to serve (default: the packaged demo tree)")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory.description(""));
+  sub.add_option("--broker-port", brokerPort,
+                 "also run an MQTT broker for internet play on this port of 127.0.0.1 (TLS only; "
+                 "0 picks a free one)")
+      ->type_name("PORT")
+      ->check(wholeNumber(0, 65535));
   sub.add_option("--write-config", writeConfig, "write a configuration file pointing at it")
       ->type_name("FILE");
   sub.add_flag("--print-nginx-config", printNginxConfig,
@@ -110,20 +117,37 @@ int serveRun(const StartOptions&) {
     std::filesystem::remove_all(dir, ec);
     return 1;
   }
+  serve::Broker broker;
+  std::string brokerHost;
+  if (brokerPort >= 0) {
+    if (auto err = broker.start({brokerPort, dir / "broker", o.dir})) {
+      std::fprintf(stderr, "velmora: serve: %s\n", err->c_str());
+      server.stop();
+      php.stop();
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+      return 1;
+    }
+    brokerHost = "localhost:" + std::to_string(broker.port());
+  }
   const std::string host = "localhost:" + std::to_string(server.port());
-  const std::string text = config::configText(host, server.caFile().string());
+  const std::string text =
+      config::configText(host, server.caFile().string(), brokerHost, broker.username(),
+                         broker.running() ? broker.passwordFile().string() : std::string());
   if (!writeConfig.empty()) {
     std::ofstream out(writeConfig, std::ios::trunc);
     out << text;
     if (!out) {
       std::fprintf(stderr, "velmora: serve: cannot write %s\n", writeConfig.c_str());
       server.stop();
+      broker.stop();
       return 1;
     }
   }
   std::printf("Serving %s at https://%s/ (Ctrl+C stops)\n%s", o.tree.string().c_str(), host.c_str(),
               text.c_str());
   if (php.running()) std::printf("Bug reports are stored in %s\n", reports.string().c_str());
+  if (broker.running()) std::printf("MQTT broker at %s (TLS only)\n", brokerHost.c_str());
   std::fflush(stdout);
 
   struct sigaction sa {};
@@ -131,16 +155,19 @@ int serveRun(const StartOptions&) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
-  while (!stopRequested && server.alive()) usleep(100 * 1000);
+  const bool withBroker = broker.running();
+  while (!stopRequested && server.alive() && (!withBroker || broker.alive())) usleep(100 * 1000);
   const bool ended = !stopRequested;
-  const std::string why = ended ? server.lastError() : "";
+  const bool brokerEnded = ended && server.alive();
+  const std::string why = ended && !brokerEnded ? server.lastError() : "";
+  broker.stop();
   server.stop();
   php.stop();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   if (ended) {
-    std::fprintf(stderr, "velmora: serve: nginx ended on its own%s%s\n", why.empty() ? "" : ": ",
-                 why.c_str());
+    std::fprintf(stderr, "velmora: serve: %s ended on its own%s%s\n",
+                 brokerEnded ? "mosquitto" : "nginx", why.empty() ? "" : ": ", why.c_str());
     return 1;
   }
   std::printf("Stopped.\n");

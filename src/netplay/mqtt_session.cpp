@@ -102,6 +102,8 @@ void MqttSession::start() {
     });
     return;
   }
+  work_ = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(
+      asio::make_work_guard(io()));
   thread_ = std::thread([this] { run(); });
 }
 
@@ -142,6 +144,7 @@ void MqttSession::run() {
 void MqttSession::stop() {
   if (stopping_.exchange(true)) return;
   if (thread_.joinable()) thread_.join();
+  work_.reset();
 }
 
 void MqttSession::post(std::function<void(MqttSession&)> f) {

@@ -80,6 +80,8 @@ class MqttSession : public std::enable_shared_from_this<MqttSession> {
   std::string clientId_, where_;
   mosquitto* m_ = nullptr;
   std::thread thread_;
+  // Keeps the main thread's waits (network.h) waiting for what this session's thread posts.
+  std::shared_ptr<void> work_;
   std::weak_ptr<MqttSession> self_;
   std::atomic<bool> stopping_{false};
   bool connected_ = false;

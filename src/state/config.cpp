@@ -225,6 +225,14 @@ class Reader {
           megabytes(n, key, s_.cacheBytes);
         else if (key == "analytics.endpoint")
           text(n, key, s_.analyticsEndpoint);
+        else if (key == "online.broker")
+          host(n, key, s_.broker);
+        else if (key == "online.ca_file")
+          text(n, key, s_.brokerCaFile);
+        else if (key == "online.username")
+          text(n, key, s_.brokerUser);
+        else if (key == "online.password_file")
+          text(n, key, s_.brokerPasswordFile);
         else
           problem(n, key, "unknown key");
       }
@@ -344,9 +352,16 @@ const Settings& current() {
   return inUse;
 }
 
-std::string configText(const std::string& host, const std::string& caFile) {
+std::string configText(const std::string& host, const std::string& caFile,
+                       const std::string& broker, const std::string& brokerUser,
+                       const std::string& brokerPasswordFile) {
   toml::table hosts{{"check", host}, {"servers", host}, {"bugreport", host}, {"ca_file", caFile}};
   toml::table root{{"hosts", hosts}};
+  if (!broker.empty())
+    root.insert("online", toml::table{{"broker", broker},
+                                      {"ca_file", caFile},
+                                      {"username", brokerUser},
+                                      {"password_file", brokerPasswordFile}});
   std::ostringstream out;
   out << "# Velmora configuration written by velmora serve\n" << root << "\n";
   return out.str();

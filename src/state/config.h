@@ -18,6 +18,11 @@
 //   size_mb = 200
 //   [analytics]
 //   endpoint = ""
+//   [online]                     # the MQTT broker of internet play (always TLS)
+//   broker = "broker.example.org:8883"
+//   ca_file = "/path/ca.pem"         # trusted besides the system's CAs
+//   username = "..."
+//   password_file = "/path/secret"   # the password alone; never logged
 //
 // Unknown keys and bad values are reported (file, line, key) and the defaults stand. No
 // server host means local mode: the packaged server tree read through file:// addresses.
@@ -44,6 +49,7 @@ struct Settings {
   double totalSeconds = 120;
   std::uint64_t cacheBytes = 200ull << 20;
   std::string analyticsEndpoint;
+  std::string broker, brokerCaFile, brokerUser, brokerPasswordFile;
   std::filesystem::path file;  // where the settings were read from; empty: none
   std::filesystem::path tree;  // server tree of local mode; empty: the packaged one
 
@@ -83,7 +89,10 @@ void startUp(const std::string& namedFile, bool headless);
 const Settings& current();
 void setCurrent(const Settings& s, bool headless);
 
-// The text of a configuration file for the given hosts and CA file (velmora serve).
-std::string configText(const std::string& host, const std::string& caFile);
+// The text of a configuration file for the given hosts and CA file (velmora serve), with an
+// [online] table when a broker is given.
+std::string configText(const std::string& host, const std::string& caFile,
+                       const std::string& broker = {}, const std::string& brokerUser = {},
+                       const std::string& brokerPasswordFile = {});
 
 }  // namespace config

@@ -133,7 +133,8 @@ TEST_F(CliTest, VersionAndHelpOfTheProgramAndOfACommand) {
        {"--data-dir DIR", "--config FILE", "velmora quiz-fix IN OUT\n",
         "velmora report GAME [--seats N] [--strict] [--modern] [--games G] [--jobs J] [--seed S] "
         "[--fair-die] [--json] [--plot DIR]\n",
-        "velmora serve [--port PORT] [--tree DIR]", "velmora join ADDRESS[:PORT] --name NAME"})
+        "velmora serve [--port PORT] [--tree DIR]",
+        "velmora join [ADDRESS[:PORT]] [--internet CODE] [--name NAME]"})
     EXPECT_NE(h.out.find(part), std::string::npos) << part;
   EXPECT_EQ(velmora("help").out, h.out);
   const Result p = velmora("help play");

@@ -1,10 +1,11 @@
 // velmora serve: nginx over HTTPS for the demo tree, a configuration file that reaches it,
-// and a clean stop on SIGTERM.
+// the MQTT broker beside it, and a clean stop of both on SIGTERM.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <asio.hpp>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -31,8 +32,8 @@ TEST_F(ServeTest, ServesTheDemoTreeAndStopsOnSigterm) {
     int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 1);
     dup2(fd, 2);
-    execl(VELMORA_BINARY, VELMORA_BINARY, "serve", "--port", port.c_str(), "--write-config",
-          conf.c_str(), static_cast<char*>(nullptr));
+    execl(VELMORA_BINARY, VELMORA_BINARY, "serve", "--port", port.c_str(), "--broker-port", "0",
+          "--write-config", conf.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   for (int i = 0; i < 500 && !fs::exists(conf); ++i)
@@ -51,6 +52,21 @@ TEST_F(ServeTest, ServesTheDemoTreeAndStopsOnSigterm) {
   EXPECT_EQ(check->text(), "ok") << check->error();
   EXPECT_NE(list->text().find("<serverid>classic</serverid>"), std::string::npos) << list->error();
   EXPECT_TRUE(check->overHttp2());
+  // The broker: named with its CA and a password file only this user reads.
+  ASSERT_EQ(s.broker.rfind("localhost:", 0), 0u) << s.broker;
+  const int brokerPort = std::stoi(s.broker.substr(10));
+  EXPECT_EQ(s.brokerCaFile, s.caFile);
+  EXPECT_EQ(s.brokerUser, "velmora");
+  EXPECT_EQ(fs::status(s.brokerPasswordFile).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  auto reaches = [](int p) {
+    asio::io_context ctx;
+    asio::ip::tcp::socket sock(ctx);
+    asio::error_code ec;
+    sock.connect({asio::ip::make_address("127.0.0.1"), static_cast<std::uint16_t>(p)}, ec);
+    return !ec;
+  };
+  EXPECT_TRUE(reaches(brokerPort));
 
   kill(pid, SIGTERM);
   int status = 0;
@@ -63,6 +79,7 @@ TEST_F(ServeTest, ServesTheDemoTreeAndStopsOnSigterm) {
   auto after = eng::net::getText(s.checkUrl());
   EXPECT_TRUE(runUntil([&] { return after->isDone(); }, 10));
   EXPECT_FALSE(after->ok()) << "nginx stopped with it";
+  EXPECT_FALSE(reaches(brokerPort)) << "the broker stopped with it";
   config::setCurrent(config::Settings{}, false);
 }
 
