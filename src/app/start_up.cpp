@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "content/game_cache.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/decode_pool.h"
 #include "engine/core/engine.h"
@@ -66,6 +67,8 @@ void startUp(const StartOptions& o) {
   if (!o.headless) {
     services::startDesktopServices(e.platform.dataPath());
     ensureAnalytics();
+    // What a killed download left in the offline cache goes before anything counts it.
+    content::GameCache::tidy();
   }
 }
 

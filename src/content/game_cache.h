@@ -1,8 +1,10 @@
 // The offline copy of one downloaded game: its files in the cache folder under
 // server/identifier/language, each written in one step, with an index that records every
 // file's SHA-256, size and the server's validators (ETag, Last-Modified). A cached file is
-// handed out only while its bytes still match the index. Games are evicted whole, least
-// recently used first, to keep the folder within its size limit.
+// handed out only while its bytes still match the index, and only from inside the folder
+// (the index's names are checked after resolving links). A store stages its files beside the
+// copy and commits with a complete next index, so a kill never costs the copy that was whole. Games
+// are evicted whole, least recently used first, to keep the folder within its size limit.
 #pragma once
 
 #include <cstdint>
@@ -43,13 +45,18 @@ class GameCache {
 
   // Writes the files of a game that arrived whole (each in one step), drops the files it no
   // longer has, writes the index, then evicts other games beyond `limitBytes`. Returns "" or
-  // what failed (the cache of this game is then removed).
+  // what failed (the copy cached before then stays as it was).
   struct File {
     std::vector<std::uint8_t> bytes;  // empty with `keep`: the cached copy stays
     bool keep = false;
     std::string etag, lastModified;
   };
   std::string store(const std::map<std::string, File>& files, std::uint64_t limitBytes);
+  // Finishes or clears what killed writes left in every game of the cache: a store whose
+  // index was complete is finished, files staged for an incomplete one and the temporary files
+  // of processes that no longer run are removed (they never count against the size limit).
+  // Opening a game's cache does the same for that game.
+  static void tidy();
   // Marks the game as just used (for eviction).
   void touch() const;
 
