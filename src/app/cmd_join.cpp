@@ -98,7 +98,6 @@ int joinRun(const StartOptions& start) {
   play.seed = eng::Engine::get().random.seed();
   registerScenes();
   if (!start.headless) {
-    if (play.game.empty()) play.game = "Q73100001";
     return runNetPanel(play, client.name, where, start.width, start.height);
   }
   if (!play.game.empty()) {

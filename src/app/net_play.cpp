@@ -63,12 +63,16 @@ int runNetPanel(const session::PlayOptions& o, const std::string& name,
   Balance::gameID = o.game;
   if (!name.empty()) Balance::namePlayer = name;
   if (!hostAddress.empty()) Balance::ipServer = hostAddress;
-  netplay::RunningGame::get().enterGame = [o](const std::vector<netplay::Seat>& seats,
-                                              const netplay::Begin& b, bool isServer, int seat,
-                                              const std::string& player) {
+  netplay::RunningGame& running = netplay::RunningGame::get();
+  running.adoptHostGame = o.game.empty();
+  running.enterGame = [o](const std::vector<netplay::Seat>& seats, const netplay::Begin& b,
+                          bool isServer, int seat, const std::string& player) {
     std::string error;
     const std::string keepName = player;
-    if (!startNetGame(o, seats, b, isServer, seat, keepName, error)) {
+    session::PlayOptions play = o;
+    netplay::RunningGame& r = netplay::RunningGame::get();
+    if (!isServer && r.client) play.game = r.client->game();  // the host's game, as it told
+    if (!startNetGame(play, seats, b, isServer, seat, keepName, error)) {
       std::fprintf(stderr, "velmora: %s\n", error.c_str());
       eng::platform().quit();
     }

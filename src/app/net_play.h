@@ -37,7 +37,8 @@ bool runNetFrames(const std::function<bool()>& done, const std::function<void()>
 
 // Opens the window into the network panel ("005_MenuBluetooth") for game `o.game` with the
 // player's name and, for a joining device, the host's address filled in; the game is read when
-// the host begins it. Returns the window's exit code.
+// the host begins it. A joining device without a game (`o.game` empty) plays the host's.
+// Returns the window's exit code.
 int runNetPanel(const session::PlayOptions& o, const std::string& name,
                 const std::string& hostAddress, int width, int height);
 

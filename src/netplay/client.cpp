@@ -104,6 +104,7 @@ void Client::onMessage(const Message& m) {
     return fail(refusalText(r->reason), std::string("the host refused: ") + refusalText(r->reason));
   if (const auto* w = std::get_if<Welcome>(&m)) {
     if (state_ != State::Waiting) return;
+    offeredGame_ = w->game;
     // Without a selected game the host's game is played when this device has the same one.
     std::optional<Hash> mine;
     if (!config_.game.empty())

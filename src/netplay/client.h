@@ -51,6 +51,8 @@ class Client {
   const std::string& failureText() const { return failure_; }
   int seat() const { return seat_; }
   const std::string& game() const { return game_; }
+  // The game the host's answer named, also when this device could not take it.
+  const std::string& offeredGame() const { return offeredGame_; }
   const std::vector<Seat>& seats() const { return seats_; }
   GameBridge& bridge() { return bridge_; }
 
@@ -65,6 +67,7 @@ class Client {
   void fail(const std::string& textKey, const std::string& why);
   void drain();
   Config config_;
+  std::string offeredGame_;
   State state_ = State::Connecting;
   std::string failure_;
   std::shared_ptr<Channel> link_;

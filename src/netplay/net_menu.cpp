@@ -172,11 +172,14 @@ void NetMenu::connect() {
   if (!readAddress(typed, c.address, c.port)) return say("072_messageBT_5");
   Balance::ipServer = typed;
   c.name = Balance::namePlayer;
-  c.game = storedGameName();
-  const std::optional<Hash> hash = gameHash(c.game);
-  if (!hash) return say("068_messageBT_1");
-  c.hash = *hash;
-  c.hashOf = [](const std::string& game) { return gameHash(game); };
+  // The host's answer names its game; this device plays it when it holds the same one (and,
+  // from a game's menu, when it is that game).
+  if (r.adoptHostGame)
+    c.hashOf = [](const std::string& game) { return gameHash(game); };
+  else
+    c.hashOf = [mine = storedGameName()](const std::string& game) {
+      return game == mine ? gameHash(game) : std::nullopt;
+    };
   auto client = std::make_unique<Client>(c);
   Client* raw = client.get();
   client->onBegin = [raw](const Begin& b) {
@@ -186,6 +189,14 @@ void NetMenu::connect() {
   Balance::isServer = false;
   say("074_messageBTStart_2");
   raw->connect();
+}
+
+std::string NetMenu::failureLine(const Client& c) const {
+  std::string line = state::text(c.failureText());
+  // Another game: say which one the host plays.
+  if (c.failureText() == "068_messageBT_1" && !c.offeredGame().empty())
+    line += "\n" + c.offeredGame();
+  return line;
 }
 
 void NetMenu::startGame() {
@@ -206,8 +217,8 @@ void NetMenu::update() {
   if (r.client) {
     using State = Client::State;
     const State s = r.client->state();
-    if (s == State::Failed && message && message->text != state::text(r.client->failureText()))
-      say(r.client->failureText());
+    if (s == State::Failed && message && message->text != failureLine(*r.client))
+      message->text = failureLine(*r.client);
     else if (s == State::Seated && message && message->text != state::text("063_waiting"))
       say("063_waiting");
   }

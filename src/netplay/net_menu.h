@@ -17,6 +17,8 @@ class Text;
 
 namespace netplay {
 
+class Client;
+
 class NetMenu : public eng::Component {
  public:
   eng::ui::InputField* nameInput = nullptr;
@@ -48,6 +50,8 @@ class NetMenu : public eng::Component {
  private:
   void show(eng::GameObject* panel);
   void say(const std::string& textKey);
+  // What the panel says of a failed join: the text, and the host's game when it is another.
+  std::string failureLine(const Client& c) const;
 };
 
 }  // namespace netplay

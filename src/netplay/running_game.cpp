@@ -68,6 +68,7 @@ void RunningGame::resetForTests() {
   kept.reset();
   running.enterGame = beginGameScene;
   running.hostPort.reset();
+  running.adoptHostGame = false;
   hooked = false;
   forgetFramePoll();
 }

@@ -38,6 +38,9 @@ struct RunningGame {
   // The port the network panel's host listens on when the command line gave one; without it
   // the usual port, or any free one when that is taken.
   std::optional<std::uint16_t> hostPort;
+  // A device joined without a game of its own plays the host's game, whichever it is; one
+  // joined from a game's menu plays only that game.
+  bool adoptHostGame = false;
 
   static RunningGame& get();
   // Ends whatever runs (the host tells the joined devices first) and gives the player's own

@@ -207,6 +207,49 @@ TEST_F(NetMenuTest, GoToMenuEndsTheNetworkGameAndGivesThePlayersSetUpBack) {
   EXPECT_EQ(bob->failureText(), "075_messageBTStart_3");
 }
 
+// The host's answer names its game. From a game's menu only that game is played (another is
+// refused, named); a device opened without a game plays whichever the host plays.
+TEST_F(NetMenuTest, AJoiningDevicePlaysTheHostsGameOrSaysWhichItIs) {
+  Host::Config c;
+  c.game = "Q73100002";
+  c.hash = *shippedGameHash("Q73100002");
+  c.seats = {SeatKind::Host, SeatKind::Open};
+  c.bind = "127.0.0.1";
+  c.port = 0;
+  c.startWhenFull = false;
+  Host other(c);
+  std::string error;
+  ASSERT_TRUE(other.listen(error)) << error;
+  const std::string address = "127.0.0.1:" + std::to_string(other.port());
+  struct Case {
+    const char* what;
+    const char* menuGame;
+    bool adopt;
+    bool seated;
+  } cases[] = {{"from the menu of another game", "Q73100001", false, false},
+               {"from the menu of the host's game", "Q73100002", false, true},
+               {"without a game of its own", "", true, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    open("en");
+    Balance::GamePath = k.menuGame;
+    RunningGame::get().adoptHostGame = k.adopt;
+    tapButton("085_ButtonConnect");
+    menu->addressInput->setText(address);
+    tap(menu->connectButton->gameObject());
+    const std::string refused = Balance::textGame.at("068_messageBT_1") + "\nQ73100002";
+    ASSERT_TRUE(settle([&] {
+      other.update();
+      Client* joined = RunningGame::get().client.get();
+      return joined && (joined->state() == Client::State::Seated || menu->message->text == refused);
+    }));
+    EXPECT_EQ(RunningGame::get().client->state() == Client::State::Seated, k.seated);
+    if (k.seated) EXPECT_EQ(RunningGame::get().client->game(), "Q73100002");
+    RunningGame::get().stop();
+    other.update();
+  }
+}
+
 TEST_F(NetMenuTest, Pictures) {
   const char* dir = std::getenv("VELMORA_NET_SHOTS");
   if (!dir || !*dir) GTEST_SKIP() << "VELMORA_NET_SHOTS is not set";
