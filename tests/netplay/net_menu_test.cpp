@@ -212,7 +212,7 @@ TEST_F(NetMenuTest, GoToMenuEndsTheNetworkGameAndGivesThePlayersSetUpBack) {
 TEST_F(NetMenuTest, AJoiningDevicePlaysTheHostsGameOrSaysWhichItIs) {
   Host::Config c;
   c.game = "Q73100002";
-  c.hash = *shippedGameHash("Q73100002");
+  c.hash = *gameHash("Q73100002");
   c.seats = {SeatKind::Host, SeatKind::Open};
   c.bind = "127.0.0.1";
   c.port = 0;
