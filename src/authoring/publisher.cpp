@@ -1,8 +1,12 @@
 #include "authoring/publisher.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <pugixml.hpp>
@@ -20,6 +24,35 @@ namespace authoring {
 namespace {
 
 const char* const kLangs[] = {"ru", "en"};
+// A game folder's folders, links followed, go at most this deep (a link to a folder above
+// would otherwise be walked for ever).
+constexpr int kMaxFolderDepth = 16;
+
+// One publish at a time per tree: the catalogues and server lists are read, changed and
+// replaced under an exclusive lock of TREE/Velmora/.publish.lock, so that publishes at once
+// wait for each other instead of each replacing what the other just wrote.
+class TreeLock {
+ public:
+  TreeLock(const fs::path& tree, std::string& error) {
+    std::error_code ec;
+    const fs::path dir = tree / "Velmora";
+    fs::create_directories(dir, ec);
+    const fs::path file = dir / ".publish.lock";
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int r = -1;
+    while (fd_ >= 0 && (r = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (fd_ < 0 || r != 0) error = "cannot lock " + file.string() + ": " + std::strerror(errno);
+  }
+  ~TreeLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  TreeLock(const TreeLock&) = delete;
+  TreeLock& operator=(const TreeLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 std::string today() {
   const std::time_t now = std::time(nullptr);
@@ -96,8 +129,8 @@ class Staging {
     items_.push_back({target, tmp, {}, false});
     return true;
   }
-  // Copies the regular files of `from` (links are not followed) beside `target`, but those
-  // of `skip` (paths relative to `from`).
+  // Copies the regular files of `from` beside `target`, but those of `skip` (paths relative
+  // to `from`). Links are followed as check follows them, so the copy holds what was checked.
   bool stageFolder(const fs::path& from, const fs::path& target, const std::set<std::string>& skip,
                    std::string& error) {
     std::error_code ec;
@@ -105,13 +138,15 @@ class Staging {
     fs::remove_all(tmp, ec);
     fs::create_directories(tmp, ec);
     items_.push_back({target, tmp, {}, false});
-    for (auto it = fs::recursive_directory_iterator(from, ec);
+    for (auto it = fs::recursive_directory_iterator(
+             from, fs::directory_options::follow_directory_symlink, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      const fs::path rel = fs::relative(it->path(), from, ec);
-      if (it->is_symlink()) {
-        if (it->is_directory()) it.disable_recursion_pending();
-        continue;
+      if (it.depth() > kMaxFolderDepth) {
+        error = "cannot copy " + from.string() + ": folders nested deeper than " +
+                std::to_string(kMaxFolderDepth) + " (a link to a folder above it?)";
+        return false;
       }
+      const fs::path rel = it->path().lexically_relative(from);
       if (it->is_directory()) {
         fs::create_directories(tmp / rel, ec);
       } else if (it->is_regular_file() && !skip.count(rel.generic_string())) {
@@ -227,6 +262,8 @@ PublishResult publish(const PublishOptions& o) {
     return r;
   }
 
+  const TreeLock lock(o.tree, r.error);
+  if (!r.error.empty()) return r;
   const fs::path servers = o.tree / "Velmora" / "Servers";
   const fs::path server = servers / o.server;
   Staging stage(servers);

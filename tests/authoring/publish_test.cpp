@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -141,4 +143,43 @@ TEST_F(Publish, TheBlockIsTheOneAskedForOrTheGamesOwnNamedByItsTitle) {
       << catalogue;
   o.block = "no/block";
   EXPECT_NE(authoring::publish(o).error.find("--block"), std::string::npos);
+}
+
+// A board picture that is a link passes check and is published with the contents check read.
+TEST_F(Publish, ALinkedFileIsPublishedAsCheckReadIt) {
+  const auto a = game("GAMEA0001");
+  const fs::path shared = testing_support::freshFolder("publish_shared") / "board.jpg";
+  fs::rename(a / "game_sprite.jpg", shared);
+  fs::create_symlink(shared, a / "game_sprite.jpg");
+  ASSERT_TRUE(run({a}).ok);
+  const fs::path copy = tree / "Velmora/Servers/authors/GAMEA0001/game_sprite.jpg";
+  EXPECT_FALSE(fs::is_symlink(copy));
+  EXPECT_EQ(*authoring::readFile(copy), *authoring::readFile(shared));
+}
+
+// Publishes at once to one server take turns: every game ends in both catalogues.
+TEST_F(Publish, PublishesAtOnceToOneServerKeepEveryGame) {
+  std::vector<fs::path> list;
+  for (int i = 0; i < 10; ++i) list.push_back(game("GAMEC000" + std::to_string(i)));
+  std::vector<pid_t> children;
+  for (const fs::path& g : list) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(run({g}).ok ? 0 : 1);
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (const char* lang : {"ru", "en"}) {
+    const std::string catalogue =
+        file(std::string("Velmora/Servers/authors/myList_xml_") + lang + ".xml");
+    for (int i = 0; i < 10; ++i)
+      EXPECT_EQ(count(catalogue, ">GAMEC000" + std::to_string(i) + "<"), 1) << lang << i;
+    EXPECT_NE(file(std::string("Velmora/Servers/wserverlist_") + lang + ".xml")
+                  .find("<servernumgames>10</servernumgames>"),
+              std::string::npos);
+  }
 }
