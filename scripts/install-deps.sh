@@ -9,7 +9,7 @@ PACKAGES=(
   libopenal-dev libsndfile1-dev libcurl4-openssl-dev libpugixml-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libtomlplusplus-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libasio-dev
-  libjpeg62-turbo-dev libpng-dev
+  libjpeg62-turbo-dev libpng-dev libcairo2-dev
   libcpp-httplib-dev openssl ca-certificates
   nginx php-fpm php-sqlite3
   libxml2-utils

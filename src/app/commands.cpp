@@ -10,6 +10,7 @@ namespace velmora {
 #define VELMORA_COMMANDS(X)                                                                \
   X("play", play, window, "play one whole game, in the window or headless")                \
   X("quiz-fix", quizFix, headless, "make every correct answer of a quiz lead to result 3") \
+  X("new", new, headless, "make a game folder to start from")                              \
   X("check", check, headless, "check a game's documents, pictures and sounds")             \
   X("report", report, headless, "the exact and the played balance of a game")              \
   X("publish", publish, headless, "add games to a server tree")                            \

@@ -109,7 +109,7 @@ TEST_F(CliTest, EveryRefusalIsOneLineNamingTheOptionAndWhatItAccepts) {
       {"quiz-fix only-one",
        "OUT is required: FILE, where to write it with every correct answer leading to result 3"},
       {"help nope",
-       "help: no command named nope; the commands are play, quiz-fix, check, report, publish, "
+       "help: no command named nope; the commands are play, quiz-fix, new, check, report, publish, "
        "serve, host, join"},
   };
   for (const auto& c : cases) {
@@ -145,7 +145,7 @@ TEST_F(CliTest, VersionAndHelpOfTheProgramAndOfACommand) {
   EXPECT_EQ(velmora("play --help").out, p.out);
   // No command's help shows what CLI11 adds to a value's name.
   for (const char* command :
-       {"play", "quiz-fix", "check", "report", "publish", "serve", "host", "join"}) {
+       {"play", "quiz-fix", "new", "check", "report", "publish", "serve", "host", "join"}) {
     const std::string text = velmora(std::string("help ") + command).out;
     for (const char* internal : {"REQUIRED", ":INT", " in [", ":DIR", ":{"})
       EXPECT_EQ(text.find(internal), std::string::npos) << command << ": " << internal;
@@ -320,4 +320,22 @@ TEST_F(CliTest, ServePrintsTheNginxConfigurationItRunsAsATemplate) {
                                 "location = /Velmora/Scripts/sendreport.php {",
                                 "fastcgi_pass unix:/run/php/php-fpm.sock;"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+}
+
+TEST_F(CliTest, ANewGameChecksCleanAndPlaysHeadless) {
+  Result r = velmora("new HNEW00001 --dir '" + dir.string() + "' --quiz");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("made " + (dir / "HNEW00001").string() + ": 20 points and a quiz"),
+            std::string::npos)
+      << r.out;
+  r = velmora("check '" + (dir / "HNEW00001").string() + "'");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("HNEW00001: 0 errors, 0 warnings"), std::string::npos) << r.out;
+  r = velmora("--headless play --game '" + (dir / "HNEW00001").string() + "' --seats ai,ai");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("winner: seat"), std::string::npos) << r.out;
+  r = velmora("new HNEW00002 --dir '" + dir.string() + "' --lang en,de");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("ru, en or both separated by a comma, not \"en,de\""), std::string::npos)
+      << r.err;
 }
