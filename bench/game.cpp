@@ -35,7 +35,7 @@ void playGames(benchmark::State& st, bool modern) {
   }
   session::PlayOptions o;
   o.seats = {1, 1, 1, 1};
-  o.modern = modern;
+  o.rules.modern = modern;
   o.haveSeed = true;
   eng::Headless h;
   std::uint64_t frames = 0, seed = 1;

@@ -41,7 +41,7 @@ inline bool loadGameOnce() {
 inline session::PlayOptions computerGame(std::uint64_t seed, bool modern = false) {
   session::PlayOptions o;
   o.seats = {1, 1, 1, 1};
-  o.modern = modern;
+  o.rules.modern = modern;
   o.haveSeed = true;
   o.seed = seed;
   return o;

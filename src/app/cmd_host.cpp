@@ -13,6 +13,7 @@
 #include "netplay/network.h"
 #include "netplay/running_game.h"
 #include "state/balance.h"
+#include "state/rule_set.h"
 
 namespace velmora::cmd {
 
@@ -90,9 +91,11 @@ void hostOptions(CLI::App& sub) {
   sub.add_flag("--internet", internet,
                "open a room on the configured MQTT broker ([online]) instead of listening on a "
                "port; prints its code");
-  sub.add_flag("--modern", play.modern, "two tokens per seat (with strict end, without auto move)");
-  sub.add_flag("--strict", play.strict, "strict end: only an exact throw reaches the final point");
-  sub.add_flag("--auto", play.autoMove, "tokens move to their target without a choice");
+  sub.add_flag("--modern", play.rules.modern,
+               "two tokens per seat (with strict end, without auto move)");
+  sub.add_flag("--strict", play.rules.strict,
+               "strict end: only an exact throw reaches the final point");
+  sub.add_flag("--auto", play.rules.autoMove, "tokens move to their target without a choice");
   sub.add_option("--record", play.record, "write one JSON line per finished turn")
       ->type_name("FILE");
   sub.add_option("--picture", picture,
@@ -114,21 +117,17 @@ int hostRun(const StartOptions& start) {
   if (!start.headless) {
     // The window opens into the network panel; seat 1 is this device's player, a net seat a
     // person on another device.
-    Balance::numPlayers = static_cast<int>(host.seats.size());
-    Balance::onAI = std::vector<int>(5, 0);
-    for (size_t i = 1; i < host.seats.size(); ++i)
-      Balance::onAI[i + 1] = host.seats[i] == netplay::SeatKind::Computer ? 1 : 0;
-    Balance::optOnTwoPg = play.modern;
-    Balance::optEndStrictly = play.strict || play.modern;
-    Balance::optAutoHod = play.autoMove && !play.modern;
+    std::vector<bool> computer;
+    for (size_t i = 0; i < host.seats.size(); ++i)
+      computer.push_back(i > 0 && host.seats[i] == netplay::SeatKind::Computer);
+    state::seatPlayers(computer);
+    play.rules.store();
     if (portOption && portOption->count() > 0) netplay::RunningGame::get().hostPort = host.port;
     return runNetPanel(play, host.name, "", start.width, start.height);
   }
   host.game = game->name;
   host.hash = game->hash;
-  host.modern = play.modern;
-  host.strict = play.strict || play.modern;
-  host.autoMove = play.autoMove && !play.modern;
+  host.rules = play.rules.played();
   host.lobbySeconds = lobbySeconds;
 
   std::string error;

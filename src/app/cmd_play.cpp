@@ -72,9 +72,11 @@ void playOptions(CLI::App& sub) {
       ->type_name("LIST")
       ->required()
       ->check(listCheck(readSeats, "2 to 4 seats of ai or person separated by commas"));
-  sub.add_flag("--modern", play.modern, "two tokens per seat (with strict end, without auto move)");
-  sub.add_flag("--strict", play.strict, "strict end: only an exact throw reaches the final point");
-  sub.add_flag("--auto", play.autoMove, "tokens move to their target without a choice");
+  sub.add_flag("--modern", play.rules.modern,
+               "two tokens per seat (with strict end, without auto move)");
+  sub.add_flag("--strict", play.rules.strict,
+               "strict end: only an exact throw reaches the final point");
+  sub.add_flag("--auto", play.rules.autoMove, "tokens move to their target without a choice");
   sub.add_option("--dice", dice, "values of the first throws, in order")
       ->type_name("3,5,1,...")
       ->check(listCheck(readDice, "die values 1 to 6 separated by commas"));

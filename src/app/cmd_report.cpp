@@ -36,8 +36,9 @@ void reportOptions(CLI::App& sub) {
   sub.add_option("--seats", opt.seats, "number of computer seats")
       ->type_name("N")
       ->check(wholeNumber(2, 4));
-  sub.add_flag("--strict", opt.strict, "strict end: only an exact throw reaches the final point");
-  sub.add_flag("--modern", opt.modern, "two tokens per seat (with strict end)");
+  sub.add_flag("--strict", opt.rules.strict,
+               "strict end: only an exact throw reaches the final point");
+  sub.add_flag("--modern", opt.rules.modern, "two tokens per seat (with strict end)");
   sub.add_option("--games", opt.games, "games to play (0: the exact answer only)")
       ->type_name("G")
       ->check(wholeNumber(0, 1000000));
@@ -74,16 +75,16 @@ int reportRun(const StartOptions& start) {
   if (r.game.empty()) r.game = folder->parent_path().filename().string();
   r.options = opt;
   auto t0 = std::chrono::steady_clock::now();
-  r.exact = authoring::exactAnswer(*doc.board, opt.seats, opt.strict, opt.modern);
+  const state::RuleSet rules = opt.rules.played();
+  r.exact = authoring::exactAnswer(*doc.board, opt.seats, rules.strict, rules.modern);
   r.exactSeconds = since(t0);
   if (opt.games > 0) {
     t0 = std::chrono::steady_clock::now();
     const int points = doc.board->size();
     r.played = authoring::playedAnswer(
-        opt.games, opt.jobs, opt.seed, opt.seats, points, opt.modern ? 2 : 1, [&] {
+        opt.games, opt.jobs, opt.seed, opt.seats, points, rules.modern ? 2 : 1, [&] {
           std::string ignored;  // a game without a winner says it
-          return authoring::sessionRunner(game, opt.seats, opt.strict, opt.modern, points, ignored,
-                                          fairDie);
+          return authoring::sessionRunner(game, opt.seats, rules, points, ignored, fairDie);
         });
     r.playedSeconds = since(t0);
   }

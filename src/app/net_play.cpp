@@ -25,9 +25,7 @@ bool startNetGame(session::PlayOptions o, const std::vector<netplay::Seat>& seat
                   std::string& error) {
   o.seats.clear();
   for (const netplay::Seat& s : seats) o.seats.push_back(s.computer ? 1 : 0);
-  o.modern = b.modern;
-  o.strict = b.strict;
-  o.autoMove = b.autoMove;
+  o.rules = b.rules;
   o.dice.clear();
   if (!session::startPlay(o, error)) return false;
   // The store was set up afresh for the game: mark it as a network game.

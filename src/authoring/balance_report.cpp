@@ -21,8 +21,9 @@ std::string percent(double v) {
 
 std::string BalanceReport::text() const {
   const ReportOptions& o = options;
+  const state::RuleSet rules = o.rules.played();
   std::string t = game + ": " + std::to_string(o.seats) + " seats, " +
-                  (o.modern ? "Modern" : "Classic") + (o.strict || o.modern ? ", strict end" : "") +
+                  (rules.modern ? "Modern" : "Classic") + (rules.strict ? ", strict end" : "") +
                   "\n\nExact (fair die):\n";
   if (!exact.available) {
     t += "  not available: " + exact.reason + "\n";
@@ -90,8 +91,8 @@ std::string BalanceReport::json() const {
   }
   J j = {{"game", game},
          {"seats", options.seats},
-         {"strict", options.strict || options.modern},
-         {"modern", options.modern},
+         {"strict", options.rules.played().strict},
+         {"modern", options.rules.modern},
          {"exact", exactJ},
          {"played", playedJ}};
   return j.dump(2) + "\n";

@@ -7,13 +7,13 @@
 
 #include "authoring/exact_answer.h"
 #include "authoring/played_answer.h"
+#include "state/rule_set.h"
 
 namespace authoring {
 
 struct ReportOptions {
   int seats = 4;
-  bool strict = false;
-  bool modern = false;
+  state::RuleSet rules;  // automatic move is no matter for the balance
   int games = 2000;
   int jobs = 1;
   std::uint64_t seed = 1;

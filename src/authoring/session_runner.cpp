@@ -8,13 +8,12 @@
 
 namespace authoring {
 
-GameRunner sessionRunner(const std::string& game, int seats, bool strict, bool modern, int points,
+GameRunner sessionRunner(const std::string& game, int seats, state::RuleSet rules, int points,
                          std::string& error, bool fairDie) {
   session::PlayOptions o;
   o.game = game;
   o.seats.assign(size_t(seats), 1);
-  o.strict = strict;
-  o.modern = modern;
+  o.rules = rules;
   o.quiet = true;
   o.haveSeed = true;
   o.seed = 1;

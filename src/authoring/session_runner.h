@@ -6,6 +6,7 @@
 #include <string>
 
 #include "authoring/played_answer.h"
+#include "state/rule_set.h"
 
 namespace authoring {
 
@@ -17,7 +18,7 @@ inline constexpr int kTurnCap = 3000;
 // runner then plays it afresh per seed. A game that cannot be read gives a runner whose games
 // have no winner, turns or stops; `error` says why. With `fairDie` every throw is scripted
 // from a fair die drawn from the game's seed instead of the game's own die.
-GameRunner sessionRunner(const std::string& game, int seats, bool strict, bool modern, int points,
+GameRunner sessionRunner(const std::string& game, int seats, state::RuleSet rules, int points,
                          std::string& error, bool fairDie = false);
 
 }  // namespace authoring

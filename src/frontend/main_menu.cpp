@@ -5,6 +5,7 @@
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
+#include "state/rule_set.h"
 #include "state/scene_names.h"
 #include "state/settings_record.h"
 
@@ -87,8 +88,7 @@ void MainMenu::loadBT() {
 }
 
 void MainMenu::startFastGame() {
-  Balance::numPlayers = 2;
-  Balance::onAI = {0, 0, 1, 0, 0};
+  state::seatPlayers({false, true});
   startGame();
 }
 

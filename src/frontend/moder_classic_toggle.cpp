@@ -2,18 +2,16 @@
 
 #include "engine/ui/selectable.h"
 #include "state/balance.h"
+#include "state/rule_set.h"
 
 void ModerClassicToggle::start() {
   if (Balance::optOnTwoPg && modern) modern->setIsOn(true);
 }
 
 void ModerClassicToggle::onClassicMode() {
-  Balance::optOnTwoPg = false;
-  Balance::optEndStrictly = false;
+  state::RuleSet{false, false, Balance::optAutoHod}.store();
 }
 
 void ModerClassicToggle::onModernMode() {
-  Balance::optOnTwoPg = true;
-  Balance::optEndStrictly = true;
-  Balance::optAutoHod = false;
+  state::RuleSet{true, true, false}.store();
 }

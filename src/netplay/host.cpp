@@ -254,7 +254,7 @@ void Host::begin() {
   begun_ = true;
   eng::log("netplay: the game begins");
   sendLobby();
-  const Begin b{config_.modern, config_.strict, config_.autoMove};
+  const Begin b{config_.rules.played()};
   broadcast(b);
   if (onBegin) onBegin(b);
 }

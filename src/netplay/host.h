@@ -24,6 +24,7 @@
 #include "netplay/game_bridge.h"
 #include "netplay/messages.h"
 #include "netplay/mqtt_session.h"
+#include "state/rule_set.h"
 
 namespace netplay {
 
@@ -34,7 +35,7 @@ class Host {
     Hash hash{};
     std::vector<SeatKind> seats;  // Open for a seat that waits for a device
     std::string name;             // the host's player name
-    bool modern = false, strict = false, autoMove = false;
+    state::RuleSet rules;
     std::string bind = "0.0.0.0";
     std::uint16_t port = 0;  // 0: any free port
     // Seconds the lobby stays open after the last seat is taken (0: start at once).

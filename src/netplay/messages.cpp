@@ -147,9 +147,9 @@ void write(Writer& w, const Lobby& m) {
   }
 }
 void write(Writer& w, const Begin& m) {
-  w.u8(m.modern ? 1 : 0);
-  w.u8(m.strict ? 1 : 0);
-  w.u8(m.autoMove ? 1 : 0);
+  w.u8(m.rules.modern ? 1 : 0);
+  w.u8(m.rules.strict ? 1 : 0);
+  w.u8(m.rules.autoMove ? 1 : 0);
 }
 void write(Writer&, const Ready&) {}
 void write(Writer&, const Start&) {}
@@ -231,9 +231,9 @@ Message read(Reader& r, Type t) {
     }
     case Type::Begin: {
       Begin m;
-      m.modern = flag(r, "modern");
-      m.strict = flag(r, "strict");
-      m.autoMove = flag(r, "auto");
+      m.rules.modern = flag(r, "modern");
+      m.rules.strict = flag(r, "strict");
+      m.rules.autoMove = flag(r, "auto");
       return m;
     }
     case Type::Ready:

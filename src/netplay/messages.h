@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "state/rule_set.h"
+
 namespace netplay {
 
 // Version of the protocol spoken by this build: a peer with another version is refused.
@@ -81,9 +83,7 @@ struct Lobby {
 };
 // Host -> every device: the game begins; load it with these rules.
 struct Begin {
-  bool modern = false;
-  bool strict = false;
-  bool autoMove = false;
+  state::RuleSet rules;
 };
 struct Ready {};  // device -> host: the board is built
 struct Start {};  // host -> every device: every board is built, the first turn may start

@@ -13,6 +13,7 @@
 #include "netplay/network.h"
 #include "netplay/running_game.h"
 #include "state/balance.h"
+#include "state/rule_set.h"
 #include "state/scene_names.h"
 #include "state/text.h"
 
@@ -118,9 +119,7 @@ void NetMenu::create() {
   c.game = storedGameName();
   c.hash = *hash;
   c.name = Balance::namePlayer;
-  c.modern = Balance::optOnTwoPg;
-  c.strict = Balance::optEndStrictly || Balance::optOnTwoPg;
-  c.autoMove = Balance::optAutoHod && !Balance::optOnTwoPg;
+  c.rules = state::RuleSet::stored().played();
   c.startWhenFull = false;
   // Seat 1 is this device's player (or its computer); the other persons' seats wait for
   // devices, the computer's seats are played here.

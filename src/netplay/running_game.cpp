@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "netplay/network.h"
 #include "state/balance.h"
+#include "state/rule_set.h"
 #include "state/scene_names.h"
 #include "state/text.h"
 
@@ -34,23 +35,23 @@ RunningGame running;
 struct PlayerSetup {
   int numPlayers = 0;
   std::vector<int> onAI;
-  bool optOnTwoPg = false, optEndStrictly = false, optAutoHod = false;
+  state::RuleSet rules;
 };
 std::optional<PlayerSetup> kept;
 
 void keepPlayerSetup() {
   if (kept) return;
-  kept = PlayerSetup{Balance::numPlayers, Balance::onAI, Balance::optOnTwoPg,
-                     Balance::optEndStrictly, Balance::optAutoHod};
+  kept = PlayerSetup{Balance::numPlayers, Balance::onAI, state::RuleSet::stored()};
 }
 
 void restorePlayerSetup() {
   if (!kept) return;
   Balance::numPlayers = kept->numPlayers;
   Balance::onAI = kept->onAI;
-  Balance::optOnTwoPg = kept->optOnTwoPg;
-  Balance::optEndStrictly = kept->optEndStrictly;
-  Balance::optAutoHod = kept->optAutoHod;
+  // The player's own switches come back as they were.
+  Balance::optOnTwoPg = kept->rules.modern;
+  Balance::optEndStrictly = kept->rules.strict;
+  Balance::optAutoHod = kept->rules.autoMove;
   kept.reset();
 }
 }  // namespace
@@ -133,13 +134,10 @@ void markNetworkGame(const std::vector<Seat>& seats, bool isServer, int seat,
 void beginGameScene(const std::vector<Seat>& seats, const Begin& b, bool isServer, int seat,
                     const std::string& name) {
   keepPlayerSetup();
-  Balance::numPlayers = static_cast<int>(seats.size());
-  Balance::onAI = std::vector<int>(5, 0);
-  for (size_t i = 0; i < seats.size() && i < 4; ++i)
-    Balance::onAI[i + 1] = seats[i].computer ? 1 : 0;
-  Balance::optOnTwoPg = b.modern;
-  Balance::optEndStrictly = b.strict || b.modern;
-  Balance::optAutoHod = b.autoMove && !b.modern;
+  std::vector<bool> computer;
+  for (const Seat& s : seats) computer.push_back(s.computer);
+  state::seatPlayers(computer);
+  b.rules.store();
   Balance::SetReset();
   markNetworkGame(seats, isServer, seat, name);
   eng::log("netplay: the game begins on this device");

@@ -17,6 +17,7 @@
 #include "state/build_cache.h"
 #include "state/config.h"
 #include "state/game_name.h"
+#include "state/rule_set.h"
 #include "state/scene_names.h"
 
 namespace session {
@@ -51,12 +52,8 @@ void observe(const GameLogic::TurnRecord& r) {
 // The seats, rule options, seed and scripted throws of `o`, into the store and the die.
 void seat(const PlayOptions& o) {
   if (o.haveSeed) eng::random().setSeed(o.seed);
-  Balance::numPlayers = static_cast<int>(o.seats.size());
-  Balance::onAI = {0, 0, 0, 0, 0};
-  for (size_t s = 0; s < o.seats.size() && s < 4; ++s) Balance::onAI[s + 1] = o.seats[s];
-  Balance::optOnTwoPg = o.modern;
-  Balance::optEndStrictly = o.strict || o.modern;
-  Balance::optAutoHod = o.autoMove && !o.modern;
+  state::seatPlayers(std::vector<bool>(o.seats.begin(), o.seats.end()));
+  o.rules.store();
   MyKubic::scriptedValues.assign(o.dice.begin(), o.dice.end());
 }
 

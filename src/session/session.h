@@ -28,6 +28,7 @@
 #include "board/game_logic.h"
 #include "content/game_source.h"
 #include "state/result.h"
+#include "state/rule_set.h"
 
 namespace session {
 
@@ -35,9 +36,7 @@ struct PlayOptions {
   std::string game;        // anything findGame resolves; SERVER/ID is downloaded
   std::vector<int> seats;  // per seat 1..n: 1 computer, 0 person
   std::string lang;        // "ru", "en" or empty for the language already set
-  bool modern = false;     // two tokens per seat (strict end, no automatic move)
-  bool strict = false;     // strict end
-  bool autoMove = false;   // automatic move
+  state::RuleSet rules;    // as given; played with Modern's implications
   bool haveSeed = false;   // without a seed the random draws go on as they are
   std::uint64_t seed = 0;
   std::vector<int> dice;          // values of the first throws, in order

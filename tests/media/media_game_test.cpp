@@ -19,7 +19,7 @@ TEST_F(MediaGame, APersonsGameWithMediaRunsToItsEnd) {
   session::PlayOptions o;
   o.game = "Q73100001";
   o.seats = {0, 1};
-  o.autoMove = true;
+  o.rules.autoMove = true;
   o.haveSeed = true;
   o.seed = 11;
   o.quiet = true;

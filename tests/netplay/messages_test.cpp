@@ -35,7 +35,7 @@ TEST(NetMessages, EveryMessageReadsBackAsWritten) {
       Lobby{{{SeatKind::Joined, false, "Ann"},
              {SeatKind::Computer, true, ""},
              {SeatKind::Left, true, "Bob"}}},
-      Begin{true, true, false},
+      Begin{{true, true, false}},
       Ready{},
       Start{},
       Throw{70000, 2, 6, 4, 7},

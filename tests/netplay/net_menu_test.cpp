@@ -179,7 +179,7 @@ TEST_F(NetMenuTest, GoToMenuEndsTheNetworkGameAndGivesThePlayersSetUpBack) {
   RunningGame::get().enterGame = [](const std::vector<Seat>& seats, const Begin& b, bool server,
                                     int seat, const std::string& name) {
     Begin classic = b;
-    classic.modern = false;  // the host's game is Classic
+    classic.rules.modern = false;  // the host's game is Classic
     beginGameScene(seats, classic, server, seat, name);
   };
   tapButton("086_ButtonCreate");

@@ -30,7 +30,7 @@ class GameToTheEnd : public testing_support::HeadlessTest {
     o.game = "Q73100001";
     o.lang = lang;
     o.seats = std::move(seats);
-    o.autoMove = true;
+    o.rules.autoMove = true;
     o.haveSeed = true;
     o.seed = 5;
     o.quiet = true;

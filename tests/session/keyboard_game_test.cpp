@@ -25,7 +25,7 @@ class KeyboardGame : public testing_support::HeadlessTest {
     session::PlayOptions o;
     o.game = game;
     o.lang = "en";
-    o.modern = modern;
+    o.rules.modern = modern;
     o.seats = std::move(seats);
     o.haveSeed = true;
     o.seed = 11;

@@ -147,7 +147,7 @@ TEST_F(SessionTest, AReplayPlaysTheReadGameAgainWithNewSeats) {
   ASSERT_TRUE(session::runHeadless(7200));
   session::PlayOptions o;
   o.seats = {1, 1, 1, 1};
-  o.modern = true;
+  o.rules.modern = true;
   o.haveSeed = true;
   o.seed = 9;
   int turns = 0;

@@ -59,8 +59,8 @@ TEST_F(WholeGame, FourComputerSeatsFinishEveryGameInBothRuleSets) {
       session::PlayOptions o;
       o.game = id;
       o.lang = "en";
-      o.modern = modern;
-      o.strict = true;
+      o.rules.modern = modern;
+      o.rules.strict = true;
       const std::string record = play(o);
       const auto& st = session::playState();
       ASSERT_FALSE(st.failed) << st.error;
