@@ -205,7 +205,9 @@ void NetMenu::startGame() {
 
 void NetMenu::back() {
   RunningGame::get().stop();
-  eng::loadScene(scene::menu);
+  // Opened from the command line no game has been read (a refused join, say): its menu would
+  // have nothing to show, so the way back is the catalogue.
+  eng::loadScene(Balance::gamename.empty() ? scene::select : scene::menu);
 }
 
 void NetMenu::update() {

@@ -130,12 +130,22 @@ TEST_F(NetMenuTest, AFailedConnectionSaysWhy) {
 
 TEST_F(NetMenuTest, BackLeadsToTheMenuAndEndsTheGame) {
   open("ru");
+  Balance::gamename = "Forest Trail";  // the menu's game
   tapButton("086_ButtonCreate");
   ASSERT_TRUE(RunningGame::get().host);
   tapButton("061_tomenu");
   step(2);
   EXPECT_EQ(eng::scenes().activeName(), scene::menu);
   EXPECT_FALSE(RunningGame::get().host);
+}
+
+TEST_F(NetMenuTest, BackWithoutAGameReadLeadsToTheCatalogue) {
+  eng::scenes().registerScene(scene::select, [](eng::Scene&) {});
+  open("en");
+  Balance::gamename.clear();  // opened by the command line, the join refused
+  tapButton("061_tomenu");
+  step(2);
+  EXPECT_EQ(eng::scenes().activeName(), scene::select);
 }
 
 TEST_F(NetMenuTest, AGivenPortIsTheHostsOrItsRefusal) {
