@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -548,6 +549,33 @@ TEST_F(EngineTest, PlatformLanguageFromLocale) {
   EXPECT_EQ(eng::Platform::languageFromLocale("de_DE.UTF-8"), "German");
   EXPECT_EQ(eng::Platform::languageFromLocale("C.UTF-8"), "Unknown");
   EXPECT_EQ(eng::Platform::languageFromLocale(""), "Unknown");
+}
+
+// The data and state folders from the environment; a data folder set later holds both.
+TEST_F(EngineTest, PlatformFoldersFollowXdgThenHome) {
+  const struct {
+    const char *dataHome, *stateHome, *data, *state;
+  } cases[] = {
+      {"/x/data", "/x/state", "/x/data/velmora", "/x/state/velmora"},
+      {"", "", "/h/.local/share/velmora", "/h/.local/state/velmora"},
+      {nullptr, "/x/state", "/h/.local/share/velmora", "/x/state/velmora"},
+  };
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+  for (const char* var : {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+    saved.emplace_back(
+        var, std::getenv(var) ? std::optional<std::string>(std::getenv(var)) : std::nullopt);
+  setenv("HOME", "/h", 1);
+  for (const auto& c : cases) {
+    for (auto [var, value] :
+         {std::pair{"XDG_DATA_HOME", c.dataHome}, std::pair{"XDG_STATE_HOME", c.stateHome}})
+      value ? setenv(var, value, 1) : unsetenv(var);
+    eng::Platform p;
+    EXPECT_EQ(p.dataPath(), c.data) << c.data;
+    EXPECT_EQ(p.statePath(), c.state) << c.state;
+    p.setDataPath("/d");
+    EXPECT_EQ(p.statePath(), "/d");
+  }
+  for (const auto& [var, value] : saved) value ? setenv(var, value->c_str(), 1) : unsetenv(var);
 }
 
 TEST_F(EngineTest, ResourcePathsStayInsideTheResourceFolder) {
