@@ -112,7 +112,8 @@ bool Engine::quietButComponents() const {
   return true;
 }
 
-std::uint64_t Engine::skipQuietFrames(float dt, std::uint64_t most, double unscaledEnd) {
+std::uint64_t Engine::quietFramesAhead(float dt, std::uint64_t most, double unscaledEnd,
+                                       double* timeAfter, double* unscaledAfter) const {
   if (most == 0 || inFrame_ || !quietButComponents()) return 0;
   const float scaled = dt * time.timeScale;
   // Every frame stepped over glides: the components and tweens say for how many frames at
@@ -138,7 +139,16 @@ std::uint64_t Engine::skipQuietFrames(float dt, std::uint64_t most, double unsca
     unscaled += dt;
     ++frames;
   }
+  if (timeAfter) *timeAfter = t;
+  if (unscaledAfter) *unscaledAfter = unscaled;
+  return frames;
+}
+
+std::uint64_t Engine::skipQuietFrames(float dt, std::uint64_t most, double unscaledEnd) {
+  double t = 0, unscaled = 0;
+  const std::uint64_t frames = quietFramesAhead(dt, most, unscaledEnd, &t, &unscaled);
   if (frames == 0) return 0;
+  const float scaled = dt * time.timeScale;
   time.unscaledDeltaTime = dt;
   time.deltaTime = scaled;
   time.time = t;

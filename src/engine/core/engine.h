@@ -48,6 +48,11 @@ class Engine {
   // The tweens' objects are left where the last frame stepped over puts them. Returns how
   // many frames it stepped over.
   std::uint64_t skipQuietFrames(float unscaledDelta, std::uint64_t most, double unscaledEnd);
+  // How many frames skipQuietFrames would step over now, changing nothing; with the pointers
+  // given, the clock's scaled and unscaled time after them.
+  std::uint64_t quietFramesAhead(float unscaledDelta, std::uint64_t most, double unscaledEnd,
+                                 double* timeAfter = nullptr,
+                                 double* unscaledAfter = nullptr) const;
 
   Time time;
   Input input;

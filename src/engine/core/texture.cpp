@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,11 @@
 #include "engine/core/decode_gate.h"
 
 namespace eng {
+
+std::uint64_t Texture::nextVersion() {
+  static std::atomic<std::uint64_t> counter{0};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Texture::Texture(int width, int height)
     : width_(width), height_(height), pixels_(size_t(width) * height * 4, 0) {}

@@ -53,9 +53,11 @@ class Texture {
   void fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   // Call after changing pixels so renderers upload them again.
   void touch() {
-    ++version_;
+    version_ = nextVersion();
     gpu.reset();
   }
+  // Changes whenever the pixels do. Versions are drawn from one counter for every picture, so
+  // a picture made where another was freed never shows the old one's version.
   std::uint64_t version() const { return version_; }
   std::string name;
 
@@ -114,7 +116,8 @@ class Texture {
  private:
   int width_ = 0, height_ = 0;
   Pixels pixels_;
-  std::uint64_t version_ = 0;
+  static std::uint64_t nextVersion();
+  std::uint64_t version_ = nextVersion();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

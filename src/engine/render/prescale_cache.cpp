@@ -128,6 +128,7 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
 
   // A copy is made a band of rows per frame, so that no frame pays for a whole large copy;
   // the caller draws the picture the cheap way until it is complete.
+  work_.provisional = true;
   auto job = std::find_if(g.pending.begin(), g.pending.end(),
                           [&](const Gpu::Pending& p) { return p.key == key; });
   if (job == g.pending.end()) {

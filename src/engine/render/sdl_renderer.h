@@ -62,6 +62,9 @@ class SdlRenderer : public Renderer {
     long long blended = 0;    // translucent pictures blended by SDL
     long long uploaded = 0;   // pictures uploaded
     int uploads = 0;
+    // Some picture was drawn the cheap way while its pre-scaled copy is still to be made: the
+    // same drawing looks better in a later frame.
+    bool provisional = false;
   };
   const FrameWork& frameWork() const { return work_; }
 

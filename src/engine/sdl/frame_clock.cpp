@@ -27,4 +27,15 @@ double FrameClock::nextStart(double now, double period) {
   return due_;
 }
 
+std::uint64_t FrameClock::periodsOwed(double now, double period) const {
+  if (period <= 0 || now <= told_) return 0;
+  return std::uint64_t(std::floor((now - told_) / period + 0.5));
+}
+
+void FrameClock::skipped(std::uint64_t frames, double period) {
+  told_ += double(frames) * period;
+  // The frame about to run is the one after them.
+  if (due_ < told_ + period) due_ = told_ + period;
+}
+
 }  // namespace eng::sdl

@@ -6,6 +6,8 @@
 // clock; a stall is told as at most `maxStep` and the rest of it forgotten.
 #pragma once
 
+#include <cstdint>
+
 namespace eng::sdl {
 
 class FrameClock {
@@ -19,6 +21,11 @@ class FrameClock {
   // whole periods, so rounding in the sleep does not drift the rate; after a long frame the
   // schedule restarts from now.
   double nextStart(double now, double period);
+  // Whole periods of real time not yet told to the game at `now` (rounded as step() rounds).
+  std::uint64_t periodsOwed(double now, double period) const;
+  // `frames` periods were told to the game without step() (frames stepped over while the
+  // window slept); the schedule goes on from there.
+  void skipped(std::uint64_t frames, double period);
 
  private:
   double told_;  // real time the game has been told about

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/render/frame_recorder.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/world.h"
 #include "engine/sdl/frame_clock.h"
@@ -59,6 +60,55 @@ bool onSomeDisplay(int x, int y, int w, int h) {
   }
   return false;
 }
+// True when the renderer draws with OpenGL on a rasteriser that runs on the CPU (Mesa's
+// llvmpipe or softpipe, as on a machine or display server without a GPU).
+bool glOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString || !SDL_GL_GetCurrentContext()) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (!name) return false;
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (std::strstr(name, cpu)) return true;
+  return false;
+}
+
+// The renderer of the window. SDL_RENDER_DRIVER, when set, names SDL's renderer and is taken
+// as it is. Otherwise an accelerated renderer, unless it is OpenGL rasterised on the CPU: there
+// SDL's software renderer into the window's own framebuffer costs far less (the game scene at
+// 1280 x 720 redrawn every frame under Xvfb: 3.8 % of a core, against 45 % with OpenGL on
+// llvmpipe and 51 % with OpenGL ES); the software renderer last of all.
+SDL_Renderer* makeRenderer(SDL_Window* window, bool software) {
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (named && SDL_strcasecmp(named, "software") == 0) software = true;
+  if (!software && named && *named) {
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0)) return r;
+    log(std::string("SDL_RENDER_DRIVER=") + named + ": " + SDL_GetError() +
+        "; another renderer is used", LogLevel::error);
+  }
+  if (!software) {
+    SDL_Renderer* r =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (r && !glOnCpu(r)) return r;
+    if (r) SDL_DestroyRenderer(r);
+  }
+  // The window's own framebuffer (shared memory on X11), not an OpenGL texture standing in
+  // for it, unless the user asked otherwise.
+  if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// Longest a still window sleeps without looking at its scene: what reaches the game without
+// an SDL event (a network message) is seen within this time.
+constexpr double kLongestStillSleep = 0.1;
+// Frames slept through that are caught up by running them, at most, when something fell due
+// in them; the rest is forgotten, as after a stall.
+constexpr int kMostCaughtUpFrames = 6;
 }  // namespace
 
 bool displayAvailable() {
@@ -110,12 +160,7 @@ int runWindow(const WindowOptions& o) {
   } else {
     log("window icon not read: " + iconFile.string() + ": " + IMG_GetError(), LogLevel::error);
   }
-  SDL_Renderer* sdlRenderer = nullptr;
-  if (o.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!o.softwareRenderer)
-    sdlRenderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* sdlRenderer = makeRenderer(window, o.softwareRenderer);
   if (!sdlRenderer) {
     log(std::string("Cannot draw in the window: ") + SDL_GetError());
     SDL_DestroyWindow(window);
@@ -165,11 +210,47 @@ int runWindow(const WindowOptions& o) {
     const Uint64 begin = SDL_GetPerformanceCounter();
     auto seconds = [&] { return double(SDL_GetPerformanceCounter() - begin) / double(freq); };
     FrameClock clock(0, kMaxDelta);
+    auto period = [&] {
+      return 1.0 / (engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : kDefaultRate);
+    };
     updateScreen(window, sdlRenderer, mapper);
+    // Each frame is drawn into a list first; it reaches the screen only when it differs from
+    // the one shown last (or the screen lost its picture).
+    FrameRecorder frameA(renderer), frameB(renderer);
+    FrameRecorder* shown = &frameA;
+    FrameRecorder* drawn = &frameB;
+    bool haveShown = false, redraw = true;
+    // The last frame changed nothing on the screen and the scene is quiet (Engine::quiet): the
+    // window sleeps until an event or the frame in which something falls due.
+    bool still = false;
+    WindowStats unused;
+    WindowStats& stats = o.stats ? *o.stats : unused;
     for (bool running = true; running;) {
+      if (still) {
+        // The frames slept through, stepped over as the headless clock steps over them.
+        const double p = period();
+        std::uint64_t owed = clock.periodsOwed(seconds(), p);
+        for (int ran = 0; owed > 1 && ran < kMostCaughtUpFrames;) {
+          std::uint64_t n = engine.skipQuietFrames(float(p), owed - 1, 1e300);
+          if (n == 0) {  // something fell due in it
+            engine.frame(float(p));
+            n = 1;
+            ++ran;
+            ++stats.ran;
+          } else {
+            stats.steppedOver += n;
+          }
+          clock.skipped(n, p);
+          owed -= n;
+        }
+      }
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) running = false;
+        // Shown, exposed, resized, restored: the screen's picture may be gone.
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+            e.type == SDL_RENDER_DEVICE_RESET)
+          redraw = true;
         if (running && x11.windowGone(e)) {
           log("the window was closed by the display server");
           running = false;
@@ -225,22 +306,43 @@ int runWindow(const WindowOptions& o) {
         else
           SDL_EnableScreenSaver();
       }
-      auto period = [&] {
-        return 1.0 / (engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : kDefaultRate);
-      };
-      engine.frame(float(clock.step(seconds(), period())));
+      const double p = period();
+      engine.frame(float(clock.step(seconds(), p)));
+      ++stats.ran;
       if (engine.platform.quitRequested) break;
-      // The software renderer draws into the window's surface, made again after a resize.
-      if (software) renderer.setScreenSurface(SDL_GetWindowSurface(window));
       // A scene built in this frame is drawn once its components have set it up.
+      bool changed = false;
       if (!engine.sceneUnstarted()) {
-        renderFrame(renderer);
-        SDL_RenderPresent(sdlRenderer);
+        drawn->restart();
+        renderFrame(*drawn);
+        changed = redraw || !haveShown || drawn->readsBack() || !drawn->sameAs(*shown) ||
+                  renderer.frameWork().provisional;
+        if (changed) {
+          // The software renderer draws into the window's surface, made again after a resize.
+          if (software) renderer.setScreenSurface(SDL_GetWindowSurface(window));
+          drawn->playBack();
+          SDL_RenderPresent(sdlRenderer);
+          ++stats.presented;
+          std::swap(drawn, shown);
+          haveShown = true;
+          redraw = false;
+        }
       }
+      still = haveShown && !changed && engine.quiet();
       double now = seconds();
       if (o.quitAfterSeconds > 0 && now >= o.quitAfterSeconds) break;
+      double due = clock.nextStart(now, p);
+      if (still) {
+        // Asleep until an event, or until the frame in which something falls due.
+        due += double(engine.quietFramesAhead(float(p), std::uint64_t(kLongestStillSleep / p),
+                                              1e300)) *
+               p;
+        if (o.quitAfterSeconds > 0) due = std::min(due, o.quitAfterSeconds);
+        for (double ms = (due - now) * 1000; ms >= 1; ms = (due - seconds()) * 1000)
+          if (SDL_WaitEventTimeout(nullptr, int(ms)) == 1) break;
+        continue;
+      }
       // Sleep until the next frame is due instead of spinning a core.
-      const double due = clock.nextStart(now, period());
       while (due - now > 0.0005) {
         SDL_Delay(Uint32(std::max(1.0, (due - now) * 1000 - 0.5)));
         now = seconds();

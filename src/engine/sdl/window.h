@@ -15,6 +15,12 @@ struct WindowGeometry {
   bool fullscreen = false;
 };
 
+// What a window did, for benchmarks: frames the engine ran, frames drawn and presented, and
+// frames stepped over while the window slept.
+struct WindowStats {
+  std::uint64_t ran = 0, presented = 0, steppedOver = 0;
+};
+
 struct WindowOptions {
   int width = 1280, height = 720;
   // Top-left corner on the desktop; centred when not given or when it would lie off every
@@ -33,6 +39,8 @@ struct WindowOptions {
   // Told where the window was when it closes (the windowed size and position, kept while it
   // was full screen).
   std::function<void(const WindowGeometry&)> onClose;
+  // Kept up to date while the window runs, when given.
+  WindowStats* stats = nullptr;
 };
 
 // True when SDL can open a real display (the default video driver initialises and is not

@@ -1013,7 +1013,13 @@ TEST_F(EngineTest, QuietOnlyWithNothingToStartCallOrMove) {
   // Stepped over up to the frame in which a delayed call falls due.
   const std::uint64_t frame = eng::time().frameCount;
   p.invoke("later", 5.f / 60, [] {});
+  // Asked first, nothing moves.
+  double after = 0;
+  EXPECT_EQ(engine().quietFramesAhead(1.f / 60, 100, 1e300, &after), 4u);
+  EXPECT_EQ(eng::time().frameCount, frame);
+  EXPECT_EQ(engine().quietFramesAhead(1.f / 60, 3, 1e300), 3u);
   EXPECT_EQ(engine().skipQuietFrames(1.f / 60, 100, 1e300), 4u);
+  EXPECT_EQ(eng::time().time, after);
   EXPECT_EQ(eng::time().frameCount, frame + 4);
   EXPECT_EQ(engine().skipQuietFrames(1.f / 60, 100, 1e300), 0u);
   step();

@@ -107,4 +107,19 @@ TEST_F(FrameClockTest, DeadlinesAdvanceByWholePeriodsAndRestartAfterALongFrame) 
   EXPECT_NEAR(clock.nextStart(5 * kPeriod + 0.003, kPeriod), 6 * kPeriod, 1e-12);
 }
 
+// A window that slept through frames is owed them as whole periods; once they are stepped over
+// the frame after them is told one period, and the schedule goes on from there.
+TEST_F(FrameClockTest, FramesSleptThroughAreOwedAsWholePeriods) {
+  eng::sdl::FrameClock clock(0);
+  EXPECT_NEAR(clock.step(kPeriod, kPeriod), kPeriod, 1e-12);
+  EXPECT_EQ(clock.periodsOwed(kPeriod + 0.001, kPeriod), 0u);
+  const double woke = 11 * kPeriod + 0.004;  // ten periods and a little
+  EXPECT_EQ(clock.periodsOwed(woke, kPeriod), 10u);
+  EXPECT_EQ(clock.periodsOwed(11.6 * kPeriod, kPeriod), 11u);  // rounded as step() rounds
+  clock.skipped(9, kPeriod);
+  EXPECT_EQ(clock.periodsOwed(woke, kPeriod), 1u);
+  EXPECT_NEAR(clock.step(woke, kPeriod), kPeriod, 1e-12);
+  EXPECT_NEAR(clock.nextStart(woke + 0.001, kPeriod), 12 * kPeriod, 1e-3);
+}
+
 }  // namespace
