@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace authoring {
 
@@ -20,7 +21,37 @@ std::uint64_t gameSeed(std::uint64_t seed, int index) {
   return z ^ (z >> 31);
 }
 
+int boundedJobs(int asked, unsigned cores, std::uint64_t availableBytes,
+                std::uint64_t perWorkerBytes) {
+  std::uint64_t n = std::uint64_t(std::max(asked, 1));
+  if (cores > 0) n = std::min<std::uint64_t>(n, cores);
+  if (perWorkerBytes > 0) n = std::min(n, availableBytes / perWorkerBytes);
+  return int(std::max<std::uint64_t>(n, 1));
+}
+
 namespace {
+
+// This machine's available memory (MemAvailable), 0 when it cannot be told.
+std::uint64_t availableMemory() {
+  std::FILE* f = std::fopen("/proc/meminfo", "r");
+  if (!f) return 0;
+  char line[256];
+  std::uint64_t kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "MemAvailable: %lu kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb * 1024;
+}
+
+// What this process holds in memory now; a worker grows from it to a game of its own.
+std::uint64_t residentBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long pages = 0, resident = 0;
+  const int read = std::fscanf(f, "%lu %lu", &pages, &resident);
+  std::fclose(f);
+  return read == 2 ? std::uint64_t(resident) * std::uint64_t(::sysconf(_SC_PAGESIZE)) : 0;
+}
 
 bool writeAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
@@ -58,9 +89,40 @@ std::vector<std::int32_t> encode(int index, const PlayedGame& g, int points) {
 PlayedAnswer playedAnswer(int games, int jobs, std::uint64_t seed, int seats, int points,
                           int tokensPerSeat, const std::function<GameRunner()>& makeRunner) {
   PlayedAnswer a;
-  jobs = std::clamp(jobs, 1, std::max(games, 1));
+  const std::uint64_t available = availableMemory();
+  jobs = boundedJobs(std::min(jobs, std::max(games, 1)), std::thread::hardware_concurrency(),
+                     available ? available : UINT64_MAX,
+                     std::max<std::uint64_t>(2 * residentBytes(), 32 << 20));
   const size_t width = 4 + static_cast<size_t>(points) + 1;
-  std::vector<std::vector<std::int32_t>> results(static_cast<size_t>(games));
+  // The figures are sums of whole numbers, the same in any order: each game is added as it
+  // arrives; which games arrived, and the first that failed, are kept by number.
+  std::vector<bool> arrived(static_cast<size_t>(games), false);
+  int firstFailed = -1;
+  std::int64_t sumTurns = 0, sumTurns2 = 0;
+  int counted = 0;
+  std::vector<std::int64_t> winCount(size_t(std::max(seats, 0)), 0),
+      stopCount(size_t(points) + 1, 0);
+  auto add = [&](const std::int32_t* rec) {
+    const int index = rec[0];
+    if (index < 0 || index >= games || arrived[size_t(index)]) return;
+    arrived[size_t(index)] = true;
+    if (rec[3] == 2) {
+      if (firstFailed < 0 || index < firstFailed) firstFailed = index;
+      return;
+    }
+    const int winner = rec[1], turns = std::max(rec[2], 0);
+    if (rec[3]) ++a.capped;
+    if (winner >= 1 && winner <= seats) ++winCount[size_t(winner - 1)];
+    a.longest = std::max(a.longest, turns);
+    if (a.lengths.size() <= size_t(turns)) a.lengths.resize(size_t(turns) + 1, 0);
+    ++a.lengths[size_t(turns)];
+    if (!rec[3]) {
+      sumTurns += turns;
+      sumTurns2 += std::int64_t(turns) * turns;
+      ++counted;
+    }
+    for (int p = 0; p <= points; ++p) stopCount[size_t(p)] += rec[size_t(4 + p)];
+  };
   std::vector<pid_t> pids;
   std::vector<pollfd> fds;
   std::vector<std::vector<char>> pending;
@@ -109,11 +171,11 @@ PlayedAnswer playedAnswer(int games, int jobs, std::uint64_t seed, int seats, in
       auto& p = pending[w];
       p.insert(p.end(), buf, buf + n);
       size_t used = 0;
+      std::vector<std::int32_t> rec(width);
       while (p.size() - used >= recordBytes) {
-        std::vector<std::int32_t> rec(width);
         std::memcpy(rec.data(), p.data() + used, recordBytes);
         used += recordBytes;
-        if (rec[0] >= 0 && rec[0] < games) results[size_t(rec[0])] = std::move(rec);
+        add(rec.data());
       }
       p.erase(p.begin(), p.begin() + static_cast<long>(used));
     }
@@ -127,34 +189,20 @@ PlayedAnswer playedAnswer(int games, int jobs, std::uint64_t seed, int seats, in
   }
   if (!a.error.empty()) return a;
 
-  // Figures in game order, so that they do not depend on which worker played what.
-  a.games = games;
-  a.win.assign(size_t(seats), 0.0);
-  a.stops.assign(size_t(points) + 1, 0.0);
-  double sum = 0, sum2 = 0;
-  int counted = 0;
-  for (const auto& rec : results) {
-    if (rec.empty()) {
-      a.error = "a game's result did not arrive";
-      return a;
-    }
-    if (rec[3] == 2) {
-      a.error = "game " + std::to_string(&rec - results.data() + 1) + " could not be played";
-      return a;
-    }
-    const int winner = rec[1], turns = rec[2];
-    if (rec[3]) ++a.capped;
-    if (winner >= 1 && winner <= seats) a.win[size_t(winner - 1)] += 1;
-    a.longest = std::max(a.longest, turns);
-    if (a.lengths.size() <= size_t(turns)) a.lengths.resize(size_t(turns) + 1, 0);
-    ++a.lengths[size_t(turns)];
-    if (!rec[3]) {
-      sum += turns;
-      sum2 += double(turns) * turns;
-      ++counted;
-    }
-    for (int p = 0; p <= points; ++p) a.stops[size_t(p)] += rec[size_t(4 + p)];
+  // The first game in order that did not arrive or failed names the fault.
+  const long missing = std::find(arrived.begin(), arrived.end(), false) - arrived.begin();
+  if (missing < games && (firstFailed < 0 || missing < firstFailed)) {
+    a.error = "a game's result did not arrive";
+    return a;
   }
+  if (firstFailed >= 0) {
+    a.error = "game " + std::to_string(firstFailed + 1) + " could not be played";
+    return a;
+  }
+  a.games = games;
+  a.win.assign(winCount.begin(), winCount.end());
+  a.stops.assign(stopCount.begin(), stopCount.end());
+  const double sum = double(sumTurns), sum2 = double(sumTurns2);
   const double g = std::max(games, 1);
   const double tokens = g * seats * tokensPerSeat;
   for (double& s : a.stops) s /= tokens;

@@ -39,7 +39,14 @@ struct PlayedAnswer {
 // The seed of game `index` of a run seeded with `seed`.
 std::uint64_t gameSeed(std::uint64_t seed, int index);
 
-// Forks `jobs` workers (1 or more); each makes its runner and plays its share of the games.
+// The workers a run may have: what was asked, at most one a core and as many as the memory
+// available holds at `perWorkerBytes` each, and at least one.
+int boundedJobs(int asked, unsigned cores, std::uint64_t availableBytes,
+                std::uint64_t perWorkerBytes);
+
+// Forks `jobs` workers (1 or more, bounded by this machine's cores and available memory, each
+// reckoned at twice this process's size); each makes its runner and plays its share of the
+// games. The results are summed as they arrive, so memory does not grow with the games.
 PlayedAnswer playedAnswer(int games, int jobs, std::uint64_t seed, int seats, int points,
                           int tokensPerSeat, const std::function<GameRunner()>& makeRunner);
 

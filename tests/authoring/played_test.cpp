@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <set>
+
 #include "authoring/exact_answer.h"
 #include "authoring/game_package.h"
 #include "authoring/mini_game.h"
@@ -85,4 +89,72 @@ TEST_F(Played, SameSeedAndJobsGiveTheSameFigures) {
   EXPECT_EQ(a.win, b.win);
   EXPECT_EQ(a.stops, b.stops);
   EXPECT_NE(a.lengths, c.lengths);
+}
+
+namespace {
+
+// Five scripted games, known by their seeds: game i is won by seat i % 2 + 1 in 10 + i turns
+// and ends on point i % 4; game 4 hits the turn cap. `failing` games cannot be played.
+authoring::GameRunner scripted(std::uint64_t seed, std::set<int> failing = {}) {
+  std::map<std::uint64_t, int> index;
+  for (int i = 0; i < 5; ++i) index[authoring::gameSeed(seed, i)] = i;
+  return [index, failing](std::uint64_t s) {
+    const int i = index.at(s);
+    authoring::PlayedGame g;
+    g.failed = failing.count(i) > 0;
+    g.capped = i == 4;
+    g.winner = g.capped ? 0 : i % 2 + 1;
+    g.turns = 10 + i;
+    g.stops.assign(4, 0);
+    g.stops[size_t(i % 4)] = 1;
+    return g;
+  };
+}
+
+}  // namespace
+
+// Each figure has its one value, whatever the number of workers: capped games count in the
+// lengths and the chances but not in the mean of the turns.
+TEST(PlayedFigures, EveryFigureHasItsValueForAnyNumberOfWorkers) {
+  for (int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    const auto a = authoring::playedAnswer(5, jobs, 7, 2, 3, 1, [] { return scripted(7); });
+    ASSERT_TRUE(a.error.empty()) << a.error;
+    EXPECT_EQ(a.capped, 1);
+    EXPECT_EQ(a.longest, 14);
+    EXPECT_EQ(a.lengths, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1}));
+    EXPECT_DOUBLE_EQ(a.turnsMean, 11.5);
+    const double half = 1.96 * std::sqrt((5.0 / 3) / 4);  // sample variance of 10..13
+    EXPECT_DOUBLE_EQ(a.turnsCi95.first, 11.5 - half);
+    EXPECT_DOUBLE_EQ(a.turnsCi95.second, 11.5 + half);
+    EXPECT_EQ(a.win, (std::vector<double>{0.4, 0.4}));
+    const double h = 1.96 * std::sqrt(0.4 * 0.6 / 5);
+    EXPECT_DOUBLE_EQ(a.winCi95[0].first, 0.0);  // 0.4 - 0.43 is cut at 0
+    EXPECT_DOUBLE_EQ(a.winCi95[0].second, 0.4 + h);
+    EXPECT_EQ(a.stops, (std::vector<double>{0.2, 0.1, 0.1, 0.1}));
+  }
+}
+
+// The failure names the first game in order that could not be played, whichever worker
+// reported first.
+TEST(PlayedFigures, AFailureNamesTheFirstFailedGame) {
+  const auto a = authoring::playedAnswer(5, 2, 7, 2, 3, 1, [] { return scripted(7, {2, 4}); });
+  EXPECT_EQ(a.error, "game 3 could not be played");
+}
+
+// At most a worker a core and as many as the memory holds, and never none.
+TEST(PlayedFigures, WorkersAreBoundedByCoresAndMemory) {
+  const std::uint64_t gb = 1ull << 30;
+  const struct {
+    int asked;
+    unsigned cores;
+    std::uint64_t available;
+    int workers;
+  } cases[] = {
+      {8, 4, 10 * gb, 4},  {8, 16, 3 * gb, 3},  {8, 16, 3 * gb - 1, 2},
+      {3, 16, 10 * gb, 3}, {0, 16, 10 * gb, 1}, {8, 16, 0, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(authoring::boundedJobs(c.asked, c.cores, c.available, gb), c.workers)
+        << c.asked << " " << c.cores << " " << c.available;
 }
