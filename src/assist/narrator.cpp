@@ -5,6 +5,7 @@
 #include "assist/words.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/tween.h"
 #include "engine/sdl/window.h"
 #include "engine/ui/graphic.h"
 #include "state/balance.h"
@@ -75,6 +76,10 @@ void Narrator::hear(const play::Event& e) {
     case play::What::Throw:
       showDieValue(e.seat, e.value);
       break;
+    case play::What::WrongPoint:
+      showLine(assist::eventLine(e));
+      flashPoint(e.to);
+      break;
     case play::What::Win:
       for (eng::GameObject* o : {bigBanner, smallBanner, eventPanel, dieValue})
         if (o) o->setActive(false);
@@ -122,6 +127,28 @@ void Narrator::showLine(const std::string& line) {
   invoke("lineOff", lineSeconds, [this] {
     if (eventPanel) eventPanel->setActive(false);
   });
+}
+
+void Narrator::flashPoint(int number) {
+  if (number < 1 || number >= static_cast<int>(Balance::generalList.size())) return;
+  eng::GameObject* point = Balance::generalList[static_cast<size_t>(number)];
+  if (!point || flashing_ == point) return;
+  // The target swells and settles twice; taps while it does start nothing new.
+  flashing_ = point;
+  pulse(*point, point->transform().localScale(), 2);
+}
+
+void Narrator::pulse(eng::GameObject& point, eng::Vec3 rest, int times) {
+  if (times == 0) {
+    flashing_ = nullptr;
+    return;
+  }
+  eng::tween::scale(point, rest * 1.6f, 0.15f, eng::Ease::OutBack)
+      .onComplete([this, &point, rest, times] {
+        eng::tween::scale(point, rest, 0.15f).onComplete([this, &point, rest, times] {
+          pulse(point, rest, times - 1);
+        });
+      });
 }
 
 void Narrator::showDieValue(int seat, int value) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/play_events.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace eng::ui {
@@ -53,6 +54,9 @@ class Narrator : public eng::Component {
   void showLine(const std::string& line);
   void showDieValue(int seat, int value);
   void say(const std::string& line);
+  void flashPoint(int number);
+  void pulse(eng::GameObject& point, eng::Vec3 rest, int times);
+  eng::GameObject* flashing_ = nullptr;
   bool listening_ = false;
   std::string lastSpoken_;
   std::string shownLine_;

@@ -1,7 +1,12 @@
 #include "assist/speech.h"
 
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "state/balance.h"
@@ -24,23 +29,67 @@ std::string unavailableWhy(const char* detailEn, const char* detailRu) {
 }
 
 #ifdef VELMORA_HAVE_SPEECHD
+// Lines go to speech-dispatcher from a thread of their own: a server that stops answering
+// (a sound device that hangs, a module that never returns) never holds up the game.
 class SpeechDispatcher : public Speech {
  public:
-  explicit SpeechDispatcher(SPDConnection* c) : c_(c) {}
-  ~SpeechDispatcher() override { spd_close(c_); }
-  void say(const std::string& line, const std::string& language) override {
-    if (language != language_) {
-      spd_set_language(c_, language.c_str());
-      language_ = language;
-    }
-    // Text priority: every line is spoken, one after another.
-    if (spd_say(c_, SPD_TEXT, line.c_str()) < 0) eng::log("speech: a line was not accepted");
+  explicit SpeechDispatcher(SPDConnection* c) : state_(std::make_shared<State>()) {
+    state_->connection = c;
+    std::thread([s = state_] { run(*s); }).detach();
   }
-  void stop() override { spd_cancel(c_); }
+  ~SpeechDispatcher() override {
+    std::lock_guard lock(state_->mutex);
+    state_->quit = true;
+    state_->queue.clear();
+    state_->wake.notify_one();
+    // The thread closes the connection once it is free; the state lives as long as it does.
+  }
+  void say(const std::string& line, const std::string& language) override {
+    std::lock_guard lock(state_->mutex);
+    state_->queue.push_back({line, language});
+    state_->wake.notify_one();
+  }
+  void stop() override {
+    std::lock_guard lock(state_->mutex);
+    state_->queue.clear();
+    state_->cancel = true;
+    state_->wake.notify_one();
+  }
 
  private:
-  SPDConnection* c_;
-  std::string language_;
+  struct State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::pair<std::string, std::string>> queue;
+    bool cancel = false;
+    bool quit = false;
+    SPDConnection* connection = nullptr;
+  };
+  static void run(State& s) {
+    std::string language;
+    for (;;) {
+      std::unique_lock lock(s.mutex);
+      s.wake.wait(lock, [&s] { return s.quit || s.cancel || !s.queue.empty(); });
+      if (s.quit) break;
+      if (s.cancel) {
+        s.cancel = false;
+        lock.unlock();
+        spd_cancel(s.connection);
+        continue;
+      }
+      auto [line, lang] = std::move(s.queue.front());
+      s.queue.pop_front();
+      lock.unlock();
+      if (lang != language) {
+        spd_set_language(s.connection, lang.c_str());
+        language = lang;
+      }
+      // Text priority: every line is spoken, one after another.
+      spd_say(s.connection, SPD_TEXT, line.c_str());
+    }
+    spd_close(s.connection);
+  }
+  std::shared_ptr<State> state_;
 };
 #endif
 

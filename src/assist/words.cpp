@@ -142,6 +142,11 @@ std::string happened(const play::Event& e) {
         line += (ru ? ". Правильный ответ: " : ". The right answer: ") + e.rightAnswer;
       return line;
     }
+    case play::What::WrongPoint:
+      if (ru) return "Не эта клетка: ваша цель — клетка " + num(e.to);
+      return "Not this point: your target is point " + num(e.to);
+    case play::What::NoAnswer:
+      return ru ? "Сначала выберите ответ" : "Choose an answer first";
     default:
       return {};
   }
@@ -225,6 +230,8 @@ std::string spokenLine(const play::Event& e) {
         line += ru ? " Ответы: " : " Answers: ";
         for (size_t i = 0; i < e.answers.size(); ++i)
           line += (i ? "; " : "") + std::to_string(i + 1) + ") " + e.answers[i];
+      } else if (e.value > 0) {
+        line += (ru ? " Ответы — картинки с 1 по " : " Answers: pictures 1 to ") + num(e.value);
       }
       return line;
     }

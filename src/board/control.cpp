@@ -1,8 +1,12 @@
 #include "board/control.h"
 
+#include <algorithm>
+
 #include "board/fishka.h"
 #include "board/game_logic.h"
+#include "board/move_rules.h"
 #include "board/my_kubic.h"
+#include "board/play_events.h"
 #include "board/points_game.h"
 #include "engine/core/engine.h"
 #include "engine/render/components.h"
@@ -116,6 +120,16 @@ void Control::update() {
             Balance::numKubicPoints = d;
           }
           gameLogic->setPoints(point->myNumber);
+          // Still choosing: the tap was not on the target, which is shown again.
+          if (Balance::numStep == 2 && !Balance::optAutoHod) {
+            const int t = Balance::currentPg && Balance::currentPg->getComponent<Fishka>()
+                              ? Balance::currentPg->getComponent<Fishka>()->myNumber
+                              : Balance::currentPlayer;
+            int target = board::moveTarget(t);
+            if (Balance::onCarousel[static_cast<size_t>(t)] != 1)
+              target = std::min(target, Balance::numpointsEnd);
+            play::tell(play::What::WrongPoint, Balance::currentPlayer, 0, point->myNumber, target);
+          }
         }
       }
     }

@@ -19,9 +19,11 @@ enum class What {
   Jump,         // token of seat jumps from -> to
   BackToStart,  // token of seat goes back to the start
   Carousel,     // token of seat rides the loop from -> to
-  Question,     // question text with answers
+  Question,     // question text with its text answers (none for pictures), value answers
   Answer,       // answer right or wrong; rightAnswer the right one
   Win,          // seat has won
+  WrongPoint,   // seat tapped point `from`, not its target `to`
+  NoAnswer,     // seat confirmed a quiz answer without choosing one
 };
 
 struct Event {

@@ -22,7 +22,7 @@ std::string highlighted(int value) {
 
 void CanvasGame::fillSlots() {
   arrCanvas = {canvasPause, canvasOption, canvasOptionHelp, canvasBugs, canvasWin,
-               canvasHelp,  nullptr,      canvasGame,       canvasLoad, canvaFon};
+               canvasHelp,  canvasLegend, canvasGame,       canvasLoad, canvaFon};
 }
 
 void CanvasGame::start() {
@@ -73,6 +73,10 @@ void CanvasGame::setcanvasBugs() {
 
 void CanvasGame::setcanvasHelp() {
   setCanvas(false, false, false, false, false, true, false, false, false, true);
+}
+
+void CanvasGame::setcanvasLegend() {
+  setCanvas(false, false, false, false, false, false, true, false, false, true);
 }
 
 void CanvasGame::setcanvasWin(int numWinPlayer) {

@@ -28,6 +28,7 @@ class CanvasGame : public eng::Component {
   eng::GameObject* canvasHelp = nullptr;
   eng::GameObject* canvaFon = nullptr;
   eng::GameObject* canvasGame = nullptr;
+  eng::GameObject* canvasLegend = nullptr;  // what the point symbols mean (the sixth slot)
   eng::ui::Image* fishkaWin1 = nullptr;
   eng::ui::Image* fishkaWin2 = nullptr;
   eng::ui::Text* numHod = nullptr;
@@ -37,7 +38,7 @@ class CanvasGame : public eng::Component {
   eng::ui::Text* winWords = nullptr;     // "You won!", "Blue won", ...
   std::vector<eng::ui::Text*> winMarks;  // the seat's mark on the win panel's tokens
   eng::ui::Button* playAgain = nullptr;  // the same seats and rules once more
-  // Slots: pause, option, option help, bugs, win, help, (empty), game, load, background.
+  // Slots: pause, option, option help, bugs, win, help, legend, game, load, background.
   std::array<eng::GameObject*, 10> arrCanvas{};
   bool pauseSound = true;
   eng::ui::Button* setOptions = nullptr;
@@ -50,6 +51,7 @@ class CanvasGame : public eng::Component {
   void setOptionHelp();
   void setcanvasBugs();
   void setcanvasHelp();
+  void setcanvasLegend();
   void setcanvasWin(int numWinPlayer);
   void setExit();
   void setLinkAuthor();

@@ -8,6 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "frontend/canvas_game.h"
 #include "services/report_poster.h"
+#include "services/service_texts.h"
 #include "state/balance.h"
 #include "state/text.h"
 
@@ -26,7 +27,12 @@ void CanvasSendBugs::start() {
 }
 
 void CanvasSendBugs::setSend() {
-  if (!report || report->text().empty()) return;
+  if (!report) return;
+  if (report->text().empty()) {
+    // Nothing is sent without a message: say what is missing (the contact may stay empty).
+    setMessage(services::serviceText("S14_messageMissing"));
+    return;
+  }
   // The button and the message first: a post may complete at once.
   if (buttonSend) buttonSend->interactable = false;
   setMessage(state::textOrEmpty("066_messagebugbegin"));

@@ -38,6 +38,7 @@ void KeyboardPlay::start() {
     if (g->canvasGame) eng::ui::setBackAction(*g->canvasGame, [g] { g->setPause(); });
     if (g->canvasPause) eng::ui::setBackAction(*g->canvasPause, [g] { g->setGame(); });
     if (g->canvasHelp) eng::ui::setBackAction(*g->canvasHelp, [g] { g->setPause(); });
+    if (g->canvasLegend) eng::ui::setBackAction(*g->canvasLegend, [g] { g->setPause(); });
     if (g->canvasWin) eng::ui::setBackAction(*g->canvasWin, [g] { g->setExit(); });
   }
 }

@@ -204,6 +204,7 @@ void CanvasQuiz::setnumQuiz(int _numQuiz) {
     asked.what = play::What::Question;
     asked.seat = Balance::currentPlayer;
     asked.text = item->quizquest;
+    asked.value = static_cast<int>(item->quizanswers.size());
     if (item->quiztype == "txt") asked.answers = item->quizanswers;
     play::tell(asked);
   }
@@ -285,6 +286,7 @@ void CanvasQuiz::selectAnswer(int answer) {
 void CanvasQuiz::setQuizAnswer() {
   if (numAnsw < 0) {
     sound(3);
+    play::tell(play::What::NoAnswer, Balance::currentPlayer);
     return;
   }
   if (NetLink::remoteSeat(Balance::currentPlayer)) return;

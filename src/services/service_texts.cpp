@@ -23,6 +23,7 @@ constexpr TextEntry kRU[] = {
     {"S11_date", "Дата"},
     {"S12_rules", "Правила"},
     {"S13_topButton", "Лучшие результаты"},
+    {"S14_messageMissing", "Сначала напишите сообщение"},
 };
 
 constexpr TextEntry kEN[] = {
@@ -42,6 +43,7 @@ constexpr TextEntry kEN[] = {
     {"S11_date", "Date"},
     {"S12_rules", "Rules"},
     {"S13_topButton", "Top Ten"},
+    {"S14_messageMissing", "Write your message first"},
 };
 
 static_assert(std::size(kRU) == std::size(kEN));

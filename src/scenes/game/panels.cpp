@@ -1,7 +1,9 @@
 #include "scenes/panels.h"
 
 #include <string>
+#include <vector>
 
+#include "assist/help_words.h"
 #include "board/game_logic.h"
 #include "engine/core/engine.h"
 #include "engine/ui/back_action.h"
@@ -14,6 +16,9 @@
 #include "state/text.h"
 
 namespace {
+
+constexpr eng::Vec2 kLegendSize{1500, 1000};
+constexpr float kLegendRow = 90;
 
 // "Leave this game?" over the pause panel: yes goes to the menu, no (or Escape) stays.
 eng::GameObject& leaveQuestion(eng::GameObject& root, CanvasGame& game) {
@@ -83,14 +88,51 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
   ui::makeButton(pause, "helpButton", "?",
                  ui::Place::at(ui::anchor::TopRight, {-30, -30}, {110, 110}),
                  [&game] { game.setcanvasHelp(); });
+  ui::makeButton(pause, "legendButton", assist::legendButton(),
+                 ui::Place::at(ui::anchor::TopLeft, {30, -30}, {250, 110}),
+                 [&game] { game.setcanvasLegend(); });
+
+  // The legend of the point types, opened from the pause panel; closing it goes back there.
+  eng::GameObject& legend =
+      ui::makePanel(root, "canvasLegend", ui::Place::center(kLegendSize), ui::theme().panel)
+          .gameObject();
+  game.canvasLegend = &legend;
+  ui::makeLabel(legend, "title", assist::legendTitle(), 56, ui::Place::top(100, 25));
+  const std::vector<assist::LegendEntry> entries = assist::legendEntries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const assist::LegendEntry& e = entries[i];
+    const float y = -150 - float(i) * kLegendRow;
+    eng::GameObject& row = ui::makeRect(
+        legend, "entry" + std::to_string(i),
+        ui::Place::at(ui::anchor::TopLeft, {60, y}, {kLegendSize.x - 120, kLegendRow - 8}));
+    const ui::Place icon = ui::Place::at(ui::anchor::Left, {0, 0}, {76, 76});
+    if (!e.picture.empty()) {
+      ui::makeImage(row, "symbol", icon, scenes::picture(e.picture), {255, 255, 255, 255}, true);
+    } else {
+      ui::Image& disc = ui::makeImage(
+          row, "symbol", icon, scenes::picture("ui/token"),
+          e.mark == "1" ? eng::Color{255, 0, 0, 255} : eng::Color{255, 255, 255, 255}, true);
+      ui::Text& mark = ui::makeLabel(
+          disc, "mark", e.mark, 44, ui::Place::fill(),
+          e.mark == "1" ? eng::Color{255, 255, 255, 255} : eng::Color{90, 30, 120, 255});
+      mark.bold = true;
+    }
+    ui::makeLabel(row, "text", e.text, 36,
+                  ui::Place::at(ui::anchor::Left, {110, 0}, {kLegendSize.x - 240, kLegendRow}),
+                  {0, 0, 0, 0}, ui::TextAnchor::MiddleLeft);
+  }
+  ui::makeButton(legend, "close", state::textOrEmpty("056_setClose"),
+                 ui::Place::at(ui::anchor::Bottom, {0, 30}, {420, 100}),
+                 [&game] { game.setPause(); });
 
   // How-to-play help, opened from the pause panel; closing it goes back there.
   eng::GameObject& help =
       ui::makePanel(root, "canvasHelp", ui::Place::center({1500, 940}), ui::theme().panel)
           .gameObject();
   game.canvasHelp = &help;
-  ui::Text& helpText = ui::makeLabel(help, "text", state::textOrEmpty("049_helpTextAll"), 32,
-                                     ui::Place::at(ui::anchor::Top, {0, -40}, {1400, 740}));
+  ui::Text& helpText =
+      ui::makeLabel(help, "text", state::textOrEmpty("049_helpTextAll") + "\n\n" + assist::mouseAndKeyboardHelp(),
+                    29, ui::Place::at(ui::anchor::Top, {0, -30}, {1400, 770}));
   helpText.alignment = eng::ui::TextAnchor::UpperLeft;
   ui::makeButton(help, "close", state::textOrEmpty("056_setClose"),
                  ui::Place::at(ui::anchor::Bottom, {0, 40}, {420, 100}),
