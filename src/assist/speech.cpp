@@ -1,8 +1,10 @@
 #include "assist/speech.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -93,10 +95,17 @@ class SpeechDispatcher : public Speech {
 };
 #endif
 
-void openSpeechDispatcherWhy(std::string& why) {
 #ifdef VELMORA_HAVE_SPEECHD
+void notAnsweringWhy(std::string& why) {
   why = unavailableWhy("Speech is off: speech-dispatcher does not answer",
                        "Озвучивание недоступно: speech-dispatcher не отвечает");
+}
+#endif
+
+void missingWhy(std::string& why) {
+#ifdef VELMORA_HAVE_SPEECHD
+  why = unavailableWhy("Speech is off: speech-dispatcher is not installed",
+                       "Озвучивание недоступно: не установлен speech-dispatcher");
 #else
   why = unavailableWhy("Speech is off: this build has no speech-dispatcher",
                        "Озвучивание недоступно: программа собрана без speech-dispatcher");
@@ -122,25 +131,39 @@ std::unique_ptr<Speech> openSpeechDispatcher(std::string& why) {
     eng::log(std::string("speech: speech-dispatcher does not answer: ") +
              (error ? error : "no reason given"));
     free(error);
-    openSpeechDispatcherWhy(why);
+    notAnsweringWhy(why);
     return nullptr;
   }
   free(error);
   return std::make_unique<SpeechDispatcher>(c);
 #else
-  openSpeechDispatcherWhy(why);
+  missingWhy(why);
   return nullptr;
 #endif
 }
 
 bool speechAvailable(std::string* why) {
+  // Asking must not start the server: the program is looked for where it is installed.
   static std::optional<bool> known;
   if (!known) {
-    std::string w;
-    known = openSpeechDispatcher(w) != nullptr;
+#ifdef VELMORA_HAVE_SPEECHD
+    known = false;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    dirs += ":/usr/bin";
+    for (size_t at = 0; at <= dirs.size() && !*known;) {
+      const size_t end = std::min(dirs.find(':', at), dirs.size());
+      const std::filesystem::path dir = dirs.substr(at, end - at);
+      std::error_code ec;
+      if (!dir.empty() && std::filesystem::exists(dir / "speech-dispatcher", ec)) known = true;
+      at = end + 1;
+    }
+#else
+    known = false;
+#endif
   }
   // The reason in the language of now, not of the first ask.
-  if (why && !*known) openSpeechDispatcherWhy(*why);
+  if (why && !*known) missingWhy(*why);
   return *known;
 }
 

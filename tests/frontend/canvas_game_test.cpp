@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assist/help_words.h"
 #include "board/game_logic.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/graphic.h"
@@ -67,17 +68,17 @@ TEST_F(CanvasGameTest, HelpOpensFromThePauseAndLeavesItPaused) {
   EXPECT_TRUE(game->canvaFon->activeSelf());
   EXPECT_FALSE(game->canvasPause->activeSelf());
   EXPECT_TRUE(Balance::onPause);  // board input stays blocked behind the help
+  // The touch help as it stands, then the mouse and keyboard.
   EXPECT_EQ(game->canvasHelp->child("text")->getComponent<eng::ui::Text>()->text,
-            Balance::textGame["049_helpTextAll"]);
+            Balance::textGame["049_helpTextAll"] + "\n\n" + assist::mouseAndKeyboardHelp());
   // The help of either language fits its label without scrolling.
   auto* label = game->canvasHelp->child("text")->getComponent<eng::ui::Text>();
   const eng::Vec2 area = eng::ui::rectOf(label->gameObject()).size();
-  for (auto table : {textsRU(), textsEN()})
-    for (const TextEntry& e : table)
-      if (e.key == "049_helpTextAll") {
-        label->setText(std::string(e.value));
-        EXPECT_LE(label->preferredSize(area.x).y, area.y);
-      }
+  for (const char* lang : {"ru", "en"}) {
+    Balance::setLanguage(lang);
+    label->setText(Balance::textGame["049_helpTextAll"] + "\n\n" + assist::mouseAndKeyboardHelp());
+    EXPECT_LE(label->preferredSize(area.x).y, area.y) << lang;
+  }
   press(game->canvasHelp, "close");
   EXPECT_TRUE(game->canvasPause->activeSelf());
   EXPECT_FALSE(game->canvasHelp->activeSelf());

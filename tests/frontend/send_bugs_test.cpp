@@ -10,6 +10,7 @@
 #include "scenes/game/parts.h"
 #include "scenes/service_panels.h"
 #include "services/report_poster.h"
+#include "services/service_texts.h"
 #include "state/balance.h"
 #include "support/fixture.h"
 
@@ -75,6 +76,8 @@ TEST_F(SendBugsTest, AnEmptyReportIsNotSent) {
   frames(5);
   EXPECT_TRUE(poster->sent.empty());
   EXPECT_TRUE(bugs->buttonSend->interactable);
+  // The player is told what is missing: the message (the contact may stay empty).
+  EXPECT_EQ(message(), services::serviceText("S14_messageMissing"));
 }
 
 TEST_F(SendBugsTest, TheFormCarriesTheNineFieldsInOrderWithTextsCut) {
