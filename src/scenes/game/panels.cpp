@@ -130,9 +130,9 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
       ui::makePanel(root, "canvasHelp", ui::Place::center({1640, 1020}), ui::theme().panel)
           .gameObject();
   game.canvasHelp = &help;
-  ui::Text& helpText =
-      ui::makeLabel(help, "text", state::textOrEmpty("049_helpTextAll") + "\n\n" + assist::mouseAndKeyboardHelp(),
-                    29, ui::Place::at(ui::anchor::Top, {0, -30}, {1540, 830}));
+  ui::Text& helpText = ui::makeLabel(
+      help, "text", state::textOrEmpty("049_helpTextAll") + "\n\n" + assist::mouseAndKeyboardHelp(),
+      29, ui::Place::at(ui::anchor::Top, {0, -30}, {1540, 830}));
   helpText.alignment = eng::ui::TextAnchor::UpperLeft;
   ui::makeButton(help, "close", state::textOrEmpty("056_setClose"),
                  ui::Place::at(ui::anchor::Bottom, {0, 30}, {420, 100}),
