@@ -47,7 +47,8 @@ void newOptions(CLI::App& sub) {
       ->check(CLI::Validator(
           [](std::string& v) {
             std::vector<std::string> l;
-            return readLangs(v, l) ? std::string() : "ru, en or both separated by a comma, not \"" + v + "\"";
+            return readLangs(v, l) ? std::string()
+                                   : "ru, en or both separated by a comma, not \"" + v + "\"";
           },
           ""));
 }

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -150,8 +151,9 @@ void Drawing::rotateText(const std::string& s, double x, double y, double size, 
   cairo_restore(cr_);
 }
 
-void Drawing::picture(const eng::Texture& t, double x, double y, double w, double h,
-                      double alpha) {
+void Drawing::picture(const eng::Texture& t, double x, double y, double w, double h, double alpha,
+                      int rows) {
+  const int shown = rows > 0 ? std::min(rows, t.height()) : t.height();
   // Cairo keeps premultiplied BGRA in native order.
   cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t.width(), t.height());
   const int stride = cairo_image_surface_get_stride(img);
@@ -161,15 +163,17 @@ void Drawing::picture(const eng::Texture& t, double x, double y, double w, doubl
     for (int i = 0; i < t.width(); ++i) {
       const std::uint8_t* p = t.at(i, j);
       const std::uint32_t a = p[3];
-      const std::uint32_t v = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) |
-                              (p[2] * a / 255);
+      const std::uint32_t v =
+          (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
       *reinterpret_cast<std::uint32_t*>(data + j * stride + i * 4) = v;
     }
   cairo_surface_mark_dirty(img);
   cairo_save(cr_);
+  cairo_rectangle(cr_, x, y, w, h);
+  cairo_clip(cr_);
   cairo_translate(cr_, x, y);
-  cairo_scale(cr_, w / t.width(), h / t.height());
-  cairo_set_source_surface(cr_, img, 0, 0);
+  cairo_scale(cr_, w / t.width(), h / shown);
+  cairo_set_source_surface(cr_, img, 0, -(t.height() - shown));
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
   cairo_paint_with_alpha(cr_, alpha);
   cairo_restore(cr_);

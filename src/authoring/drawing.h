@@ -48,8 +48,7 @@ class Drawing {
   // A line with an arrow head at (x1, y1).
   void arrow(double x0, double y0, double x1, double y1, Colour c, double width);
   // A curved arrow bowing to the left of its direction by `bend` pixels.
-  void curvedArrow(double x0, double y0, double x1, double y1, double bend, Colour c,
-                   double width);
+  void curvedArrow(double x0, double y0, double x1, double y1, double bend, Colour c, double width);
   void disc(double cx, double cy, double r, Colour fill);
   void circle(double cx, double cy, double r, Colour stroke, double lineWidth);
   // UTF-8 text in a sans-serif face whose baseline's middle (or start, or end) is at x, with
@@ -57,8 +56,10 @@ class Drawing {
   void text(const std::string& s, double x, double y, double size, Colour c,
             Align align = Align::left, bool bold = false);
   double textWidth(const std::string& s, double size, bool bold = false);
-  // Draws a picture (RGBA) scaled into the rectangle, `alpha` its opacity.
-  void picture(const eng::Texture& t, double x, double y, double w, double h, double alpha = 1);
+  // Draws a picture (RGBA), or its bottom `rows` rows when that is above 0 (as a game cuts its
+  // board picture by <height>), scaled into the rectangle, `alpha` its opacity.
+  void picture(const eng::Texture& t, double x, double y, double w, double h, double alpha = 1,
+               int rows = 0);
   void rotateText(const std::string& s, double x, double y, double size, Colour c);
 
   // Raster pictures only; false when the file cannot be written.

@@ -87,8 +87,12 @@ Board layout(int n, bool quiz) {
   return b;
 }
 
-double px(double x) { return kWidth / 2.0 + x * 100; }
-double py(double y) { return kHeight / 2.0 - y * 100; }
+double px(double x) {
+  return kWidth / 2.0 + x * 100;
+}
+double py(double y) {
+  return kHeight / 2.0 - y * 100;
+}
 
 // The board at `s` times its size: the path, the jumps, every point numbered.
 void drawBoard(Drawing& d, const Board& b, double s) {
@@ -100,8 +104,8 @@ void drawBoard(Drawing& d, const Board& b, double s) {
   for (const Point& p : b.points)
     if (p.type == 3) {
       const Point& t = b.points[size_t(p.to - 1)];
-      d.curvedArrow(s * px(p.x), s * py(p.y) - s * r, s * px(t.x), s * py(t.y) - s * r,
-                    s * 120, {52, 101, 164}, s * 5);
+      d.curvedArrow(s * px(p.x), s * py(p.y) - s * r, s * px(t.x), s * py(t.y) - s * r, s * 120,
+                    {52, 101, 164}, s * 5);
     }
   const std::map<int, Colour> fill = {{0, {255, 252, 244}}, {1, {120, 190, 110}},
                                       {2, {236, 150, 70}},  {3, {96, 150, 214}},
