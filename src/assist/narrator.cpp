@@ -9,6 +9,7 @@
 #include "engine/sdl/window.h"
 #include "engine/ui/graphic.h"
 #include "state/balance.h"
+#include "state/process_reset.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ void mark(eng::ui::Image* token, eng::ui::Text* label, int seat) {
   if (label) label->setText(assist::seatMark(seat));
 }
 
+}  // namespace
+
+namespace {
+const state::ProcessReset kReset("assist::Narrator", [] { Narrator::listenHeadless = false; });
 }  // namespace
 
 void Narrator::start() {

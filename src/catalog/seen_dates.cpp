@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/file.h"
 #include "engine/core/log.h"
+#include "state/process_reset.h"
 
 namespace catalog {
 
@@ -14,6 +15,10 @@ namespace {
 std::filesystem::path file() {
   return eng::platform().stateFile("seen_dates");
 }
+}  // namespace
+
+namespace {
+const state::ProcessReset kReset("catalog::SeenDates", [] { SeenDates::get().reset(); });
 }  // namespace
 
 SeenDates& SeenDates::get() {

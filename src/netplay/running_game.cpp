@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "netplay/network.h"
 #include "state/balance.h"
+#include "state/process_reset.h"
 #include "state/rule_set.h"
 #include "state/scene_names.h"
 #include "state/text.h"
@@ -54,6 +55,10 @@ void restorePlayerSetup() {
   Balance::optAutoHod = kept->rules.autoMove;
   kept.reset();
 }
+}  // namespace
+
+namespace {
+const state::ProcessReset kReset("netplay::RunningGame", &RunningGame::resetForTests);
 }  // namespace
 
 RunningGame& RunningGame::get() {

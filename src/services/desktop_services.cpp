@@ -8,6 +8,7 @@
 #include "services/sqlite_leaderboard.h"
 #include "state/balance.h"
 #include "state/config.h"
+#include "state/process_reset.h"
 
 namespace services {
 
@@ -52,6 +53,10 @@ void startDesktopServices(const std::filesystem::path& dataFolder) {
   const std::string base = cfg.bugReportBase();
   if (!base.empty()) setReportPoster(std::make_unique<HttpsReportPoster>(base + (reportPath + 1)));
 }
+
+namespace {
+const state::ProcessReset kReset("services", &stopServices);
+}  // namespace
 
 void stopServices() {
   setGameServices(nullptr);

@@ -4,19 +4,24 @@
 #include <filesystem>
 
 #include "board/my_kubic.h"
+#include "board/net_link.h"
 #include "content/game_cache.h"
 #include "content/load_game_xml.h"
 #include "content/load_www.h"
+#include "engine/core/decode_pool.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/headless/headless.h"
+#include "engine/net/http.h"
 #include "session/play_downloader.h"
 #include "session/play_loader.h"
 #include "session/record_writer.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
 #include "state/config.h"
+#include "state/crp_data.h"
 #include "state/game_name.h"
+#include "state/process_reset.h"
 #include "state/rule_set.h"
 #include "state/scene_names.h"
 
@@ -231,6 +236,13 @@ void resetForTests() {
   current.state = PlayState{};
   state::BuildCache::clear();
   Balance::resetForTests();
+  NetLink::current = nullptr;
+  CrpData::resetForTests();
+  config::resetForTests();
+  eng::net::Client::get().configure(eng::net::Settings{});
+  content::GameCache::setRoot({});
+  eng::decodePool().setFramesWait(true);
+  state::resetProcessOwners();
 }
 
 }  // namespace session

@@ -96,8 +96,11 @@ bool runHeadless(float limitSeconds);
 void endPlay();
 
 // Everything the game code keeps for the whole process back to its start: the store, the
-// hooks of the turn controller and the die, the session and the builders' caches. The test
-// fixture calls it before every test.
+// hooks of the turn controller and the die, the session, the builders' caches, the network
+// link, the settings cipher, the configuration and the network client's settings, the cache
+// root, the decode pool's mode, and every owner above that named its reset
+// (state/process_reset.h: seen dates, the running network game, services, ...). The test
+// fixture calls it before and after every test.
 void resetForTests();
 
 }  // namespace session

@@ -352,6 +352,10 @@ const Settings& current() {
   return inUse;
 }
 
+void resetForTests() {
+  inUse = Settings{};
+}
+
 std::string configText(const std::string& host, const std::string& caFile,
                        const std::string& broker, const std::string& brokerUser,
                        const std::string& brokerPasswordFile) {

@@ -87,6 +87,8 @@ void startUp(const std::string& namedFile, bool headless);
 
 // The settings in use.
 const Settings& current();
+// Back to the start of the process: the defaults in use, nothing applied to the network.
+void resetForTests();
 void setCurrent(const Settings& s, bool headless);
 
 // The text of a configuration file for the given hosts and CA file (velmora serve), with an

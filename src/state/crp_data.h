@@ -35,6 +35,8 @@ class CrpData {
                            const Block& ivFallback = kDefaultIv);
   // 16 hexadecimal digits as a block; nothing when the text is anything else.
   static std::optional<Block> parseBlock(std::string_view text);
+  // Back to the start of the process: the built-in key and vector under the environment's.
+  static void resetForTests() { loadSettings(); }
 
  private:
   static void ensureSettings();

@@ -17,6 +17,7 @@ std::atomic<int> counter{0};
 
 void HeadlessTest::SetUp() {
   eng::Engine::reset();
+  resetGameState();
   eng::Log::toStderr(std::getenv("VELMORA_TEST_LOG") != nullptr);
   eng::Log::startCapture();
   dataDir = std::filesystem::temp_directory_path() /
@@ -28,8 +29,6 @@ void HeadlessTest::SetUp() {
   engine().platform.setSystemLanguage("English");
   engine().platform.openLinks = false;
   engine().resources.setRoot(eng::defaultAssetsDir() / "Resources");
-  eng::decodePool().setFramesWait(true);  // the simulated clock's frames wait for decodes
-  resetGameState();
   registerGameScene();
 }
 

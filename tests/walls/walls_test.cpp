@@ -121,4 +121,69 @@ TEST(Walls, TheStoreResetWalksEveryFieldOfBalance) {
   EXPECT_GT(fields, 100);
 }
 
+// Every process-wide owner outside the store (a `static ... get()` or a `static inline` value)
+// is on this list with the reset that puts it back to the start of the process, and that reset
+// is named where it runs: in session::resetForTests or, for the folders above session, in the
+// owner's own state::ProcessReset. A new singleton fails here until it names its reset.
+TEST(Walls, EveryProcessWideOwnerNamesItsReset) {
+  struct Owner {
+    const char* file;   // under src/
+    const char* name;   // the static's name
+    const char* reset;  // how it goes back, as written where it runs ("" for constants)
+    const char* where;  // the file that runs it, under src/
+  };
+  const Owner owners[] = {
+      {"engine/core/engine.h", "get", "", ""},  // the engine: Engine::reset, by its users
+      {"engine/net/http.h", "get", "Client::get().configure(eng::net::Settings{})",
+       "session/session.cpp"},
+      {"engine/audio/audio_device.h", "get", "", ""},         // the sound device: opened once
+      {"engine/ui/event_system.h", "dragThreshold", "", ""},  // tuning constants
+      {"engine/ui/keyboard_focus.h", "frameColor", "", ""},
+      {"engine/ui/keyboard_focus.h", "frameShade", "", ""},
+      {"engine/ui/keyboard_focus.h", "frameWidth", "", ""},
+      {"state/build_cache.h", "entries_", "state::BuildCache::clear()", "session/session.cpp"},
+      {"state/crp_data.h", "settingsLoaded_", "CrpData::resetForTests()", "session/session.cpp"},
+      {"board/game_logic.h", "turnObserver", "GameLogic::turnObserver = nullptr",
+       "session/session.cpp"},
+      {"board/game_logic.h", "boardRefusedHandler", "GameLogic::boardRefusedHandler = nullptr",
+       "session/session.cpp"},
+      {"board/my_kubic.h", "scriptedValues", "MyKubic::scriptedValues.clear()",
+       "session/session.cpp"},
+      {"board/net_link.h", "current", "NetLink::current = nullptr", "session/session.cpp"},
+      {"catalog/seen_dates.h", "get", "state::ProcessReset kReset(\"catalog::SeenDates\"",
+       "catalog/seen_dates.cpp"},
+      {"netplay/running_game.h", "get", "state::ProcessReset kReset(\"netplay::RunningGame\"",
+       "netplay/running_game.cpp"},
+      {"assist/narrator.h", "listenHeadless", "state::ProcessReset kReset(\"assist::Narrator\"",
+       "assist/narrator.cpp"},
+  };
+  static const std::regex owner(
+      R"((?:static\s+[\w:<>,&*\s]+?\s(get)\s*\(\s*\))|(?:static inline (?!const\b|constexpr\b).+?\s+(\w+)\s*[={;]))");
+  std::set<std::pair<std::string, std::string>> found;
+  for (const auto& e : fs::recursive_directory_iterator(kSource)) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    const std::string file = fs::relative(e.path(), kSource).string();
+    if (file == "state/balance.h") continue;  // the store: its own reset walks every field
+    std::istringstream lines(slurp(e.path()));
+    for (std::string line; std::getline(lines, line);) {
+      const std::string code = line.substr(0, line.find("//"));
+      std::smatch m;
+      if (std::regex_search(code, m, owner))
+        found.insert({file, m[1].matched ? m[1].str() : m[2].str()});
+    }
+  }
+  std::set<std::pair<std::string, std::string>> listed;
+  for (const Owner& o : owners) {
+    listed.insert({o.file, o.name});
+    EXPECT_TRUE(found.count({o.file, o.name})) << o.file << ": " << o.name << " is gone";
+    if (*o.reset)
+      EXPECT_NE(slurp(kSource / o.where).find(o.reset), std::string::npos)
+          << o.where << " does not run " << o.reset << " for " << o.file << ": " << o.name;
+  }
+  for (const auto& [file, name] : found)
+    EXPECT_TRUE(listed.count({file, name}))
+        << file << ": " << name << " is a process-wide owner without a named reset";
+}
+
 }  // namespace
