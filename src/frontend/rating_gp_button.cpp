@@ -21,6 +21,11 @@ bool serviceOn() {
   return Balance::onGoogle && services::gameServices().isOn();
 }
 
+// The results this game ranks with: its leaderboard, rule set and number of seats.
+services::Ranking ranking() {
+  return {Balance::liderboard, Balance::optOnTwoPg ? "Modern" : "Classic", Balance::numPlayers};
+}
+
 }  // namespace
 
 std::string RatingGPbutton::checkEng(const std::string& str) {
@@ -38,7 +43,8 @@ void RatingGPbutton::start() {
     return;
   }
   show(messageObject, false);
-  if (buttonSendRecord) buttonSendRecord->interactable = Balance::onLogin;
+  // Sending signs in first when needed.
+  if (buttonSendRecord) buttonSendRecord->interactable = true;
 }
 
 void RatingGPbutton::update() {
@@ -91,8 +97,11 @@ void RatingGPbutton::cancelSignIn() {
 
 void RatingGPbutton::getResultLogin(bool result) {
   Balance::onLogin = result;
-  if (buttonSendRecord) buttonSendRecord->interactable = result;
   invoke("resetCanvas", 0.5f, [this] { resetCanvas(); });
+  // "Send Results" pressed before signing in: the score goes once the sign-in has worked.
+  const bool send = sendAfterSignIn_;
+  sendAfterSignIn_ = false;
+  if (send && result) sendResultGP();
 }
 
 void RatingGPbutton::resetCanvas() {
@@ -102,8 +111,7 @@ void RatingGPbutton::resetCanvas() {
 void RatingGPbutton::showTopGp() {
   if (Balance::onLogin && serviceOn()) {
     if (!topPanel && makeTopPanel) topPanel = &makeTopPanel();
-    if (topPanel)
-      topPanel->show(Balance::gamename, services::gameServices().top(Balance::liderboard, 10));
+    if (topPanel) topPanel->show(Balance::gamename, services::gameServices().top(ranking(), 10));
   }
   invoke("resetCanvas", 0.5f, [this] { resetCanvas(); });
 }
@@ -112,10 +120,19 @@ void RatingGPbutton::sendResultGP() {
   show(loading, true);
   liderboard = Balance::liderboard;
   services::GameServices& gs = services::gameServices();
-  if (serviceOn() && Balance::onLogin && gs.signedIn()) {
+  if (serviceOn() && !(Balance::onLogin && gs.signedIn())) {
+    sendAfterSignIn_ = true;
+    return setLoginGP();
+  }
+  if (serviceOn()) {
     services::ScoreEntry e;
     e.leaderboard = liderboard;
-    e.player = Balance::namePlayerGoogle;
+    // The winning seat's own name where its player gave one (a network seat), else the
+    // signed-in name.
+    const size_t seat = size_t(Balance::currentPlayer - 1);
+    const bool named = seat < Balance::arrName.size() && !Balance::arrName[seat].empty();
+    e.player = named ? checkEng(Balance::arrName[seat]) : Balance::namePlayerGoogle;
+    e.players = Balance::numPlayers;
     e.turns = Balance::numHod;
     e.seatColour = services::seatColourName(Balance::currentPlayer);
     e.rules = Balance::optOnTwoPg ? "Modern" : "Classic";

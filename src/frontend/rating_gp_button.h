@@ -55,4 +55,7 @@ class RatingGPbutton : public eng::Component {
   // The sign-in form's buttons.
   void confirmSignIn();
   void cancelSignIn();
+
+ private:
+  bool sendAfterSignIn_ = false;
 };

@@ -23,7 +23,7 @@ class ServicesOff : public GameServices {
   void reportScore(const ScoreEntry&, std::function<void(bool)> done) override {
     if (done) done(false);
   }
-  std::vector<ScoreEntry> top(const std::string&, int) const override { return {}; }
+  std::vector<ScoreEntry> top(const Ranking&, int) const override { return {}; }
 };
 
 std::unique_ptr<GameServices>& current() {

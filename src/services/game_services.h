@@ -19,6 +19,14 @@ struct ScoreEntry {
   std::string seatColour;   // "red", "blue", "green" or "magenta"
   std::string rules;        // "Classic" or "Modern"
   std::string date;         // day of the win, "YYYY-MM-DD" (UTC)
+  int players = 0;          // seats of the game; 0 for results kept before seats were counted
+};
+
+// The results that rank together: one leaderboard, one rule set, one number of seats.
+struct Ranking {
+  std::string leaderboard;
+  std::string rules;  // "Classic" or "Modern"
+  int players = 0;
 };
 
 class GameServices {
@@ -33,9 +41,9 @@ class GameServices {
   // Signs the local user in under `name`; `done` receives success (on the main thread).
   virtual void signIn(const std::string& name, std::function<void(bool)> done) = 0;
   virtual void reportScore(const ScoreEntry& entry, std::function<void(bool)> done) = 0;
-  // The best `count` results of a leaderboard, fewest turns first (earlier wins first on a
-  // tie). Empty when the service is off.
-  virtual std::vector<ScoreEntry> top(const std::string& leaderboard, int count) const = 0;
+  // The best `count` results of a ranking, fewest turns first (earlier wins first on a tie).
+  // Empty when the service is off.
+  virtual std::vector<ScoreEntry> top(const Ranking& ranking, int count) const = 0;
 };
 
 // The service used by the panels; a switched-off one until a backend is set.

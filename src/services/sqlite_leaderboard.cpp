@@ -61,6 +61,13 @@ constexpr const char* kSchema[] = {
     "CREATE INDEX IF NOT EXISTS scores_by_board ON scores (leaderboard, turns, id)",
 };
 
+// A database made before games of different seat counts were ranked apart has no `players`
+// column; its results keep 0 there.
+bool hasPlayersColumn(sqlite3* db) {
+  Statement cols(db, "SELECT 1 FROM pragma_table_info('scores') WHERE name = 'players'");
+  return cols.step() == SQLITE_ROW;
+}
+
 }  // namespace
 
 SqliteLeaderboard::SqliteLeaderboard(const std::filesystem::path& file) {
@@ -102,6 +109,13 @@ bool SqliteLeaderboard::open(const std::filesystem::path& file) {
       turnOff(why);
       return false;
     }
+  if (!hasPlayersColumn(db_) &&
+      !Statement(db_, "ALTER TABLE scores ADD COLUMN players INTEGER NOT NULL DEFAULT 0").run()) {
+    const std::string why = sqlite3_errmsg(db_);
+    Statement(db_, "ROLLBACK").run();
+    turnOff(why);
+    return false;
+  }
   if (!Statement(db_, "COMMIT").run()) {
     turnOff(sqlite3_errmsg(db_));
     return false;
@@ -136,29 +150,33 @@ void SqliteLeaderboard::reportScore(const ScoreEntry& e, std::function<void(bool
   bool ok = false;
   if (db_ && signedIn() && !e.leaderboard.empty()) {
     Statement put(db_,
-                  "INSERT INTO scores (leaderboard, player, turns, seat_colour, rules, played_on)"
-                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+                  "INSERT INTO scores (leaderboard, player, turns, seat_colour, rules, played_on,"
+                  " players) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     ok = put.bind(1, e.leaderboard)
              .bind(2, e.player)
              .bind(3, e.turns)
              .bind(4, e.seatColour)
              .bind(5, e.rules)
              .bind(6, e.date)
+             .bind(7, std::int64_t(e.players))
              .run();
     if (!ok) eng::log(std::string("Leaderboard score not stored: ") + sqlite3_errmsg(db_));
   }
   if (done) done(ok);
 }
 
-std::vector<ScoreEntry> SqliteLeaderboard::top(const std::string& leaderboard, int count) const {
+std::vector<ScoreEntry> SqliteLeaderboard::top(const Ranking& r, int count) const {
   std::vector<ScoreEntry> rows;
   if (!db_ || count <= 0) return rows;
   Statement q(db_,
               "SELECT player, turns, seat_colour, rules, played_on FROM scores"
-              " WHERE leaderboard = ?1 ORDER BY turns ASC, id ASC LIMIT ?2");
-  q.bind(1, leaderboard).bind(2, std::int64_t(count));
+              " WHERE leaderboard = ?1 AND rules = ?2 AND players = ?3"
+              " ORDER BY turns ASC, id ASC LIMIT ?4");
+  q.bind(1, r.leaderboard).bind(2, r.rules).bind(3, std::int64_t(r.players));
+  q.bind(4, std::int64_t(count));
   while (q.step() == SQLITE_ROW)
-    rows.push_back({leaderboard, q.text(0), q.integer(1), q.text(2), q.text(3), q.text(4)});
+    rows.push_back(
+        {r.leaderboard, q.text(0), q.integer(1), q.text(2), q.text(3), q.text(4), r.players});
   return rows;
 }
 

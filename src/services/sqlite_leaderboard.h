@@ -25,7 +25,7 @@ class SqliteLeaderboard : public GameServices {
   std::string userName() const override;
   void signIn(const std::string& name, std::function<void(bool)> done) override;
   void reportScore(const ScoreEntry& entry, std::function<void(bool)> done) override;
-  std::vector<ScoreEntry> top(const std::string& leaderboard, int count) const override;
+  std::vector<ScoreEntry> top(const Ranking& ranking, int count) const override;
 
   // File name of the database inside the data folder.
   static constexpr const char* fileName = "leaderboard.sqlite";

@@ -27,35 +27,33 @@ TEST_F(RatingPanelTest, APersonsWinSignsInOnceAndStoresItsScore) {
   RatingGPbutton* rating = panel();
   ASSERT_NE(rating, nullptr);
   ASSERT_TRUE(shown("SendGPButton"));
-  EXPECT_FALSE(rating->buttonSendRecord->interactable);  // not signed in yet
+  EXPECT_TRUE(rating->buttonSendRecord->interactable);  // sending signs in first
   EXPECT_TRUE(shown("signIn"));
   EXPECT_FALSE(shown("rating"));
 
-  // Sign-in proposes the system user name; a 12-letter name is kept as its first 10.
-  press(eng::find("signIn"));
+  // "Send Results" before signing in asks the name (the system user name proposed; a
+  // 12-letter name is kept as its first 10), then sends.
+  const int winner = Balance::currentPlayer;
+  const int turns = Balance::numHod;
+  press(eng::find("SendGPButton"));
   ASSERT_TRUE(shown("signInPanel"));
+  EXPECT_FALSE(logged("результат отправлен"));
   EXPECT_EQ(rating->nameInput->text(), RatingGPbutton::checkEng(services::systemUserName()));
   rating->nameInput->setText("Александрина");
   press(eng::find("signInPanel")->child("confirm"));
   EXPECT_TRUE(Balance::onLogin);
   EXPECT_EQ(Balance::namePlayerGoogle, "Александри");
-  EXPECT_TRUE(rating->buttonSendRecord->interactable);
-  runFor(0.6f);
-  step();
-  EXPECT_FALSE(rating->loading->activeSelf());
-  EXPECT_TRUE(shown("rating"));
-
-  const int winner = Balance::currentPlayer;
-  const int turns = Balance::numHod;
-  press(eng::find("SendGPButton"));
   EXPECT_TRUE(logged("результат отправлен"));
   EXPECT_TRUE(rating->messageObject->activeSelf());
   EXPECT_EQ(rating->messageText->text, Balance::textGame["060_textsend"]);
   EXPECT_FALSE(rating->buttonSendRecord->interactable);  // one score per game
   runFor(2.1f);
+  step();
   EXPECT_FALSE(rating->messageObject->activeSelf());
+  EXPECT_FALSE(rating->loading->activeSelf());
+  EXPECT_TRUE(shown("rating"));
 
-  const auto top = services::gameServices().top("lb_Q73100001", 10);
+  const auto top = services::gameServices().top({"lb_Q73100001", "Classic", 2}, 10);
   ASSERT_EQ(top.size(), 1u);
   EXPECT_EQ(top[0].player, "Александри");
   EXPECT_EQ(top[0].turns, turns);

@@ -50,7 +50,7 @@ TEST_F(LeaderboardTest, KeepsTheTenBestOfEachBoardFewestTurnsFirst) {
   ASSERT_TRUE(board.isOn());
   EXPECT_TRUE(board.signedIn());
   EXPECT_EQ(board.userName(), "ann");
-  const auto top = board.top("lb_a", 10);
+  const auto top = board.top({"lb_a", "Modern", 0}, 10);
   ASSERT_EQ(top.size(), 10u);
   std::vector<std::int64_t> got;
   for (const auto& e : top) got.push_back(e.turns);
@@ -59,15 +59,55 @@ TEST_F(LeaderboardTest, KeepsTheTenBestOfEachBoardFewestTurnsFirst) {
   EXPECT_EQ(top[0].seatColour, "green");
   EXPECT_EQ(top[0].rules, "Modern");
   EXPECT_EQ(top[0].date, "2026-12-23");
-  EXPECT_EQ(board.top("lb_b", 10).size(), 1u);
-  EXPECT_TRUE(board.top("lb_none", 10).empty());
+  EXPECT_EQ(board.top({"lb_b", "Classic", 0}, 10).size(), 1u);
+  EXPECT_TRUE(board.top({"lb_none", "Classic", 0}, 10).empty());
+}
+
+// One leaderboard ranks Classic and Modern games, and games of each seat count, apart; a
+// database kept before seat counts were stored opens with its results at 0 seats.
+TEST_F(LeaderboardTest, RulesAndSeatCountsRankApart) {
+  {
+    sqlite3* old = nullptr;
+    ASSERT_EQ(sqlite3_open(dbFile().c_str(), &old), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(old,
+                           "CREATE TABLE scores (id INTEGER PRIMARY KEY, leaderboard TEXT NOT NULL,"
+                           " player TEXT NOT NULL, turns INTEGER NOT NULL, seat_colour TEXT NOT"
+                           " NULL, rules TEXT NOT NULL, played_on TEXT NOT NULL);"
+                           "INSERT INTO scores VALUES (1, 'lb', 'old', 9, 'red', 'Classic',"
+                           " '2026-01-01')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(old);
+  }
+  SqliteLeaderboard board(dbFile());
+  ASSERT_TRUE(board.isOn());
+  board.signIn("ann", {});
+  struct Row {
+    const char* rules;
+    int players;
+    int turns;
+  } rows[] = {{"Classic", 2, 20}, {"Classic", 3, 10}, {"Modern", 2, 15}, {"Classic", 2, 30}};
+  for (const Row& r : rows) {
+    ScoreEntry e{"lb", "ann", r.turns, "red", r.rules, "2026-12-23"};
+    e.players = r.players;
+    ASSERT_TRUE(report(board, e));
+  }
+  auto turnsOf = [&](const char* rules, int players) {
+    std::vector<std::int64_t> got;
+    for (const auto& e : board.top({"lb", rules, players}, 10)) got.push_back(e.turns);
+    return got;
+  };
+  EXPECT_EQ(turnsOf("Classic", 2), (std::vector<std::int64_t>{20, 30}));
+  EXPECT_EQ(turnsOf("Classic", 3), (std::vector<std::int64_t>{10}));
+  EXPECT_EQ(turnsOf("Modern", 2), (std::vector<std::int64_t>{15}));
+  EXPECT_EQ(turnsOf("Classic", 0), (std::vector<std::int64_t>{9}));
 }
 
 TEST_F(LeaderboardTest, StoresTextAsDataNotAsStatements) {
   SqliteLeaderboard board(dbFile());
   board.signIn("x'); DROP TABLE scores; --", {});
   ASSERT_TRUE(report(board, {"lb'a", board.userName(), 5, "red", "Classic", "2026-12-23"}));
-  const auto top = board.top("lb'a", 10);
+  const auto top = board.top({"lb'a", "Classic", 0}, 10);
   ASSERT_EQ(top.size(), 1u);
   EXPECT_EQ(top[0].player, "x'); DROP TABLE scores; --");
 }
@@ -110,7 +150,7 @@ TEST_F(LeaderboardTest, ADatabaseThatCannotBeUsedTurnsTheServiceOffForTheRun) {
     EXPECT_FALSE(Balance::onGoogle);
     EXPECT_FALSE(services::gameServices().isOn());
     EXPECT_TRUE(logged("Leaderboard off for this run"));
-    EXPECT_TRUE(services::gameServices().top("lb", 10).empty());
+    EXPECT_TRUE(services::gameServices().top({"lb", "Classic", 2}, 10).empty());
     services::stopServices();
   }
   sqlite3_close(holder);
