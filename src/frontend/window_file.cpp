@@ -29,8 +29,13 @@ WindowFile::WindowFile() : path_(eng::platform().stateFile(kFileName)) {}
 
 bool WindowFile::read() {
   values_.clear();
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return false;
+  // A few keys of a few characters each.
+  const eng::SmallFile file = eng::readSmallFile(path_, 64 * 1024);
+  if (!file.ok()) {
+    if (!file.missing) eng::log("window file not read: " + file.error, eng::LogLevel::error);
+    return false;
+  }
+  std::istringstream in(file.bytes);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

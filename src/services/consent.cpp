@@ -1,8 +1,11 @@
 #include "services/consent.h"
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
+
+#include "engine/core/file.h"
 
 namespace services {
 
@@ -11,7 +14,9 @@ constexpr const char* kKey = "analytics_consent";
 }
 
 Consent readConsent(const std::filesystem::path& dataFolder) {
-  std::ifstream in(dataFolder / consentFileName);
+  // One line; a file past this is not one of ours.
+  const eng::SmallFile file = eng::readSmallFile(dataFolder / consentFileName, 64 * 1024);
+  std::istringstream in(file.bytes);
   std::string line;
   Consent answer = Consent::Unasked;
   while (std::getline(in, line)) {

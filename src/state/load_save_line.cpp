@@ -28,7 +28,10 @@ std::string LoadSaveLine::loadData(const std::string& fileName) {
   std::string last;
   std::error_code ec;
   if (fs::is_regular_file(fileRecord, ec)) {
-    std::ifstream in(fileRecord, std::ios::binary);
+    // The record is one line of a few hundred characters.
+    const eng::SmallFile file = eng::readSmallFile(fileRecord, 64 * 1024);
+    if (!file.ok()) eng::log("settings not read: " + file.error);
+    std::istringstream in(file.bytes);
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();

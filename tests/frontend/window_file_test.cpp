@@ -111,3 +111,19 @@ TEST_F(WindowFileTest, AnOldFileInTheDataFolderMovesToTheStateFolderOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file is a few keys: one of 64 KB is read, one byte more is not (and says so).
+TEST_F(WindowFileTest, AFilePastItsSizeLimitIsNotRead) {
+  const std::string keys = "window.width=900\nwindow.height=700\n";
+  for (const size_t size : {size_t(64 * 1024), size_t(64 * 1024 + 1)}) {
+    writeFile(keys + "x=" + std::string(size - keys.size() - 3, 'a') + "\n");
+    WindowFile file(dataDir / WindowFile::kFileName);
+    EXPECT_EQ(file.read(), size == 64 * 1024) << size;
+    EXPECT_EQ(file.getInt("window.width").value_or(0), size == 64 * 1024 ? 900 : 0) << size;
+  }
+  EXPECT_TRUE(logged("window.txt: larger than 65536 bytes"));
+}
+
+}  // namespace

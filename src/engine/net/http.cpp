@@ -35,6 +35,9 @@ std::string trimmed(std::string_view s) {
   return std::string(s);
 }
 
+// A response's header lines, all together: a few hundred bytes are usual, servers allow 8 to
+// 64 KB.
+constexpr std::uint64_t kMaxHeaderBytes = 64 * 1024;
 // A certificate bundle: the system's is about 200 KB.
 constexpr std::uint64_t kMaxCaFileBytes = 8 << 20;
 
@@ -46,6 +49,8 @@ struct Request::Transfer {
   std::string postBody;
   std::uint64_t cap = 0;
   bool overCap = false;
+  std::uint64_t headerBytes = 0;  // of the response being read (a redirect starts over)
+  bool headerTooLarge = false;
   char errorText[CURL_ERROR_SIZE] = {};
   Request* owner = nullptr;
   // When a byte last arrived (or the transfer started). curl's own low-speed check averages
@@ -78,6 +83,14 @@ struct Request::Transfer {
     if (startsWithNoCase(line, "HTTP/")) {  // a new response (after a redirect): start over
       r.etag_.clear();
       r.lastModified_.clear();
+      t->headerBytes = 0;
+    }
+    t->headerBytes += len;
+    if (t->headerBytes > kMaxHeaderBytes) {
+      t->headerTooLarge = true;
+      return 0;  // aborts the transfer
+    }
+    if (startsWithNoCase(line, "HTTP/")) {
     } else if (startsWithNoCase(line, "etag:")) {
       r.etag_ = trimmed(line.substr(5));
     } else if (startsWithNoCase(line, "last-modified:")) {
@@ -282,6 +295,10 @@ void Client::finish(Request& r, int code) {
                    (code == CURLE_OPERATION_TIMEDOUT && connected == 0);
   if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
     r.error_ = r.url_ + ": larger than " + std::to_string(t.cap) + " bytes";
+  } else if (t.headerTooLarge || (code == CURLE_OUT_OF_MEMORY && r.body_.empty())) {
+    // libcurl refuses one header line past its own limit (100 KB) as "out of memory".
+    r.error_ = r.url_ + ": the response header is too large (over " +
+               std::to_string(kMaxHeaderBytes / 1024) + " KB)";
   } else if (code != CURLE_OK) {
     r.error_ = r.url_ + ": " + (t.errorText[0] ? t.errorText : curl_easy_strerror(CURLcode(code)));
   } else if (r.status_ >= 400) {

@@ -48,6 +48,29 @@ void updateScreen(SDL_Window* window, SDL_Renderer* renderer, InputMapper& mappe
   mapper.setSizes(ww, wh, dw, dh);
 }
 
+}  // namespace
+
+std::pair<int, int> fitToDisplays(int width, int height,
+                                  const std::vector<std::pair<int, int>>& displays) {
+  int w = 0, h = 0;
+  for (const auto& [dw, dh] : displays) w = std::max(w, dw), h = std::max(h, dh);
+  if (w <= 0 || h <= 0) return {std::max(1, width), std::max(1, height)};
+  return {std::clamp(width, 1, w), std::clamp(height, 1, h)};
+}
+
+namespace {
+
+// The sizes of this machine's displays.
+std::vector<std::pair<int, int>> displaySizes() {
+  std::vector<std::pair<int, int>> out;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(i, &b) == 0) out.emplace_back(b.w, b.h);
+  }
+  return out;
+}
+
 // A window at (x, y) of size w x h shows at least a corner on some display.
 bool onSomeDisplay(int x, int y, int w, int h) {
   const int n = SDL_GetNumVideoDisplays();
@@ -88,7 +111,8 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool software) {
   if (!software && named && *named) {
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0)) return r;
     log(std::string("SDL_RENDER_DRIVER=") + named + ": " + SDL_GetError() +
-        "; another renderer is used", LogLevel::error);
+            "; another renderer is used",
+        LogLevel::error);
   }
   if (!software) {
     SDL_Renderer* r =
@@ -143,10 +167,12 @@ int runWindow(const WindowOptions& o) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const bool place = o.havePosition && onSomeDisplay(o.x, o.y, o.width, o.height);
-  SDL_Window* window = SDL_CreateWindow(o.title.c_str(), place ? o.x : int(SDL_WINDOWPOS_CENTERED),
-                                        place ? o.y : int(SDL_WINDOWPOS_CENTERED),
-                                        std::max(1, o.width), std::max(1, o.height), flags);
+  // A size kept from another machine (or written by hand) never exceeds the displays here.
+  const auto [width, height] = fitToDisplays(o.width, o.height, displaySizes());
+  const bool place = o.havePosition && onSomeDisplay(o.x, o.y, width, height);
+  SDL_Window* window =
+      SDL_CreateWindow(o.title.c_str(), place ? o.x : int(SDL_WINDOWPOS_CENTERED),
+                       place ? o.y : int(SDL_WINDOWPOS_CENTERED), width, height, flags);
   if (!window) {
     log(std::string("Cannot open the window: ") + SDL_GetError(), LogLevel::error);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -195,7 +221,7 @@ int runWindow(const WindowOptions& o) {
       SDL_SetWindowSize(window, b.w, b.h);
       byHand = true;
     };
-    int windowedW = std::max(1, o.width), windowedH = std::max(1, o.height);
+    int windowedW = width, windowedH = height;
     int windowedX = 0, windowedY = 0;
     SDL_GetWindowPosition(window, &windowedX, &windowedY);
     if (fullscreen && place) windowedX = o.x, windowedY = o.y;

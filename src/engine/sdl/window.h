@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng::sdl {
 
@@ -14,6 +16,11 @@ struct WindowGeometry {
   int x = 0, y = 0;
   bool fullscreen = false;
 };
+
+// The window size asked for, cut to the largest display's size (each of `displays` is a width
+// and height); as asked when no display is known.
+std::pair<int, int> fitToDisplays(int width, int height,
+                                  const std::vector<std::pair<int, int>>& displays);
 
 // What a window did, for benchmarks: frames the engine ran, frames drawn and presented, and
 // frames stepped over while the window slept.

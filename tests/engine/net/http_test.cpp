@@ -210,6 +210,19 @@ class LoopbackTest : public HttpTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       res.set_content("late", "text/plain");
     });
+    // One header line of 1 MB, and header lines of 65,600 bytes in all.
+    server->Get("/bigheader", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("X-Big", std::string(1 << 20, 'a'));
+      res.set_content("body", "text/plain");
+    });
+    server->Get("/manyheaders", [](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 80; ++i) res.set_header("X-H" + std::to_string(i), std::string(820, 'a'));
+      res.set_content("body", "text/plain");
+    });
+    server->Get("/headers", [](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 40; ++i) res.set_header("X-H" + std::to_string(i), std::string(820, 'a'));
+      res.set_content("body", "text/plain");
+    });
     server->Post("/form", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("Content-Type") + "\n" + req.body, "text/plain");
     });
@@ -268,6 +281,20 @@ TEST_F(LoopbackTest, AStalledOrCutBodyFails) {
   ASSERT_TRUE(finish(*cut, 10));
   EXPECT_FALSE(cut->ok());
   EXPECT_TRUE(cut->bytes().empty());
+}
+
+// A header past the limit is reported as too large, whether one line or many; headers within
+// it pass.
+TEST_F(LoopbackTest, AResponseHeaderPastTheLimitIsTooLarge) {
+  for (const char* path : {"/bigheader", "/manyheaders"}) {
+    auto r = getText(loop(path));
+    ASSERT_TRUE(finish(*r, 10)) << path;
+    EXPECT_FALSE(r->ok()) << path;
+    EXPECT_NE(r->error().find("the response header is too large"), std::string::npos) << r->error();
+  }
+  auto fine = getText(loop("/headers"));
+  ASSERT_TRUE(finish(*fine, 10));
+  EXPECT_EQ(fine->text(), "body") << fine->error();
 }
 
 TEST_F(LoopbackTest, PostSendsAnEscapedForm) {
