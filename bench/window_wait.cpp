@@ -49,27 +49,29 @@ void BM_WaitingWindow(benchmark::State& st) {
     eng::Log::toStderr(false);
     eng::resources().setRoot(eng::defaultAssetsDir() / "Resources");
     registerGameScene();
-    eng::Engine::get().addServiceHook([] {
-      Wait& w = wait;
-      if (!w.active || !session::playState().loaded) return;
-      const auto now = Clock::now();
-      if (w.loadedAt == Clock::time_point{}) w.loadedAt = now;
-      const double since = std::chrono::duration<double>(now - w.loadedAt).count();
-      if (!w.measuring && since >= kSettle) {
-        w.measuring = true;
-        w.from = now;
-        w.cpuFrom = cpuSeconds();
-        w.frameFrom = eng::time().frameCount;
-        w.statsFrom = w.stats;
-      } else if (w.measuring && since >= kSettle + kMeasured) {
-        w.cpu = cpuSeconds() - w.cpuFrom;
-        w.wall = std::chrono::duration<double>(now - w.from).count();
-        w.frames = eng::time().frameCount - w.frameFrom;
-        w.statsTo = w.stats;
-        w.active = false;
-        eng::platform().quit();
-      }
-    }, [] { return true; });  // looks at the clock only: the scene may sleep
+    eng::Engine::get().addServiceHook(
+        [] {
+          Wait& w = wait;
+          if (!w.active || !session::playState().loaded) return;
+          const auto now = Clock::now();
+          if (w.loadedAt == Clock::time_point{}) w.loadedAt = now;
+          const double since = std::chrono::duration<double>(now - w.loadedAt).count();
+          if (!w.measuring && since >= kSettle) {
+            w.measuring = true;
+            w.from = now;
+            w.cpuFrom = cpuSeconds();
+            w.frameFrom = eng::time().frameCount;
+            w.statsFrom = w.stats;
+          } else if (w.measuring && since >= kSettle + kMeasured) {
+            w.cpu = cpuSeconds() - w.cpuFrom;
+            w.wall = std::chrono::duration<double>(now - w.from).count();
+            w.frames = eng::time().frameCount - w.frameFrom;
+            w.statsTo = w.stats;
+            w.active = false;
+            eng::platform().quit();
+          }
+        },
+        [] { return true; });  // looks at the clock only: the scene may sleep
     return true;
   }();
   (void)hooked;

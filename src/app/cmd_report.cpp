@@ -1,5 +1,7 @@
 // velmora report GAME [...]: the exact and the played balance of a game, with pictures
 // (authoring/balance_report.h).
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -20,7 +22,7 @@ namespace {
 
 std::string game, plotDir;
 authoring::ReportOptions opt;
-bool json = false, fairDie = false;
+bool json = false, fairDie = false, quiet = false;
 int jobs = 0;
 
 double since(std::chrono::steady_clock::time_point t) {
@@ -49,6 +51,7 @@ void reportOptions(CLI::App& sub) {
   sub.add_flag("--fair-die", fairDie,
                "play with a fair die instead of the game's own (to compare with the exact answer)");
   sub.add_flag("--json", json, "print the report as one JSON object");
+  sub.add_flag("--quiet", quiet, "no progress on standard error");
   sub.add_option("--plot", plotDir, "write length.png, win.png and stops.png here")
       ->type_name("DIR");
 }
@@ -73,6 +76,7 @@ int reportRun(const StartOptions& start) {
   authoring::BalanceReport r;
   r.game = folder->filename().string();
   if (r.game.empty()) r.game = folder->parent_path().filename().string();
+  opt.fairDie = fairDie;
   r.options = opt;
   auto t0 = std::chrono::steady_clock::now();
   const state::RuleSet rules = opt.rules.played();
@@ -81,12 +85,27 @@ int reportRun(const StartOptions& start) {
   if (opt.games > 0) {
     t0 = std::chrono::steady_clock::now();
     const int points = doc.board->size();
+    // Progress for a person watching: on a terminal only, four times a second.
+    const bool show = !quiet && ::isatty(STDERR_FILENO);
+    double shown = -1;
+    auto progress = [&](int done) {
+      const double s = since(t0);
+      if (!show || (s - shown < 0.25 && done < opt.games)) return;
+      shown = s;
+      const double rate = done / std::max(s, 1e-6);
+      std::fprintf(stderr, "\r  played %d of %d games, %.0f games/s, %.0f s left   ", done,
+                   opt.games, rate, rate > 0 ? (opt.games - done) / rate : 0.0);
+      std::fflush(stderr);
+    };
     r.played = authoring::playedAnswer(
-        opt.games, opt.jobs, opt.seed, opt.seats, points, rules.modern ? 2 : 1, [&] {
+        opt.games, opt.jobs, opt.seed, opt.seats, points, rules.modern ? 2 : 1,
+        [&] {
           std::string ignored;  // a game without a winner says it
           return authoring::sessionRunner(game, opt.seats, rules, points, ignored, fairDie);
-        });
+        },
+        progress);
     r.playedSeconds = since(t0);
+    if (show && shown >= 0) std::fprintf(stderr, "\r%70s\r", "");
   }
   std::fputs((json ? r.json() : r.text()).c_str(), stdout);
   if (!plotDir.empty()) {

@@ -38,8 +38,9 @@ std::string BalanceReport::text() const {
     t += "\n  (" + fixed(exactSeconds, 3) + " s)\n";
   }
   if (o.games == 0) return t;
-  t += "\nAs played (" + std::to_string(o.games) + " games, the game's own die, " +
-       std::to_string(o.jobs) + " workers, seed " + std::to_string(o.seed) + "):\n";
+  t += "\nAs played (" + std::to_string(o.games) + " games, " +
+       (o.fairDie ? "a fair die" : "the game's own die") + ", " + std::to_string(o.jobs) +
+       " workers, seed " + std::to_string(o.seed) + "):\n";
   if (!played.error.empty()) {
     t += "  not available: " + played.error + "\n";
   } else if (o.games > 0) {
@@ -52,8 +53,23 @@ std::string BalanceReport::text() const {
            fixed(100 * played.winCi95[s].first, 1) + " to " +
            fixed(100 * played.winCi95[s].second, 1) + ")" + (s + 1 < played.win.size() ? "," : "");
     t += "\n  (" + fixed(playedSeconds, 2) + " s)\n";
+    if (const std::string why = dieNote(); !why.empty()) t += "\n" + why + "\n";
   }
   return t;
+}
+
+std::string BalanceReport::dieNote() const {
+  if (options.fairDie || !exact.available || !played.error.empty() || played.games == 0) return "";
+  bool away = exact.turnsMean < played.turnsCi95.first || exact.turnsMean > played.turnsCi95.second;
+  for (size_t s = 0; s < exact.win.size() && s < played.winCi95.size(); ++s)
+    away |= exact.win[s] < played.winCi95[s].first || exact.win[s] > played.winCi95[s].second;
+  if (!away) return "";
+  return "The played answer lies outside the exact one's reach because the game's own die is "
+         "not fair: it keeps a repeat of the last value only 3 times in 10 and never shows one "
+         "value three times in a row, so a throw equals the one before about 1 time in 20 "
+         "instead of 1 in 6. Boards where the same throw twice matters (a jump or an extra "
+         "throw a die's value apart) play differently; --fair-die plays the games with a fair "
+         "die, as the exact answer assumes.";
 }
 
 std::string BalanceReport::json() const {
@@ -85,6 +101,8 @@ std::string BalanceReport::json() const {
     J stops = J::object();
     for (size_t p = 1; p < played.stops.size(); ++p) stops[std::to_string(p)] = played.stops[p];
     playedJ["stops"] = stops;
+    playedJ["die"] = options.fairDie ? "fair" : "game";
+    if (const std::string why = dieNote(); !why.empty()) playedJ["die_note"] = why;
     playedJ["jobs"] = options.jobs;
     playedJ["seed"] = options.seed;
     playedJ["seconds"] = playedSeconds;

@@ -17,6 +17,7 @@ struct ReportOptions {
   int games = 2000;
   int jobs = 1;
   std::uint64_t seed = 1;
+  bool fairDie = false;  // the played games throw a fair die instead of the game's own
 };
 
 struct BalanceReport {
@@ -28,6 +29,9 @@ struct BalanceReport {
 
   std::string text() const;
   std::string json() const;
+  // Why the played answer lies away from the exact one when the game's own die is the reason
+  // (its repeat filter), or "" when it does not lie away or the die is fair.
+  std::string dieNote() const;
 };
 
 }  // namespace authoring

@@ -38,7 +38,8 @@ FindingsPicture drawFindings(const fs::path& folder, const CheckReport& report,
   const double ph = picture ? (doc.doc.height ? doc.doc.height : picture->height()) : 1024;
   // Board units to pixels of the picture, then shifted so that every point is on the canvas.
   auto toPicture = [&](double x, double y) {
-    return std::pair{pw / 2 + (x - t.position.x) * 100 / sx, ph / 2 - (y - t.position.y) * 100 / sy};
+    return std::pair{pw / 2 + (x - t.position.x) * 100 / sx,
+                     ph / 2 - (y - t.position.y) * 100 / sy};
   };
   double minX = 0, minY = 0, maxX = pw, maxY = ph;
   for (int p = 1; p <= b.size(); ++p) {
@@ -127,10 +128,14 @@ FindingsPicture drawFindings(const fs::path& folder, const CheckReport& report,
   const double ly = out.height - legend + 30;
   double lx = 30;
   auto key = [&](const std::string& what, Colour c, int kind) {
-    if (kind == 0) d.circle(lx + 12, ly, 12, c, 6);
-    else if (kind == 1) d.arrow(lx, ly, lx + 34, ly, c, 4);
-    else if (kind == 2) d.line(lx, ly, lx + 34, ly, c, 3, true);
-    else d.frame(lx, ly - 12, 34, 24, c, 3);
+    if (kind == 0)
+      d.circle(lx + 12, ly, 12, c, 6);
+    else if (kind == 1)
+      d.arrow(lx, ly, lx + 34, ly, c, 4);
+    else if (kind == 2)
+      d.line(lx, ly, lx + 34, ly, c, 3, true);
+    else
+      d.frame(lx, ly - 12, 34, 24, c, 3);
     d.text(what, lx + 46, ly, 18, kInk);
     lx += 46 + d.textWidth(what, 18) + 36;
   };
@@ -141,8 +146,10 @@ FindingsPicture drawFindings(const fs::path& folder, const CheckReport& report,
   key("carousel loop", kCarousel, 2);
   key("quiz jump", kQuizJump, 1);
   key("overlapping touch zone", kWarning, 3);
-  const std::string total = report.text().substr(report.text().rfind('\n', report.text().size() - 2) + 1);
-  d.text(total.substr(0, total.size() - 1) + "; the code beside a point names its "
+  const std::string total =
+      report.text().substr(report.text().rfind('\n', report.text().size() - 2) + 1);
+  d.text(total.substr(0, total.size() - 1) +
+             "; the code beside a point names its "
              "finding (velmora check --json lists them)",
          30, ly + 60, 18, kInk);
   if (!d.writePng(file)) {

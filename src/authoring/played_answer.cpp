@@ -87,7 +87,9 @@ std::vector<std::int32_t> encode(int index, const PlayedGame& g, int points) {
 }  // namespace
 
 PlayedAnswer playedAnswer(int games, int jobs, std::uint64_t seed, int seats, int points,
-                          int tokensPerSeat, const std::function<GameRunner()>& makeRunner) {
+                          int tokensPerSeat, const std::function<GameRunner()>& makeRunner,
+                          const std::function<void(int done)>& progress) {
+  int done = 0;
   PlayedAnswer a;
   const std::uint64_t available = availableMemory();
   jobs = boundedJobs(std::min(jobs, std::max(games, 1)), std::thread::hardware_concurrency(),
@@ -176,8 +178,10 @@ PlayedAnswer playedAnswer(int games, int jobs, std::uint64_t seed, int seats, in
         std::memcpy(rec.data(), p.data() + used, recordBytes);
         used += recordBytes;
         add(rec.data());
+        ++done;
       }
       p.erase(p.begin(), p.begin() + static_cast<long>(used));
+      if (progress && used) progress(done);
     }
   }
   for (pid_t pid : pids) {

@@ -47,7 +47,9 @@ int boundedJobs(int asked, unsigned cores, std::uint64_t availableBytes,
 // Forks `jobs` workers (1 or more, bounded by this machine's cores and available memory, each
 // reckoned at twice this process's size); each makes its runner and plays its share of the
 // games. The results are summed as they arrive, so memory does not grow with the games.
+// `progress`, when given, is told the number of games arrived after each batch of them.
 PlayedAnswer playedAnswer(int games, int jobs, std::uint64_t seed, int seats, int points,
-                          int tokensPerSeat, const std::function<GameRunner()>& makeRunner);
+                          int tokensPerSeat, const std::function<GameRunner()>& makeRunner,
+                          const std::function<void(int done)>& progress = {});
 
 }  // namespace authoring

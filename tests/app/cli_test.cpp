@@ -339,3 +339,10 @@ TEST_F(CliTest, ANewGameChecksCleanAndPlaysHeadless) {
   EXPECT_NE(r.err.find("ru, en or both separated by a comma, not \"en,de\""), std::string::npos)
       << r.err;
 }
+
+TEST_F(CliTest, AReportShowsNoProgressWhenStandardErrorIsNoTerminal) {
+  const Result r = velmora("report Q73100003 --games 200 --jobs 2 --fair-die");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.find("games/s"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("As played (200 games, a fair die, "), std::string::npos) << r.out;
+}

@@ -78,8 +78,13 @@ TEST_F(FrameRecorderTest, SameOnlyWhileNothingOnTheScreenChanges) {
   const Case cases[] = {
       {"nothing", true, [] {}},
       {"a sprite moved by a thousandth of a unit", false,
-       [&] { o.transform().setLocalPosition({0.001f, 0, 0}); }},
-      {"its tint", false, [&] { s.color = {255, 0, 0, 255}; }},
+       [&] {
+         o.transform().setLocalPosition({0.001f, 0, 0});
+       }},
+      {"its tint", false,
+       [&] {
+         s.color = {255, 0, 0, 255};
+       }},
       {"its picture's pixels", false,
        [&] {
          s.sprite->fill(0, 0, 255, 255);
