@@ -132,7 +132,7 @@ TEST_F(CliTest, VersionAndHelpOfTheProgramAndOfACommand) {
   for (const char* part :
        {"--data-dir DIR", "--config FILE", "velmora quiz-fix IN OUT\n",
         "velmora report GAME [--seats N] [--strict] [--modern] [--games G] [--jobs J] [--seed S] "
-        "[--fair-die] [--json] [--plot DIR]\n",
+        "[--fair-die] [--json] [--quiet] [--plot DIR]\n",
         "velmora serve [--port PORT] [--tree DIR]",
         "velmora join [ADDRESS[:PORT]] [--internet CODE] [--name NAME]"})
     EXPECT_NE(h.out.find(part), std::string::npos) << part;
