@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "assist/access_options.h"
 #include "content/game_cache.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/decode_pool.h"
@@ -65,6 +66,7 @@ void startUp(const StartOptions& o) {
   // A person's run has the online services: the leaderboard and, once agreed, analytics.
   // Headless runs (tests, tools, simulations) keep nothing of the player's.
   if (!o.headless) {
+    assist::applyOptions();
     services::startDesktopServices(e.platform.dataPath());
     ensureAnalytics();
     // What a killed download left in the offline cache goes before anything counts it.

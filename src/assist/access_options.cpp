@@ -1,6 +1,7 @@
 #include "assist/access_options.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/graphic.h"
 #include "frontend/window_file.h"
 
 namespace assist {
@@ -40,6 +41,10 @@ bool saveOptions() {
   f.setBool("speech", current.speech);
   f.setBool("large_text", current.largeText);
   return f.write();
+}
+
+void applyOptions() {
+  eng::ui::Text::largeTextScale = options().largeText ? kLargeTextScale : 1.0f;
 }
 
 void forgetOptions() {

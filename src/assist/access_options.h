@@ -20,6 +20,10 @@ AccessOptions& options();
 void loadOptions();
 // Writes the options to the data folder; false when it cannot (the reason is logged).
 bool saveOptions();
+// Puts the options that the engine draws with into effect (the large text).
+void applyOptions();
+// How much larger the large text draws every panel's labels (as far as each still fits).
+inline constexpr float kLargeTextScale = 1.3f;
 // Tests: the defaults, read again from the data folder at the next ask.
 void forgetOptions();
 

@@ -114,6 +114,7 @@ void assistRows(ui::Parent panel) {
                        (assist::options().*r.value), [value = r.value](bool on) {
                          assist::options().*value = on;
                          assist::saveOptions();
+                         assist::applyOptions();
                        });
     ui::Text* label = ui::labelOf(t.gameObject());
     if (label) label->fontSize = kToggleFont;

@@ -178,9 +178,33 @@ TexturePtr Text::rendered() const {
   return text::render(text, s);
 }
 
+float Text::fittedScale(const text::Style& s, const Rect& screen) const {
+  std::string key = text;
+  key.push_back('\0');
+  for (int v : {s.size, s.wrapWidth, int(screen.w), int(screen.h), int(s.bold), int(s.rich),
+                int(std::lround(s.scale * 10000)), int(std::lround(largeTextScale * 100))}) {
+    key += std::to_string(v);
+    key.push_back(',');
+  }
+  if (key == fitKey_) return fit_;
+  fit_ = 1;
+  for (float k = largeTextScale; k > 1.001f; k -= 0.05f) {
+    text::Style larger = s;
+    larger.scale = s.scale * k;
+    const Vec2 px = text::measure(text, larger);
+    if (px.y <= screen.h + 1 && px.x <= screen.w + 1) {
+      fit_ = k;
+      break;
+    }
+  }
+  fitKey_ = std::move(key);
+  return fit_;
+}
+
 void Text::draw(Renderer& r, const Rect& screen, float scale) const {
   if (text.empty() || drawColor().a == 0 || screen.w < 1) return;
   text::Style s = style(scale, screen.w);
+  if (largeTextScale > 1) s.scale *= fittedScale(s, screen);
   // The label's alpha is applied when drawing, so fading a label does not render it again.
   const std::uint8_t alpha = s.color.a;
   s.color.a = 255;

@@ -78,6 +78,9 @@ class Text : public Graphic {
   bool bold = false;
 
   void setText(std::string t) { text = std::move(t); }
+  // Every label drawn up to this many times larger (a reading option), as far as its text
+  // still fits its rect; never smaller than designed. 1 draws labels as designed.
+  static inline float largeTextScale = 1;
   // Size in reference units the text needs; wrapped at `width` (reference units) when > 0.
   // Measured as drawn at `scale` window pixels per unit (the hinted sizes of a small window
   // differ a little). Remembered for the last text, size, width and scale asked.
@@ -89,6 +92,10 @@ class Text : public Graphic {
   void draw(Renderer& r, const Rect& screen, float scale) const override;
 
  private:
+  // The factor largeTextScale comes down to for the text and rect last drawn.
+  float fittedScale(const text::Style& s, const Rect& screen) const;
+  mutable std::string fitKey_;
+  mutable float fit_ = 1;
   mutable TexturePtr cache_, shadowCache_;
   mutable std::string cacheKey_;
   mutable const Texture* shadowOf_ = nullptr;
