@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
 #include "frontend/window_file.h"
+#include "state/process_reset.h"
 
 namespace assist {
 
@@ -10,6 +11,13 @@ namespace {
 
 AccessOptions current;
 bool loaded = false;
+
+// Tests start from the defaults, read again from their data folder, with labels as designed.
+const state::ProcessReset kReset("assist::AccessOptions", [] {
+  current = {};
+  loaded = false;
+  eng::ui::Text::largeTextScale = 1;
+});
 
 WindowFile file() {
   return WindowFile(eng::platform().dataPath() / AccessOptions::kFileName);

@@ -154,6 +154,8 @@ TEST(Walls, EveryProcessWideOwnerNamesItsReset) {
        "catalog/seen_dates.cpp"},
       {"netplay/running_game.h", "get", "state::ProcessReset kReset(\"netplay::RunningGame\"",
        "netplay/running_game.cpp"},
+      {"engine/ui/graphic.h", "largeTextScale",
+       "state::ProcessReset kReset(\"assist::AccessOptions\"", "assist/access_options.cpp"},
       {"assist/narrator.h", "listenHeadless", "state::ProcessReset kReset(\"assist::Narrator\"",
        "assist/narrator.cpp"},
   };
