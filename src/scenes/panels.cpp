@@ -6,6 +6,7 @@
 #include "engine/render/components.h"
 #include "engine/sdl/window.h"
 #include "engine/ui/back_action.h"
+#include "engine/ui/keyboard_focus.h"
 #include "frontend/canvas_options.h"
 #include "frontend/custom_outline.h"
 #include "services/analytics.h"
@@ -171,6 +172,8 @@ CanvasOptions& buildOptionsPanel(ui::Parent parent, std::function<void()> close,
       ui::makePanel(holder, "canvasOptions", ui::Place::center(kOptionsSize), ui::theme().panel)
           .gameObject();
   options.panel = &panel;
+  // The rules and the board on the left, media on the right: Tab reads a column at a time.
+  panel.addComponent<ui::ReadByColumns>();
   // Every way back writes the toggles before the caller's own step (which may save the record
   // itself), not a frame later when the panel notices it is hidden.
   close = [&options, close = std::move(close)] {

@@ -3,12 +3,14 @@
 // read back by the next start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "app_menu_fixture.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/keyboard_focus.h"
 #include "frontend/canvas_options.h"
 #include "frontend/canvas_players.h"
 #include "frontend/main_menu.h"
@@ -303,4 +305,21 @@ TEST_F(AppMenuTest, EveryWayOutOfTheOptionsKeepsEveryChangeForTheNextStart) {
     EXPECT_EQ(Balance::fullPatchPause, pause);
     EXPECT_FLOAT_EQ(Balance::optSpeedKubic, speed);
   }
+}
+
+TEST_F(AppMenuTest, TheOptionsTabOrderReadsTheLeftColumnFirst) {
+  startToMenu();
+  tap("canvasMenu/035_optiontitle");
+  ASSERT_TRUE(shown("canvasOptions"));
+  std::vector<std::string> names;
+  for (eng::ui::Selectable* s : eng::ui::KeyboardFocus::order())
+    names.push_back(s->gameObject().name());
+  const auto pos = [&](const std::string& n) {
+    return std::find(names.begin(), names.end(), n) - names.begin();
+  };
+  // Every toggle of the left column comes before the first of the right one.
+  for (const char* left : {"020_EndStrictly", "018_AutoHod", "028_OnFullPatchHelp",
+                           "017_AdaptiveZoom", "031_onSound", "027_onEffect"})
+    EXPECT_LT(pos(left), pos("029_onMedia")) << left;
+  EXPECT_LT(pos("020_EndStrictly"), pos("018_AutoHod"));
 }

@@ -21,8 +21,15 @@ struct Found {
   Selectable* element;
   Rect rect;
   std::optional<Rect> clip;
-  ScrollRect* scroll;  // the scroll area it is an item of, nullptr when none
+  ScrollRect* scroll;             // the scroll area it is an item of, nullptr when none
+  GameObject* columns = nullptr;  // the panel read by columns it is in, nullptr when none
 };
+
+GameObject* columnsAbove(const GameObject& o) {
+  for (GameObject* p = o.parent(); p; p = p->parent())
+    if (auto* c = p->getComponent<ReadByColumns>(); c && c->enabled()) return p;
+  return nullptr;
+}
 
 ScrollRect* scrollAbove(const GameObject& o) {
   for (GameObject* p = o.parent(); p; p = p->parent())
@@ -60,7 +67,8 @@ bool reachable(const Found& f) {
 }
 
 Found describe(Selectable& s) {
-  Found f{&s, rectOf(s.gameObject()).screenRect(), std::nullopt, scrollAbove(s.gameObject())};
+  Found f{&s, rectOf(s.gameObject()).screenRect(), std::nullopt, scrollAbove(s.gameObject()),
+          columnsAbove(s.gameObject())};
   if (f.scroll) f.clip = viewOf(*f.scroll);
   return f;
 }
@@ -97,7 +105,7 @@ std::vector<Found> collect() {
         if (auto* s = dynamic_cast<Selectable*>(c.get());
             s && s->acceptsPointer() && drawsSomething(*v.object)) {
           out.push_back({s, v.rect, v.clip ? std::optional<Rect>(*v.clip) : std::nullopt,
-                         scrollAbove(*v.object)});
+                         scrollAbove(*v.object), columnsAbove(*v.object)});
           break;
         }
     });
@@ -128,24 +136,47 @@ std::vector<size_t> readingOrder(const std::vector<Rect>& rects) {
   return idx;
 }
 
+// The left half of `area` from the top, then the right half; rows within each half as in
+// reading order.
+std::vector<size_t> columnOrder(const std::vector<Rect>& rects, const Rect& area) {
+  const float middle = area.x + area.w / 2;
+  std::vector<Rect> halves[2];
+  std::vector<size_t> of[2];
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const int half = rects[i].x + rects[i].w / 2 < middle ? 0 : 1;
+    halves[half].push_back(rects[i]);
+    of[half].push_back(i);
+  }
+  std::vector<size_t> idx;
+  for (int h = 0; h < 2; ++h)
+    for (size_t k : readingOrder(halves[h])) idx.push_back(of[h][k]);
+  return idx;
+}
+
 std::vector<Found> ordered() {
   std::vector<Found> found = collect();
-  // Units: a single element, or all items of one scroll area placed where the area is.
+  // Units: a single element, all items of one scroll area placed where the area is, or all
+  // elements of one panel read by columns placed where the panel is.
   struct Unit {
     Rect rect;
     std::vector<size_t> items;
+    const void* group;  // the scroll area or the panel; nullptr for a single element
+    bool byColumns;
   };
   std::vector<Unit> units;
-  std::vector<ScrollRect*> unitScroll;
   for (size_t i = 0; i < found.size(); ++i) {
-    ScrollRect* s = found[i].scroll;
-    auto at = s ? std::find(unitScroll.begin(), unitScroll.end(), s) : unitScroll.end();
-    if (at != unitScroll.end()) {
-      units[size_t(at - unitScroll.begin())].items.push_back(i);
+    const Found& f = found[i];
+    const void* group = f.scroll ? static_cast<const void*>(f.scroll) : f.columns;
+    auto at = std::find_if(units.begin(), units.end(),
+                           [&](const Unit& u) { return group && u.group == group; });
+    if (at != units.end()) {
+      at->items.push_back(i);
       continue;
     }
-    units.push_back({s ? viewOf(*s) : found[i].rect, {i}});
-    unitScroll.push_back(s);
+    const Rect rect = f.scroll    ? viewOf(*f.scroll)
+                      : f.columns ? rectOf(*f.columns).screenRect()
+                                  : f.rect;
+    units.push_back({rect, {i}, group, !f.scroll && f.columns});
   }
   std::vector<Rect> unitRects;
   for (const Unit& u : units) unitRects.push_back(u.rect);
@@ -153,7 +184,9 @@ std::vector<Found> ordered() {
   for (size_t u : readingOrder(unitRects)) {
     std::vector<Rect> rects;
     for (size_t i : units[u].items) rects.push_back(found[i].rect);
-    for (size_t k : readingOrder(rects)) out.push_back(found[units[u].items[k]]);
+    const std::vector<size_t> order =
+        units[u].byColumns ? columnOrder(rects, units[u].rect) : readingOrder(rects);
+    for (size_t k : order) out.push_back(found[units[u].items[k]]);
   }
   return out;
 }

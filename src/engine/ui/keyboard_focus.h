@@ -21,6 +21,10 @@
 
 namespace eng::ui {
 
+// Put on a panel whose elements Tab visits column by column, the left half from the top and
+// then the right half, rather than row by row across both (a panel of two columns of options).
+class ReadByColumns : public Component {};
+
 class KeyboardFocus {
  public:
   static Selectable* current();

@@ -210,3 +210,39 @@ TEST_F(UiKeyboard, EscapeRunsTheBackActionOfThePanelOnTop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A panel of two columns read by columns: its left column from the top, then its right one,
+// placed among the other elements where the panel is; Enter with nothing focused presses the
+// panel's initial element, and only while that panel is on top.
+TEST_F(UiKeyboard, APanelReadByColumnsAndItsInitialElement) {
+  auto at = [](float x, float y) { return Place::at(anchor::TopLeft, {x, y}, {300, 100}); };
+  makeButton(root(), "above", "above", at(100, -20));
+  GameObject& panel =
+      makePanel(root(), "panel", Place::center({1400, 600}), {20, 20, 20, 255}).gameObject();
+  auto in = [](float x, float y) { return Place::at(anchor::TopLeft, {x, y}, {300, 100}); };
+  makeButton(panel, "l1", "l1", in(50, -50));
+  makeButton(panel, "r1", "r1", in(900, -50));
+  makeButton(panel, "l2", "l2", in(50, -250));
+  int presses = 0;
+  Button& r2 = makeButton(panel, "r2", "r2", in(900, -250), [&] { ++presses; });
+  step();
+  EXPECT_EQ(orderNames(), (std::vector<std::string>{"above", "l1", "r1", "l2", "r2"}));
+  panel.addComponent<ReadByColumns>();
+  EXPECT_EQ(orderNames(), (std::vector<std::string>{"above", "l1", "l2", "r1", "r2"}));
+
+  // Without a back action the panel is not a panel on top: Enter presses nothing.
+  setInitialFocus(panel, r2);
+  press(Key::Enter);
+  EXPECT_EQ(presses, 0);
+  setBackAction(panel, [] {});
+  press(Key::Enter);
+  EXPECT_EQ(presses, 1);
+  // With the focus on an element, Enter is that element's.
+  press(Key::Tab);
+  press(Key::Enter);
+  EXPECT_EQ(presses, 1);
+}
+
+}  // namespace
