@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/recent.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
 
@@ -47,18 +48,18 @@ void SoundManager::play(int i) {
   if (!prepared_) prepare();
   if (i < 1 || i > 40 || !arrAudio[size_t(i)] || !mySource) return;
   mySource->playOneShot(arrAudio[size_t(i)]);
-  played_.push_back(i);
+  eng::appendRecent(played_, i, kRecordKept);
 }
 
 void SoundManager::setClick() {
-  requested_.push_back(1);
+  eng::appendRecent(requested_, 1, kRecordKept);
   if (!Balance::onSound) return;
   if (mySource) mySource->setPitch(1);
   play(1);
 }
 
 void SoundManager::setSound(int i) {
-  requested_.push_back(i);
+  eng::appendRecent(requested_, i, kRecordKept);
   if (!Balance::onSound) return;
   if (!prepared_) prepare();
   if (mySource) mySource->setPitch(1);
@@ -66,7 +67,7 @@ void SoundManager::setSound(int i) {
 }
 
 void SoundManager::setSoundPitch(int i, float pitch) {
-  requested_.push_back(i);
+  eng::appendRecent(requested_, i, kRecordKept);
   if (!Balance::onSound) return;
   if (!prepared_) prepare();
   if (i < 1 || i > 40 || !arrAudio[size_t(i)]) return;
@@ -75,7 +76,7 @@ void SoundManager::setSoundPitch(int i, float pitch) {
 }
 
 void SoundManager::setSoundStop(int i) {
-  requested_.push_back(i);
+  eng::appendRecent(requested_, i, kRecordKept);
   if (!Balance::onSound) return;
   if (!prepared_) prepare();
   if (mySource) {
@@ -86,7 +87,7 @@ void SoundManager::setSoundStop(int i) {
 }
 
 void SoundManager::setSoundDelay(int i, float delay) {
-  requested_.push_back(i);
+  eng::appendRecent(requested_, i, kRecordKept);
   if (!Balance::onSound) return;
   soundforDelay = i;
   invoke("delaySound", delay, [this] { delaySound(); });

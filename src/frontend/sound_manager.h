@@ -74,8 +74,10 @@ class SoundManager : public eng::Component {
 
   void onDestroy() override;
 
-  // Every clip number asked for through the operations above, in order, whether or not the
-  // sound option let it play; and the numbers that did start a clip.
+  // The clip numbers asked for through the operations above, in order, whether or not the
+  // sound option let it play; and the numbers that did start a clip. Each keeps the newest
+  // kRecordKept at least and never more than twice that, so long runs do not grow with them.
+  static constexpr std::size_t kRecordKept = 256;
   const std::vector<int>& requested() const { return requested_; }
   const std::vector<int>& played() const { return played_; }
   void clearRecord() {

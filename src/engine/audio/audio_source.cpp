@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/recent.h"
 
 namespace eng {
 
@@ -16,7 +17,7 @@ static void prune(std::vector<std::uint64_t>& voices) {
 
 void AudioSource::play() {
   if (!clip) return;
-  history_.push_back(clip);
+  appendRecent(history_, clip, kHistoryKept);
   auto& d = AudioDevice::get();
   if (mainVoice_) d.stopVoice(mainVoice_);
   prune(voices_);
@@ -26,7 +27,7 @@ void AudioSource::play() {
 
 void AudioSource::playOneShot(const ClipPtr& c, float volumeScale) {
   if (!c) return;
-  history_.push_back(c);
+  appendRecent(history_, c, kHistoryKept);
   prune(voices_);
   if (std::uint64_t v = AudioDevice::get().startVoice(*c, volume * volumeScale, pitch_, false))
     voices_.push_back(v);

@@ -23,7 +23,9 @@ class AudioSource : public Component {
   float pitch() const { return pitch_; }
   void setPitch(float p);
 
-  // Every clip started on this source, in order (tests and tools read it).
+  // The clips started on this source, oldest first: the newest kHistoryKept at least, never
+  // more than twice that (tests and tools read it; a long run does not grow with it).
+  static constexpr std::size_t kHistoryKept = 32;
   const std::vector<ClipPtr>& history() const { return history_; }
   // Voices of this source sounding now, and the pitch the device applies to them.
   int playingVoices() const;

@@ -93,6 +93,25 @@ TEST_F(AudioTest, PlayReplacesItsOwnSoundButNotOneShots) {
   EXPECT_EQ(src.playingVoices(), 2);
 }
 
+// The record of clips started stays bounded over a long run: it keeps the newest
+// kHistoryKept at least and is cut back to them once it holds twice as many.
+TEST_F(AudioTest, HistoryKeepsTheNewestClipsAndStaysBounded) {
+  constexpr size_t kKept = eng::AudioSource::kHistoryKept;
+  auto& src = scene().create("sound").addComponent<eng::AudioSource>();
+  std::vector<eng::ClipPtr> clips;
+  for (size_t i = 0; i < 2 * kKept + 1; ++i)
+    clips.push_back(eng::AudioClip::decode(wav(8000, 0.01f)));
+  for (size_t i = 0; i < 2 * kKept; ++i) src.playOneShot(clips[i]);
+  ASSERT_EQ(src.history().size(), 2 * kKept);
+  EXPECT_EQ(src.history().front(), clips[0]);
+  src.playOneShot(clips[2 * kKept]);
+  ASSERT_EQ(src.history().size(), kKept + 1);
+  EXPECT_EQ(src.history().front(), clips[kKept]);
+  EXPECT_EQ(src.history().back(), clips[2 * kKept]);
+  // The clips cut from the record are no longer held by it.
+  EXPECT_EQ(clips[0].use_count(), 1);
+}
+
 TEST_F(AudioTest, SilentWithoutADeviceNeverFails) {
   auto clip = eng::AudioClip::decode(wav(22050, 0.1f));
   auto& src = scene().create("sound").addComponent<eng::AudioSource>();
