@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/scenes.h"
+#include "engine/core/texture.h"
 #include "engine/sdl/window.h"
 #include "frontend/window_file.h"
 #include "session/session.h"
@@ -94,6 +95,8 @@ int playRun(const StartOptions& start) {
     for (int s : play.seats)
       if (s != 1) return usageError("--seats: headless play takes ai seats only, not " + seats);
   registerScenes();
+  // Nothing is drawn: pictures are read for their sizes and decoded only if something asks.
+  if (start.headless) eng::Texture::setDeferDecoding(true);
   std::string error;
   if (!session::startPlay(play, error)) {
     std::fprintf(stderr, "velmora: %s\n", error.c_str());

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -16,8 +17,22 @@ namespace eng {
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  // In blocks, not a character at a time; the size asked for first is only a hint (the file
+  // may be growing, or not a regular file).
+  std::vector<std::uint8_t> out;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  std::size_t block = !ec && size > 0 && size < (std::uintmax_t(1) << 31) ? size + 1 : 1 << 16;
+  for (;;) {
+    const std::size_t at = out.size();
+    out.resize(at + block);
+    in.read(reinterpret_cast<char*>(out.data() + at), std::streamsize(block));
+    out.resize(at + std::size_t(in.gcount()));
+    if (!in) break;
+    block = std::max<std::size_t>(block, 1 << 16);
+  }
+  if (in.bad()) return std::nullopt;
+  return out;
 }
 
 SmallFile readSmallFile(const std::filesystem::path& file, std::uint64_t limit) {

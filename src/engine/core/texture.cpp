@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 // jpeglib.h needs FILE declared before it.
@@ -14,6 +16,7 @@
 #include <png.h>
 
 #include "engine/core/decode_gate.h"
+#include "engine/core/log.h"
 
 namespace eng {
 
@@ -29,7 +32,73 @@ Texture::Texture(int width, int height, NoFill) : width_(width), height_(height)
   pixels_.resize(size_t(width) * height * 4);
 }
 
+struct Texture::Deferred {
+  std::once_flag once;
+  std::atomic<bool> done{false};
+  std::function<void(Texture&)> make;
+};
+
+namespace {
+std::atomic<bool> deferDecodingOn{false};
+}
+
+void Texture::setDeferDecoding(bool on) {
+  deferDecodingOn = on;
+}
+bool Texture::deferDecoding() {
+  return deferDecodingOn;
+}
+
+Texture::Texture(const Texture& o)
+    : name(o.name),
+      gpu(o.gpu),
+      width_(o.width_),
+      height_(o.height_),
+      pixels_(o.pixels()),
+      version_(o.version_) {}
+
+Texture& Texture::operator=(const Texture& o) {
+  if (this == &o) return *this;
+  o.makePixels();
+  makePixels();
+  name = o.name;
+  gpu = o.gpu;
+  width_ = o.width_;
+  height_ = o.height_;
+  pixels_ = o.pixels_;
+  version_ = o.version_;
+  return *this;
+}
+
+std::shared_ptr<Texture> Texture::deferred(int width, int height,
+                                           std::function<void(Texture&)> make) {
+  auto tex = std::make_shared<Texture>();
+  tex->width_ = std::max(0, width);
+  tex->height_ = std::max(0, height);
+  tex->deferred_ = std::make_shared<Deferred>();
+  tex->deferred_->make = std::move(make);
+  return tex;
+}
+
+bool Texture::pixelsMade() const {
+  return !deferred_ || deferred_->done.load(std::memory_order_acquire);
+}
+
+void Texture::makeDeferred() const {
+  Deferred& d = *deferred_;
+  if (d.done.load(std::memory_order_acquire)) return;
+  std::call_once(d.once, [&] {
+    auto& self = const_cast<Texture&>(*this);
+    self.pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    // Made on a copy of the pointer, so that `make` asking for the pixels finds them made.
+    std::function<void(Texture&)> make = std::move(d.make);
+    d.done.store(true, std::memory_order_release);
+    if (make) make(self);
+  });
+}
+
 void Texture::fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  makePixels();
   for (size_t i = 0; i < pixels_.size(); i += 4) {
     pixels_[i] = r;
     pixels_[i + 1] = g;
@@ -231,6 +300,14 @@ std::optional<Texture::Header> Texture::admit(const std::vector<std::uint8_t>& b
 std::shared_ptr<Texture> Texture::decodeAdmitted(const std::vector<std::uint8_t>& bytes,
                                                  const Header& header, const DecodeLimits& limits,
                                                  std::string* refusal) {
+  if (deferDecoding()) return decodeLater(bytes, header, nullptr);
+  return decodeAdmittedNow(bytes, header, limits, refusal);
+}
+
+std::shared_ptr<Texture> Texture::decodeAdmittedNow(const std::vector<std::uint8_t>& bytes,
+                                                    const Header& header,
+                                                    const DecodeLimits& limits,
+                                                    std::string* refusal) {
   auto refuse = [&](std::string why) -> std::shared_ptr<Texture> {
     if (limits.budget) limits.budget->give(std::int64_t(header.width) * header.height * 4);
     sayRefusal(refusal, std::move(why));
@@ -263,9 +340,35 @@ std::shared_ptr<Texture> Texture::decodeAdmitted(const std::vector<std::uint8_t>
   return tex;
 }
 
+std::shared_ptr<Texture> Texture::decodeLater(const std::vector<std::uint8_t>& bytes,
+                                              const Header& header, const Area* area) {
+  auto encoded = std::make_shared<const std::vector<std::uint8_t>>(bytes);
+  const std::optional<Area> block = area ? std::optional<Area>(*area) : std::nullopt;
+  const int w = block ? block->width : header.width, h = block ? block->height : header.height;
+  return deferred(w, h, [encoded, header, block](Texture& tex) {
+    // Checked and taken from the budget when it was admitted; decoded now as it was then.
+    std::string why;
+    auto made = block ? decodeAreaNow(*encoded, header, *block, {}, &why)
+                      : decodeAdmittedNow(*encoded, header, {}, &why);
+    if (made && made->width_ == tex.width_ && made->height_ == tex.height_)
+      tex.pixels_ = std::move(made->pixels_);
+    else
+      log(tex.name + ": picture decoded late " + (why.empty() ? "to another size" : why) +
+              "; left transparent",
+          LogLevel::error);
+  });
+}
+
 std::shared_ptr<Texture> Texture::decodeArea(const std::vector<std::uint8_t>& bytes,
                                              const Header& header, const Area& area,
                                              const DecodeLimits& limits, std::string* refusal) {
+  if (deferDecoding()) return decodeLater(bytes, header, &area);
+  return decodeAreaNow(bytes, header, area, limits, refusal);
+}
+
+std::shared_ptr<Texture> Texture::decodeAreaNow(const std::vector<std::uint8_t>& bytes,
+                                                const Header& header, const Area& area,
+                                                const DecodeLimits& limits, std::string* refusal) {
   if (header.format == Header::Format::jpeg) {
     std::shared_ptr<Texture> tex;
     try {
@@ -279,7 +382,7 @@ std::shared_ptr<Texture> Texture::decodeArea(const std::vector<std::uint8_t>& by
     if (jpegRead(bytes.data(), bytes.size(), w, h, tex->pixels_.data(), &area)) return tex;
   }
   // PNG and CMYK JPEG: the whole picture, then the block.
-  std::shared_ptr<Texture> whole = decodeAdmitted(bytes, header, limits, refusal);
+  std::shared_ptr<Texture> whole = decodeAdmittedNow(bytes, header, limits, refusal);
   return whole ? copyArea(*whole, area) : nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,12 +45,39 @@ class Texture {
   // Transparent black.
   Texture(int width, int height);
   Texture(int width, int height, NoFill);
+  // A copy has its pixels made (a deferred picture's are made first).
+  Texture(const Texture& other);
+  Texture& operator=(const Texture& other);
+  Texture(Texture&&) = default;
+  Texture& operator=(Texture&&) = default;
   int width() const { return width_; }
   int height() const { return height_; }
-  Pixels& pixels() { return pixels_; }
-  const Pixels& pixels() const { return pixels_; }
+  Pixels& pixels() {
+    makePixels();
+    return pixels_;
+  }
+  const Pixels& pixels() const {
+    makePixels();
+    return pixels_;
+  }
   // RGBA at (x, y), y counted from the top row.
-  const std::uint8_t* at(int x, int y) const { return &pixels_[(size_t(y) * width_ + x) * 4]; }
+  const std::uint8_t* at(int x, int y) const {
+    makePixels();
+    return &pixels_[(size_t(y) * width_ + x) * 4];
+  }
+
+  // A picture of a known size whose pixels `make` sets (they start transparent black) when
+  // they are first asked for: a picture nobody draws or reads costs no decoding or filling.
+  // Safe to ask for from any thread; `make` runs once.
+  static std::shared_ptr<Texture> deferred(int width, int height,
+                                           std::function<void(Texture&)> make);
+  // False while a deferred picture's pixels are still to be made.
+  bool pixelsMade() const;
+  // With this on, decodeAdmitted and decodeArea read only the header and give deferred
+  // pictures that decode on first use (for headless play, where nothing is drawn). Off by
+  // default.
+  static void setDeferDecoding(bool on);
+  static bool deferDecoding();
   void fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   // Call after changing pixels so renderers upload them again.
   void touch() {
@@ -107,6 +135,19 @@ class Texture {
   // A copy of the block `area` (inside `source`), every pixel made opaque.
   static std::shared_ptr<Texture> copyArea(const Texture& source, const Area& area);
 
+ private:
+  // A deferred picture decoding `bytes` (the block `area` of it, when given) on first use.
+  static std::shared_ptr<Texture> decodeLater(const std::vector<std::uint8_t>& bytes,
+                                              const Header& header, const Area* area);
+  static std::shared_ptr<Texture> decodeAdmittedNow(const std::vector<std::uint8_t>& bytes,
+                                                    const Header& header,
+                                                    const DecodeLimits& limits,
+                                                    std::string* refusal);
+  static std::shared_ptr<Texture> decodeAreaNow(const std::vector<std::uint8_t>& bytes,
+                                                const Header& header, const Area& area,
+                                                const DecodeLimits& limits, std::string* refusal);
+
+ public:
   // For loadDecoded: a picture file is never larger than its decoded pixels and a little more.
   static constexpr const char* kKind = "picture";
   static std::int64_t maxFileBytes(const DecodeLimits& limits) {
@@ -114,8 +155,15 @@ class Texture {
   }
 
  private:
+  struct Deferred;
+  void makePixels() const {
+    if (deferred_) [[unlikely]]
+      makeDeferred();
+  }
+  void makeDeferred() const;
   int width_ = 0, height_ = 0;
-  Pixels pixels_;
+  mutable Pixels pixels_;
+  std::shared_ptr<Deferred> deferred_;  // set while pixels may still be due
   static std::uint64_t nextVersion();
   std::uint64_t version_ = nextVersion();
 };

@@ -60,9 +60,8 @@ std::shared_ptr<const KubicClips> kubicClips(eng::Vec3 rest) {
 
 // A face in a seat's colour that reads at every size: white pips and a light rim on the
 // coloured face, made from the grey face picture (white face, dark pips, grey rim).
-eng::TexturePtr seatFace(const eng::Texture& base, eng::Color c) {
-  auto face = std::make_shared<eng::Texture>(base.width(), base.height());
-  auto& out = face->pixels();
+void paintSeatFace(const eng::Texture& base, eng::Color c, eng::Texture& face) {
+  auto& out = face.pixels();
   for (int y = 0; y < base.height(); ++y)
     for (int x = 0; x < base.width(); ++x) {
       const std::uint8_t* in = base.at(x, y);
@@ -78,7 +77,14 @@ eng::TexturePtr seatFace(const eng::Texture& base, eng::Color c) {
       }
       o[3] = in[3];
     }
-  face->name = base.name + " seat";
+}
+
+// Made when first drawn: headless play never draws the die.
+eng::TexturePtr seatFace(const eng::TexturePtr& basePicture, eng::Color c) {
+  auto face = eng::Texture::deferred(
+      basePicture->width(), basePicture->height(),
+      [basePicture, c](eng::Texture& f) { paintSeatFace(*basePicture, c, f); });
+  face->name = basePicture->name + " seat";
   return face;
 }
 
@@ -90,7 +96,7 @@ std::shared_ptr<const SeatFaces> seatFaces() {
       eng::TexturePtr base = scenes::picture("ui/kubic_" + std::to_string(f + 1));
       if (!base) continue;
       for (size_t seat = 0; seat < faces.size(); ++seat)
-        faces[seat][size_t(f)] = seatFace(*base, Balance::myColorKubic[seat]);
+        faces[seat][size_t(f)] = seatFace(base, Balance::myColorKubic[seat]);
     }
     return faces;
   });

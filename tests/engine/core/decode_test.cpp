@@ -4,8 +4,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "engine/core/decode_pool.h"
 #include "engine/core/file.h"
@@ -85,6 +90,74 @@ TEST_F(DecodeTest, ABlockDecodedStraightFromAJpegIsTheBlockOfTheWholePicture) {
     EXPECT_EQ(block->pixels(), eng::Texture::copyArea(*whole, area)->pixels())
         << area.x << "," << area.y << " " << area.width << "x" << area.height;
   }
+}
+
+// With decoding deferred (headless play) a picture is read for its size only and decoded when
+// its pixels are first asked for, to the same pixels; one that turns out damaged keeps its size
+// and is left transparent.
+TEST_F(DecodeTest, DeferredPicturesKnowTheirSizeAndDecodeOnFirstUse) {
+  const fs::path game = eng::defaultAssetsDir() / "Resources" / "Q73100001";
+  const auto jpeg = eng::readFile(game / "game_sprite.jpg");
+  std::optional<std::vector<std::uint8_t>> png;
+  for (const auto& e : fs::recursive_directory_iterator(eng::defaultAssetsDir() / "Resources"))
+    if (e.path().extension() == ".png" && !png) png = eng::readFile(e.path());
+  ASSERT_TRUE(jpeg && png);
+  const eng::Texture::Area area{100, 37, 555, 301};
+  const auto header = eng::Texture::admit(*jpeg, {}, nullptr);
+  ASSERT_TRUE(header);
+  const eng::TexturePtr wantJpeg = eng::Texture::decode(*jpeg),
+                        wantPng = eng::Texture::decode(*png);
+  const eng::TexturePtr wantBlock = eng::Texture::decodeArea(*jpeg, *header, area, {}, nullptr);
+  // A PNG whose header reads but whose image data is damaged.
+  std::vector<std::uint8_t> damaged = *png;
+  for (size_t i = damaged.size() / 2; i < damaged.size() - 12; ++i) damaged[i] ^= 0x5a;
+
+  eng::Texture::setDeferDecoding(true);
+  const eng::TexturePtr lateJpeg = eng::Texture::decode(*jpeg),
+                        latePng = eng::Texture::decode(*png);
+  const eng::TexturePtr lateBlock = eng::Texture::decodeArea(*jpeg, *header, area, {}, nullptr);
+  const eng::TexturePtr lateDamaged = eng::Texture::decode(damaged);
+  eng::Texture::setDeferDecoding(false);
+
+  struct Case {
+    const char* what;
+    eng::TexturePtr late, want;
+  };
+  for (const Case& c : {Case{"jpeg", lateJpeg, wantJpeg}, Case{"png", latePng, wantPng},
+                        Case{"block", lateBlock, wantBlock}}) {
+    ASSERT_TRUE(c.late && c.want) << c.what;
+    EXPECT_FALSE(c.late->pixelsMade()) << c.what;
+    EXPECT_EQ(c.late->width(), c.want->width()) << c.what;
+    EXPECT_EQ(c.late->height(), c.want->height()) << c.what;
+    EXPECT_FALSE(c.late->pixelsMade()) << c.what << ": the size alone decodes nothing";
+    EXPECT_EQ(c.late->pixels(), c.want->pixels()) << c.what;
+    EXPECT_TRUE(c.late->pixelsMade()) << c.what;
+  }
+  ASSERT_TRUE(lateDamaged);
+  EXPECT_EQ(lateDamaged->width(), wantPng->width());
+  const auto& px = lateDamaged->pixels();
+  EXPECT_EQ(px.size(), size_t(wantPng->width()) * size_t(wantPng->height()) * 4);
+  EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](std::uint8_t v) { return v == 0; }));
+}
+
+// A deferred picture asked for by several threads at once is made once, and each sees it made.
+TEST_F(DecodeTest, DeferredPictureIsMadeOnceWhoeverAsksFirst) {
+  std::atomic<int> made{0};
+  const eng::TexturePtr t = eng::Texture::deferred(64, 32, [&made](eng::Texture& tex) {
+    ++made;
+    tex.pixels()[0] = 7;
+  });
+  EXPECT_EQ(made, 0);
+  std::vector<std::thread> askers;
+  std::atomic<int> sawIt{0};
+  for (int i = 0; i < 4; ++i) askers.emplace_back([&] { sawIt += t->at(0, 0)[0] == 7; });
+  for (auto& a : askers) a.join();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(sawIt, 4);
+  // A copy has the pixels too.
+  const eng::Texture copy =
+      *eng::Texture::deferred(2, 2, [](eng::Texture& tex) { tex.fill(1, 2, 3, 4); });
+  EXPECT_EQ(copy.at(1, 1)[3], 4);
 }
 
 TEST_F(DecodeTest, RequestsTakeTheBudgetAtOnceInTheirOrderAndDecodeOnThePool) {
