@@ -170,8 +170,11 @@ void Client::drain() {
       std::string why;
       const GameBridge::Result r = bridge_.apply(m, why);
       if (r == GameBridge::Result::Wait) return;
+      // The host's game made a choice this one cannot make: they are no longer the same game.
+      // The game ends here; the host hears the connection close and plays the seat on.
       if (r == GameBridge::Result::Refused)
-        eng::log(std::string("netplay: ignored a ") + messageName(m) + " from the host: " + why);
+        return fail("E06_outOfStep", std::string("out of step with the host: refused a ") +
+                                         messageName(m) + ": " + why);
     }
     pending_.pop_front();
   }

@@ -47,7 +47,8 @@ class Client {
 
   State state() const { return state_; }
   // The text key shown when the connection failed or was refused ("068".."072"), or
-  // "075_messageBTStart_3" when the host left or ended the game.
+  // "075_messageBTStart_3" when the host left or ended the game, "E06_outOfStep" when the
+  // games of this device and the host parted ways.
   const std::string& failureText() const { return failure_; }
   int seat() const { return seat_; }
   const std::string& game() const { return game_; }

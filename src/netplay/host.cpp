@@ -187,14 +187,29 @@ void Host::drain() {
     std::string why;
     const GameBridge::Result r = bridge_.apply(e.message, why);
     if (r == GameBridge::Result::Wait) return;
-    if (r == GameBridge::Result::Applied)
-      broadcast(e.message, e.from);
-    else
-      refused(*e.from, std::string("a ") + messageName(e.message) + " of seat " +
-                           std::to_string(e.from->seat) + ": " + why);
-    --e.from->waiting;
+    Peer* from = e.from;
+    const std::string what = std::string("a ") + messageName(e.message) + " of seat " +
+                             std::to_string(from->seat) + ": " + why;
+    if (r == GameBridge::Result::Applied) broadcast(e.message, from);
+    --from->waiting;
     pending_.pop_front();
+    if (r == GameBridge::Result::Refused) {
+      refused(*from, what);
+      outOfStep(*from);
+    }
   }
+}
+
+void Host::outOfStep(Peer& p) {
+  // The device made a choice this game cannot make: its game is no longer this one, and
+  // nothing it sends can fit again. It is told so and let go; its seat goes to the computer.
+  eng::log("netplay: seat " + std::to_string(p.seat) + " (" + p.link->peer() +
+           ") is out of step with the game");
+  p.link->onMessage = nullptr;
+  p.link->onClosed = nullptr;
+  p.link->send(Refuse{Refusal::OutOfStep});
+  p.link->closeAfterSending();
+  onClosed(p);
 }
 
 void Host::onClosed(Peer& p) {

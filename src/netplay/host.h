@@ -102,6 +102,8 @@ class Host {
   void onHello(Peer& p, const Hello& h);
   void onClosed(Peer& p);
   void refuse(Peer& p, Refusal r, const std::string& why);
+  // A seated device whose event the running game refused: told, let go, its seat taken over.
+  void outOfStep(Peer& p);
   void broadcast(const Message& m, const Peer* except = nullptr);
   void sendLobby();
   void releaseDeparted();

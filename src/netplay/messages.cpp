@@ -207,7 +207,7 @@ Message read(Reader& r, Type t) {
       return m;
     }
     case Type::Refuse:
-      return Refuse{static_cast<Refusal>(field(r, r.u8(), 1, 4, "reason"))};
+      return Refuse{static_cast<Refusal>(field(r, r.u8(), 1, 5, "reason"))};
     case Type::Welcome: {
       Welcome m;
       m.seat = seatField(r);
@@ -310,6 +310,8 @@ const char* refusalText(Refusal r) {
       return "070_messageBT_3";
     case Refusal::OtherVersion:
       return "071_messageBT_4";
+    case Refusal::OutOfStep:
+      return "E06_outOfStep";
   }
   return "072_messageBT_5";
 }

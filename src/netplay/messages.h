@@ -36,12 +36,17 @@ constexpr int kMaxPoint = 9999;
 
 using Hash = std::array<std::uint8_t, 32>;
 
-// Why a host turns a joining device away; each has a text of its own.
+// Why a host turns a joining device away, or away from a running game; each has a text of
+// its own.
 enum class Refusal : std::uint8_t {
-  OtherGame = 1,    // "068_messageBT_1": another game, or another document of the same game
-  SeatsFull = 2,    // "069_messageBT_2"
-  Started = 3,      // "070_messageBT_3"
-  OtherVersion = 4  // "071_messageBT_4"
+  OtherGame = 1,     // "068_messageBT_1": another game, or another document of the same game
+  SeatsFull = 2,     // "069_messageBT_2"
+  Started = 3,       // "070_messageBT_3"
+  OtherVersion = 4,  // "071_messageBT_4"
+  // "E06_outOfStep": an event of the device that the host's running game refuses; the device's
+  // game is no longer the host's, its seat goes to the host's computer. A peer that reads only
+  // the reasons above refuses the frame and closes, which it shows as the host's leaving.
+  OutOfStep = 5
 };
 // The text key shown for a refusal; "072_messageBT_5" (the connection failed) for anything else.
 const char* refusalText(Refusal r);

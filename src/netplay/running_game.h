@@ -1,7 +1,8 @@
 // The network game of a window session: the host or the joined device created on the network
 // panel, kept across the scene change into the game scene and updated once a frame there. A
-// joined device whose host leaves shows "075_messageBTStart_3" on the game's loading overlay
-// and goes back to the menu.
+// joined device whose host leaves, or whose game falls out of step with the host's, shows why
+// ("075_messageBTStart_3", "E06_outOfStep") on the game's loading overlay and goes back to the
+// menu.
 #pragma once
 
 #include <cstdint>

@@ -212,6 +212,8 @@ constexpr TextEntry kTexts[] = {
     {"E03_damagedFile", "The server sent a damaged file"},
     {"E04_tryAgain", "Try again"},
     {"E05_leaveGame", "Leave this game and go to the menu?"},
+    {"E06_outOfStep",
+     "The game on this device fell out of step with the game on the server and has ended"},
 };
 
 }  // namespace

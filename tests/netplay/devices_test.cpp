@@ -183,12 +183,56 @@ TEST_F(DevicesTest, AJoinedDeviceWhoseHostLeavesSaysSoAndEnds) {
   EXPECT_NE(joined.stderrText().find("velmora: Out"), std::string::npos) << joined.stderrText();
 }
 
+// The device's game and the host's part ways, whichever side finds it: the host refuses the
+// device's event and says so, or the device cannot replay the host's. The device ends with the
+// text that says so and closes its connection.
+TEST_F(DevicesTest, AJoinedDeviceOutOfStepWithItsHostSaysSoAndEnds) {
+  eng::Engine::get().resources.setRoot(eng::defaultAssetsDir() / "Resources");
+  const std::optional<Hash> hash = gameHash("Q73100001");
+  ASSERT_TRUE(hash);
+  struct Case {
+    const char* what;
+    Message fromHost;
+    const char* logged;
+  } cases[] = {{"the host refuses its throw", Refuse{Refusal::OutOfStep}, "the host refused"},
+               {"it cannot replay the host's throw", Throw{5, 2, 3, 0, 0}, "belongs to turn 5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    running.clear();
+    asio::ip::tcp::acceptor acceptor(Peer::io_, {asio::ip::make_address("127.0.0.1"), 0});
+    Process& joined =
+        start("joined", {"join", "--headless",
+                         "127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()), "--name",
+                         "Ann", "--seat", "ai", "--lang", "en"});
+    asio::ip::tcp::socket s(Peer::io_);
+    acceptor.accept(s);
+    Peer host(std::move(s));
+    ASSERT_TRUE(host.receiveUntil<Hello>());
+    host.send(Welcome{1, "Q73100001", *hash});
+    host.send(Lobby{{{SeatKind::Joined, true, "Ann"}, {SeatKind::Computer, true, ""}}});
+    host.send(Begin{});
+    ASSERT_TRUE(host.receiveUntil<Ready>());
+    host.send(Start{});
+    ASSERT_TRUE(host.receiveUntil<Throw>());
+    host.send(c.fromHost);
+    EXPECT_FALSE(host.receiveUntil<Finished>()) << "the device closes its connection";
+    ASSERT_TRUE(joined.wait(30));
+    EXPECT_EQ(joined.code, 1);
+    const std::string err = joined.stderrText();
+    EXPECT_NE(err.find("velmora: The game on this device fell out of step"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find(c.logged), std::string::npos) << err;
+  }
+}
+
 TEST_F(DevicesTest, HostileMessagesLeaveTheGameAsItWas) {
   struct Case {
     const char* what;
     std::vector<std::vector<std::uint8_t>> frames;
     const char* logged;
     bool throwFirst = false;  // a fair throw of 3 goes before
+    // The running game refused it: the device is told it is out of step and let go.
+    bool outOfStep = false;
   } cases[] = {
       {"an oversized length",
        {{0x00, 0x10, 0x00, 0x00, 0, kProtocolVersion, 8}},
@@ -200,12 +244,17 @@ TEST_F(DevicesTest, HostileMessagesLeaveTheGameAsItWas) {
        {{0, 0, 0, 11, 0, kProtocolVersion, 8, 0, 0, 0, 0, 1, 7, 0, 0}},
        "value 7 is outside 1..6"},
       {"another seat", {encode(Throw{0, 2, 3, 0, 0})}, "the seat is not the sender's"},
-      {"a target outside the board", {encode(Move{0, 1, 1, 9999})}, "outside the board", true},
+      {"a target outside the board",
+       {encode(Move{0, 1, 1, 9999})},
+       "outside the board",
+       true,
+       true},
       {"a target the move rules refuse",
        {encode(Move{0, 1, 1, 2})},
        "the move rules refuse point 2",
+       true,
        true},
-      {"a throw out of turn", {encode(Throw{5, 1, 3, 0, 0})}, "belongs to turn 5"},
+      {"a throw out of turn", {encode(Throw{5, 1, 3, 0, 0})}, "belongs to turn 5", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,12 +273,19 @@ TEST_F(DevicesTest, HostileMessagesLeaveTheGameAsItWas) {
     ASSERT_TRUE(device.receiveUntil<Start>());
     if (c.throwFirst) device.send(Throw{0, 1, 3, 0, 0});
     for (const auto& f : c.frames) device.sendBytes(f);
+    if (c.outOfStep) {
+      const std::optional<Refuse> told = device.receiveUntil<Refuse>();
+      ASSERT_TRUE(told);
+      EXPECT_EQ(told->reason, Refusal::OutOfStep);
+      EXPECT_FALSE(device.receive()) << "the host lets the device go";
+    }
     // Whatever the host made of it, this device now goes; the host's computer plays on.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     device.close();
     ASSERT_TRUE(host().wait(60));
     EXPECT_EQ(host().code, 0) << host().stderrText();
     EXPECT_NE(host().stderrText().find(c.logged), std::string::npos) << host().stderrText();
+    EXPECT_EQ(host().stderrText().find("out of step") != std::string::npos, c.outOfStep);
     const std::vector<std::string> turns = lines(slurp(record));
     ASSERT_FALSE(turns.empty());
     // The first turn is seat 1's, from the start; with the fair throw, it moves 3.

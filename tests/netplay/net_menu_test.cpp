@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <asio.hpp>
 #include <chrono>
 #include <cstdlib>
 
@@ -215,6 +216,39 @@ TEST_F(NetMenuTest, GoToMenuEndsTheNetworkGameAndGivesThePlayersSetUpBack) {
     return bob->state() == Client::State::Failed;
   }));
   EXPECT_EQ(bob->failureText(), "075_messageBTStart_3");
+}
+
+// A host (spoken by the test) tells the joined window its game is out of step: the board says
+// so and the menu follows.
+TEST_F(NetMenuTest, AJoinedDeviceOutOfStepSaysSoOnTheBoardAndReturnsToTheMenu) {
+  eng::scenes().registerScene(
+      scene::game, [](eng::Scene& s) { s.create("GameLogic").addComponent<GameLogic>(); });
+  open("en");
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+  RunningGame::get().adoptHostGame = true;
+  tapButton("085_ButtonConnect");
+  menu->addressInput->setText("127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()));
+  tap(menu->connectButton->gameObject());
+  ASSERT_TRUE(settle([&] {
+    Client* c = RunningGame::get().client.get();
+    return c && c->state() == Client::State::Waiting;
+  }));
+  asio::ip::tcp::socket host(io);
+  acceptor.accept(host);  // the connection is made; its hello waits unread
+  auto send = [&](const Message& m) { asio::write(host, asio::buffer(encode(m))); };
+  send(Welcome{1, "Q73100001", *gameHash("Q73100001")});
+  send(Lobby{{{SeatKind::Joined, false, "Player"}, {SeatKind::Computer, true, ""}}});
+  send(Begin{});
+  ASSERT_TRUE(settle([&] { return eng::scenes().activeName() == scene::game; }));
+  send(Refuse{Refusal::OutOfStep});
+  const std::string said = Balance::textGame.at("E06_outOfStep");
+  ASSERT_TRUE(settle([&] { return Balance::messageBTStart == said; }));
+  EXPECT_EQ(eng::scenes().activeName(), scene::game);  // long enough to read
+  ASSERT_TRUE(settle([&] { return eng::scenes().activeName() == scene::menu; }));
+  step(2);
+  EXPECT_FALSE(RunningGame::get().client);
+  EXPECT_FALSE(Balance::onBluetooth);
 }
 
 // The host's answer names its game. From a game's menu only that game is played (another is
