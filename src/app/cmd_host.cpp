@@ -123,6 +123,7 @@ int hostRun(const StartOptions& start) {
     state::seatPlayers(computer);
     play.rules.store();
     if (portOption && portOption->count() > 0) netplay::RunningGame::get().hostPort = host.port;
+    netplay::RunningGame::get().internet = internet;
     return runNetPanel(play, host.name, "", start.width, start.height);
   }
   host.game = game->name;
@@ -132,7 +133,7 @@ int hostRun(const StartOptions& start) {
 
   std::string error;
   if (internet) {
-    host.internet = configuredBroker(error);
+    host.internet = netplay::configuredBroker(error);
     if (!host.internet) {
       std::fprintf(stderr, "velmora: %s\n", error.c_str());
       return 1;

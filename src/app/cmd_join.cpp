@@ -12,6 +12,7 @@
 #include "netplay/document_hash.h"
 #include "netplay/network.h"
 #include "netplay/room.h"
+#include "netplay/running_game.h"
 #include "state/balance.h"
 
 namespace velmora::cmd {
@@ -83,7 +84,7 @@ int joinRun(const StartOptions& start) {
   }
   if (!roomCode.empty()) {
     std::string error;
-    client.internet = configuredBroker(error);
+    client.internet = netplay::configuredBroker(error);
     if (!client.internet) {
       std::fprintf(stderr, "velmora: %s\n", error.c_str());
       return 1;
@@ -98,6 +99,8 @@ int joinRun(const StartOptions& start) {
   play.seed = eng::Engine::get().random.seed();
   registerScenes();
   if (!start.headless) {
+    netplay::RunningGame::get().internet = !client.room.empty();
+    netplay::RunningGame::get().roomCode = client.room;
     return runNetPanel(play, client.name, where, start.width, start.height);
   }
   if (!play.game.empty()) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "netplay/broker_config.h"
 #include "netplay/messages.h"
-#include "netplay/mqtt_session.h"
 #include "session/session.h"
 #include "state/result.h"
 
@@ -45,11 +45,6 @@ int runNetPanel(const session::PlayOptions& o, const std::string& name,
 // Once the game has reached its fourth turn and the die waits, draws the game off-screen to
 // `file` (1920 x 1080 PNG), once; every device of a game draws the same moment.
 void pictureOfGame(const std::string& file, bool& taken);
-
-// The broker of internet play from the configuration's [online] table, its password read from
-// password_file; nullopt with `error` (naming the key or the file, never the password) when
-// no broker is configured or the file cannot be read.
-std::optional<netplay::BrokerSettings> configuredBroker(std::string& error);
 
 // The text of a key in the current language.
 std::string netText(const std::string& key);

@@ -197,8 +197,9 @@ void MqttSession::disconnected(mosquitto*, void* obj, int rc, const mqtt5__prope
   auto* s = static_cast<MqttSession*>(obj);
   if (s->stopping_) return;
   s->post([rc](MqttSession& x) {
-    x.lost("the broker at " + x.where_ +
-           " closed the connection: " + (rc == 0 ? std::string("goodbye") : reasonText(rc)));
+    // rc is libmosquitto's own code here (a lost keepalive, a closed socket), not MQTT's.
+    x.lost("the connection to the broker at " + x.where_ +
+           " ended: " + (rc == 0 ? std::string("goodbye") : std::string(mosquitto_strerror(rc))));
   });
 }
 

@@ -4,13 +4,16 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "frontend/sound_manager.h"
+#include "netplay/broker_config.h"
 #include "netplay/document_hash.h"
 #include "netplay/local_addresses.h"
 #include "netplay/network.h"
+#include "netplay/room.h"
 #include "netplay/running_game.h"
 #include "state/balance.h"
 #include "state/rule_set.h"
@@ -62,9 +65,30 @@ void NetMenu::start() {
   RunningGame::get().stop();
   if (nameInput)
     nameInput->setTextWithoutNotify(Balance::namePlayer.empty() ? "Player" : Balance::namePlayer);
-  if (addressInput) addressInput->setTextWithoutNotify(Balance::ipServer);
+  setMode(RunningGame::get().internet);
   show(choicePanel);
   setHelp(false);
+}
+
+void NetMenu::setMode(bool internet) {
+  if (internet != internet_) {
+    RunningGame::get().stop();
+    show(choicePanel);
+    say("");
+  }
+  internet_ = internet;
+  // The mode in use reads dark on its light button, the other light.
+  for (eng::ui::Button* b : {localMode, internetMode})
+    if (b)
+      if (eng::ui::Text* t = eng::ui::labelOf(b->gameObject()))
+        t->color = (b == internetMode) == internet ? eng::Color{24, 28, 38, 255}
+                                                   : eng::Color{130, 136, 150, 255};
+  if (addressLabel) addressLabel->text = state::text(internet ? "102_internet" : "103_ipserver");
+  if (addressInput) {
+    addressInput->setTextWithoutNotify(internet ? RunningGame::get().roomCode : Balance::ipServer);
+    if (addressInput->placeholder)
+      addressInput->placeholder->text = internet ? "XXXX-XXXX" : state::text("103_ipserver");
+  }
 }
 
 void NetMenu::show(eng::GameObject* panel) {
@@ -129,6 +153,25 @@ void NetMenu::create() {
   }
   while (c.seats.size() < 2) c.seats.push_back(SeatKind::Open);
   std::string error;
+  if (internet_) {
+    c.internet = configuredBroker(error);
+    if (!c.internet) {
+      eng::log("netplay: " + error);
+      return say("072_messageBT_5");
+    }
+    auto host = std::make_unique<Host>(c);
+    if (!host->listen(error)) {
+      eng::log("netplay: " + error);
+      return say("072_messageBT_5");
+    }
+    host->onBegin = [h = host.get()](const Begin& b) {
+      RunningGame::get().enterGame(h->seats(), b, true, 1, Balance::namePlayer);
+    };
+    if (addresses) addresses->text = "...";  // the code, once the room is open
+    r.host = std::move(host);
+    Balance::isServer = true;
+    return show(hostPanel);
+  }
   c.port = r.hostPort.value_or(kDefaultPort);
   auto host = std::make_unique<Host>(c);
   if (!host->listen(error)) {
@@ -167,9 +210,23 @@ void NetMenu::connect() {
   if (nameInput && validName(nameInput->text())) Balance::namePlayer = nameInput->text();
   if (Balance::namePlayer.empty()) Balance::namePlayer = "Player";
   Client::Config c;
-  const std::string typed = addressInput ? addressInput->text() : Balance::ipServer;
-  if (!readAddress(typed, c.address, c.port)) return say("072_messageBT_5");
-  Balance::ipServer = typed;
+  if (internet_) {
+    const std::string typed = addressInput ? addressInput->text() : r.roomCode;
+    const std::optional<std::string> code = room::readCode(typed);
+    if (!code) return say("072_messageBT_5");
+    std::string error;
+    c.internet = configuredBroker(error);
+    if (!c.internet) {
+      eng::log("netplay: " + error);
+      return say("072_messageBT_5");
+    }
+    c.room = *code;
+    r.roomCode = *code;
+  } else {
+    const std::string typed = addressInput ? addressInput->text() : Balance::ipServer;
+    if (!readAddress(typed, c.address, c.port)) return say("072_messageBT_5");
+    Balance::ipServer = typed;
+  }
   c.name = Balance::namePlayer;
   // The host's answer names its game; this device plays it when it holds the same one (and,
   // from a game's menu, when it is that game).
@@ -214,6 +271,14 @@ void NetMenu::update() {
   RunningGame& r = RunningGame::get();
   const std::string lines = seatLines();
   if (hostSeats && r.host) hostSeats->text = lines;
+  if (r.host && internet_ && addresses) {
+    // The room's code, as the other players type it, once devices can find the room.
+    const std::string shown =
+        r.host->open() ? r.host->room().substr(0, 4) + "-" + r.host->room().substr(4) : "...";
+    if (addresses->text != shown) addresses->text = shown;
+    if (r.host->lost() && message && message->text != state::text("072_messageBT_5"))
+      say("072_messageBT_5");
+  }
   if (joinSeats) joinSeats->text = r.client ? lines : "";
   if (r.client) {
     using State = Client::State;

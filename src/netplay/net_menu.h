@@ -1,8 +1,9 @@
-// The network-play panel of "005_MenuBluetooth": the player's name, creating a game (the host
-// shows every address of this device and the port, the seats and who holds them, and starts
-// the game) or connecting to one by address, the messages of a refused or failed connection,
-// and the help. The game it creates or joins outlives the scene: it goes on in the game scene
-// and ends there (see RunningGame).
+// The network-play panel of "005_MenuBluetooth": the player's name, the mode (local network or
+// Internet), creating a game (on the local network the host shows every address of this device
+// and the port; over the Internet the code of its room on the configured broker; then the
+// seats and who holds them, and the start button) or joining one by address or by room code,
+// the messages of a refused or failed connection, and the help. The game it creates or joins
+// outlives the scene: it goes on in the game scene and ends there (see RunningGame).
 #pragma once
 
 #include <string>
@@ -22,7 +23,10 @@ class Client;
 class NetMenu : public eng::Component {
  public:
   eng::ui::InputField* nameInput = nullptr;
-  eng::ui::InputField* addressInput = nullptr;
+  eng::ui::InputField* addressInput = nullptr;  // an address, or a room's code
+  eng::ui::Text* addressLabel = nullptr;
+  eng::ui::Button* localMode = nullptr;
+  eng::ui::Button* internetMode = nullptr;
   eng::GameObject* choicePanel = nullptr;  // create or connect
   eng::GameObject* hostPanel = nullptr;    // the created game
   eng::GameObject* joinPanel = nullptr;    // connecting to a game
@@ -37,6 +41,9 @@ class NetMenu : public eng::Component {
   void start() override;
   void update() override;
 
+  // "101_localnet" or "102_internet".
+  void setMode(bool internet);
+  bool internet() const { return internet_; }
   void create();       // "086_ButtonCreate"
   void showConnect();  // "085_ButtonConnect": the address input
   void connect();      // connects to the typed address
@@ -52,6 +59,7 @@ class NetMenu : public eng::Component {
   void say(const std::string& textKey);
   // What the panel says of a failed join: the text, and the host's game when it is another.
   std::string failureLine(const Client& c) const;
+  bool internet_ = false;
 };
 
 }  // namespace netplay

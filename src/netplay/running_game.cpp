@@ -75,6 +75,8 @@ void RunningGame::resetForTests() {
   running.enterGame = beginGameScene;
   running.hostPort.reset();
   running.adoptHostGame = false;
+  running.internet = false;
+  running.roomCode.clear();
   hooked = false;
   forgetFramePoll();
 }

@@ -42,6 +42,10 @@ struct RunningGame {
   // A device joined without a game of its own plays the host's game, whichever it is; one
   // joined from a game's menu plays only that game.
   bool adoptHostGame = false;
+  // The panel opens in its Internet mode (the command line's --internet), with this room's
+  // code typed in for a joining device.
+  bool internet = false;
+  std::string roomCode;
 
   static RunningGame& get();
   // Ends whatever runs (the host tells the joined devices first) and gives the player's own

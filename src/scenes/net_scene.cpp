@@ -36,16 +36,18 @@ ui::Button& button(ui::Parent parent, const std::string& key, const ui::Place& p
 }
 
 void buildModes(ui::Parent parent, netplay::NetMenu& menu) {
-  // Bluetooth and the Internet are shown as the modes of network play; only the local
-  // network can be used.
+  // Bluetooth is shown as a mode of network play but cannot be used; the local network and the
+  // Internet (a room on a broker) can.
   const char* keys[] = {"019_Bluetooth", "101_localnet", "102_internet"};
   for (int i = 0; i < 3; ++i) {
-    ui::Button& b = button(
-        parent, keys[i], ui::Place::at(ui::anchor::Top, {(i - 1) * kModeStep, kModeY}, kModeButton),
-        i == 1 ? std::function<void()>([&menu] { menu.showConnect(); }) : nullptr);
-    b.interactable = i == 1;
-    if (i == 1)
-      if (ui::Text* t = ui::labelOf(b.gameObject())) t->color = {24, 28, 38, 255};
+    std::function<void()> onClick;
+    if (i > 0) onClick = [&menu, internet = i == 2] { menu.setMode(internet); };
+    ui::Button& b =
+        button(parent, keys[i],
+               ui::Place::at(ui::anchor::Top, {(i - 1) * kModeStep, kModeY}, kModeButton), onClick);
+    b.interactable = i > 0;
+    if (i == 1) menu.localMode = &b;
+    if (i == 2) menu.internetMode = &b;
   }
 }
 
@@ -68,8 +70,8 @@ void buildHost(ui::Parent body, netplay::NetMenu& menu) {
 void buildJoin(ui::Parent body, netplay::NetMenu& menu) {
   eng::GameObject& panel = ui::makeRect(body, "joinPanel", ui::Place::fill());
   menu.joinPanel = &panel;
-  ui::makeLabel(panel, "103_ipserver", state::text("103_ipserver"), kTextSize,
-                ui::Place::fraction(0.03f, 0.6f, 0.55f, 0.8f));
+  menu.addressLabel = &ui::makeLabel(panel, "103_ipserver", state::text("103_ipserver"), kTextSize,
+                                     ui::Place::fraction(0.03f, 0.6f, 0.55f, 0.8f));
   menu.addressInput =
       &ui::makeInput(panel, "ipserver", ui::Place::fraction(0.08f, 0.42f, 0.5f, 0.58f),
                      state::text("103_ipserver"));

@@ -34,10 +34,9 @@ TEST(ReportText, SaysWhichDiePlayedAndWhyTheGamesOwnMovesTheAnswer) {
     bool why;
   };
   // 0.5 is the edge of the interval: the exact mean still lies inside it.
-  for (const Case& c : {Case{0, false, "the game's own die", false},
-                        Case{0.5, false, "the game's own die", false},
-                        Case{0.6, false, "the game's own die", true},
-                        Case{0.6, true, "a fair die", false}}) {
+  for (const Case& c :
+       {Case{0, false, "the game's own die", false}, Case{0.5, false, "the game's own die", false},
+        Case{0.6, false, "the game's own die", true}, Case{0.6, true, "a fair die", false}}) {
     SCOPED_TRACE(c.shift);
     const authoring::BalanceReport r = report(c.shift, c.fair);
     const std::string text = r.text();

@@ -233,6 +233,7 @@ TEST_F(DevicesTest, HostileMessagesLeaveTheGameAsItWas) {
     bool throwFirst = false;  // a fair throw of 3 goes before
     // The running game refused it: the device is told it is out of step and let go.
     bool outOfStep = false;
+    const char* notLogged = nullptr;  // and this is not in the log
   } cases[] = {
       {"an oversized length",
        {{0x00, 0x10, 0x00, 0x00, 0, kProtocolVersion, 8}},
@@ -255,6 +256,14 @@ TEST_F(DevicesTest, HostileMessagesLeaveTheGameAsItWas) {
        true,
        true},
       {"a throw out of turn", {encode(Throw{5, 1, 3, 0, 0})}, "belongs to turn 5", false, true},
+      // Refusals are counted: three lines, then the sum when the host ends.
+      {"ten throws for another seat", std::vector(10, encode(Throw{0, 2, 3, 0, 0})),
+       "refused 10 events: a throw for seat 2 from seat 1: the seat is not the sender's"},
+      // Moves before their throw wait; 64 may, the 65th drops the device.
+      {"64 moves ahead of their throw", std::vector(64, encode(Move{0, 1, 1, 2})),
+       "the device of seat 1 left", false, false, "events waiting for their turn"},
+      {"65 moves ahead of their throw", std::vector(65, encode(Move{0, 1, 1, 2})),
+       "more than 64 events waiting for their turn"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,6 +295,7 @@ TEST_F(DevicesTest, HostileMessagesLeaveTheGameAsItWas) {
     EXPECT_EQ(host().code, 0) << host().stderrText();
     EXPECT_NE(host().stderrText().find(c.logged), std::string::npos) << host().stderrText();
     EXPECT_EQ(host().stderrText().find("out of step") != std::string::npos, c.outOfStep);
+    if (c.notLogged) EXPECT_EQ(host().stderrText().find(c.notLogged), std::string::npos);
     const std::vector<std::string> turns = lines(slurp(record));
     ASSERT_FALSE(turns.empty());
     // The first turn is seat 1's, from the start; with the fair throw, it moves 3.
@@ -295,5 +305,93 @@ TEST_F(DevicesTest, HostileMessagesLeaveTheGameAsItWas) {
       EXPECT_NE(turns[0].find("\"die\":3"), std::string::npos) << turns[0];
     }
     EXPECT_NE(turns.back().find("\"winner\""), std::string::npos);
+  }
+}
+
+TEST_F(DevicesTest, ASilentDeviceLosesItsSeatToTheHostsComputer) {
+  const fs::path record = dir / "host.jsonl";
+  const std::uint16_t port = startHost(
+      {"--game", "Q73100001", "--seats", "net,ai", "--seed", "2", "--record", record.string()});
+  ASSERT_NE(port, 0);
+  // A device that stops without closing: no pings, nothing read, the socket left open.
+  Peer device = Peer::connect(port);
+  Hello hello;
+  hello.name = "Frozen";
+  device.send(hello);
+  ASSERT_TRUE(device.receiveUntil<Begin>());
+  device.send(Ready{});
+  ASSERT_TRUE(device.receiveUntil<Start>());
+  ASSERT_TRUE(host().wait(60));
+  EXPECT_EQ(host().code, 0) << host().stderrText();
+  EXPECT_NE(host().stderrText().find("nothing heard for 6000 ms"), std::string::npos)
+      << host().stderrText();
+  EXPECT_NE(host().stderrText().find("seat 1 left; the computer plays the seat"),
+            std::string::npos);
+  EXPECT_NE(slurp(record).find("\"winner\""), std::string::npos);
+}
+
+TEST_F(DevicesTest, AJoinedDeviceLeavesAHostThatSaysWhatCannotBe) {
+  eng::Engine::get().resources.setRoot(eng::defaultAssetsDir() / "Resources");
+  const std::optional<Hash> hash = gameHash("Q73100001");
+  ASSERT_TRUE(hash);
+  const Lobby two{{{SeatKind::Joined, true, "Ann"}, {SeatKind::Computer, true, ""}}};
+  struct Case {
+    const char* what;
+    std::function<void(Peer&)> host;  // what the host sends after the hello
+    const char* logged;
+    const char* shown;
+  } cases[] = {
+      {"a seat the lobby has not",
+       [&](Peer& h) {
+         h.send(Welcome{3, "Q73100001", *hash});
+         h.send(two);
+       },
+       "seat 3, which its lobby has not got", "velmora: Connection Error\n"},
+      {"a game begun without a lobby",
+       [&](Peer& h) {
+         h.send(Welcome{1, "Q73100001", *hash});
+         h.send(Begin{});
+       },
+       "began the game without a lobby", "velmora: Connection Error\n"},
+      {"endless start frames",
+       [&](Peer& h) {
+         h.send(Welcome{1, "Q73100001", *hash});
+         h.send(two);
+         h.send(Begin{});
+         std::vector<std::uint8_t> many;
+         for (int i = 0; i < 5000; ++i) {
+           const auto f = encode(Start{});
+           many.insert(many.end(), f.begin(), f.end());
+         }
+         h.sendBytes(many);
+       },
+       "more than 4096 messages ahead of the game", "velmora: Out\n"},
+      {"a host gone silent",
+       [&](Peer& h) {
+         h.send(Welcome{1, "Q73100001", *hash});
+         h.send(two);
+         h.send(Begin{});
+         ASSERT_TRUE(h.receiveUntil<Ready>());
+         h.send(Start{});  // and nothing more, not even a ping
+       },
+       "nothing heard for 6000 ms", "velmora: Out\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    running.clear();
+    asio::ip::tcp::acceptor acceptor(Peer::io_, {asio::ip::make_address("127.0.0.1"), 0});
+    Process& joined =
+        start("joined", {"join", "--headless",
+                         "127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()), "--name",
+                         "Ann", "--seat", "ai", "--lang", "en"});
+    asio::ip::tcp::socket s(Peer::io_);
+    acceptor.accept(s);
+    Peer host(std::move(s));
+    ASSERT_TRUE(host.receiveUntil<Hello>());
+    c.host(host);
+    ASSERT_TRUE(joined.wait(30));
+    EXPECT_EQ(joined.code, 1);
+    EXPECT_NE(joined.stderrText().find(c.logged), std::string::npos) << joined.stderrText();
+    EXPECT_NE(joined.stderrText().find(c.shown), std::string::npos) << joined.stderrText();
   }
 }

@@ -9,6 +9,7 @@
 #include <asio.hpp>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "board/game_logic.h"
 #include "engine/render/offscreen.h"
@@ -16,14 +17,18 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "netplay/broker_config.h"
 #include "netplay/client.h"
 #include "netplay/document_hash.h"
 #include "netplay/host.h"
 #include "netplay/local_addresses.h"
 #include "netplay/network.h"
+#include "netplay/room.h"
 #include "netplay/running_game.h"
 #include "scenes/net_scene.h"
+#include "serve/broker.h"
 #include "state/balance.h"
+#include "state/config.h"
 #include "state/scene_names.h"
 #include "support/fixture.h"
 
@@ -82,9 +87,9 @@ class NetMenuTest : public testing_support::HeadlessTest {
 
 TEST_F(NetMenuTest, CreatingShowsTheAddressesAndWhoJoins) {
   open("en");
-  // Only the local network can be chosen among the three modes.
+  // The local network and the Internet can be chosen among the three modes.
   EXPECT_FALSE(eng::find("button_019_Bluetooth")->getComponent<eng::ui::Button>()->interactable);
-  EXPECT_FALSE(eng::find("button_102_internet")->getComponent<eng::ui::Button>()->interactable);
+  EXPECT_TRUE(eng::find("button_102_internet")->getComponent<eng::ui::Button>()->interactable);
   EXPECT_TRUE(eng::find("button_101_localnet")->getComponent<eng::ui::Button>()->interactable);
 
   menu->nameInput->setText("Ann");
@@ -106,6 +111,59 @@ TEST_F(NetMenuTest, CreatingShowsTheAddressesAndWhoJoins) {
   // The joined device sees the same seats.
   ASSERT_TRUE(settle([&] { return bob->seats().size() == 3; }));
   EXPECT_EQ(bob->seats()[0].name, "Ann");
+}
+
+TEST_F(NetMenuTest, TheInternetModeShowsTheRoomsCodeAndJoinsByIt) {
+  const std::filesystem::path dir = dataDir / "broker-test";
+  std::filesystem::create_directories(dir);
+  serve::Broker broker;
+  ASSERT_FALSE(broker.start({0, dir / "broker", dir / "certificates"}));
+  config::Settings s;
+  s.broker = "localhost:" + std::to_string(broker.port());
+  s.brokerCaFile = broker.caFile().string();
+  s.brokerUser = broker.username();
+  s.brokerPasswordFile = broker.passwordFile().string();
+  config::setCurrent(s, true);
+  open("en");
+  // Without a typed code, or with one that is none, nothing is tried.
+  tapButton("102_internet");
+  tapButton("085_ButtonConnect");
+  EXPECT_EQ(menu->addressLabel->text, Balance::textGame.at("102_internet"));
+  menu->addressInput->setText("K7P2XM9");  // seven symbols
+  tap(menu->connectButton->gameObject());
+  EXPECT_EQ(menu->message->text, Balance::textGame.at("072_messageBT_5"));
+  EXPECT_FALSE(RunningGame::get().client);
+
+  tapButton("102_internet");  // the same mode again keeps what is shown
+  menu->back();
+  open("en");
+  tapButton("102_internet");
+  menu->nameInput->setText("Ann");
+  tapButton("086_ButtonCreate");
+  ASSERT_TRUE(RunningGame::get().host);
+  ASSERT_TRUE(settle([&] { return RunningGame::get().host->open(); }));
+  step();
+  const std::string code = RunningGame::get().host->room();
+  EXPECT_EQ(menu->addresses->text, code.substr(0, 4) + "-" + code.substr(4));
+  // A device joins by the code as shown (the dash and the case do not matter).
+  Client::Config c;
+  std::string error;
+  c.internet = netplay::configuredBroker(error);
+  ASSERT_TRUE(c.internet);
+  c.room = *room::readCode("  " + menu->addresses->text);
+  c.name = "Bob";
+  c.game = "Q73100001";
+  c.hash = *gameHash("Q73100001");
+  Client bob(c);
+  bob.connect();
+  ASSERT_TRUE(settle([&] { return bob.state() == Client::State::Seated; }));
+  EXPECT_EQ(bob.seat(), 2);
+  step();
+  EXPECT_NE(menu->hostSeats->text.find("Bob"), std::string::npos);
+  // Back to the local network: the room is given up.
+  tapButton("101_localnet");
+  EXPECT_FALSE(RunningGame::get().host);
+  config::setCurrent(config::Settings{}, false);
 }
 
 TEST_F(NetMenuTest, AFailedConnectionSaysWhy) {

@@ -143,3 +143,51 @@ TEST_F(RefusalTest, ADeviceLeavingTheLobbyFreesItsSeat) {
   settle(b, h.get());
   EXPECT_EQ(b.seat(), 1);
 }
+
+TEST_F(RefusalTest, ConnectionsAreLimitedInAllAndPerAddressAndMustSayHello) {
+  auto h = host({SeatKind::Open, SeatKind::Computer}, 100);
+  // Opens a connection from `from` (a loopback address) and lets the host see it.
+  std::vector<std::unique_ptr<asio::ip::tcp::socket>> open;
+  auto connectFrom = [&](const char* from) {
+    auto s = std::make_unique<asio::ip::tcp::socket>(io());
+    s->open(asio::ip::tcp::v4());
+    s->bind({asio::ip::make_address(from), 0});
+    s->connect({asio::ip::make_address("127.0.0.1"), h->port()});
+    for (int i = 0; i < 20; ++i) {
+      waitFor(std::chrono::milliseconds(2));
+      h->update();
+    }
+    open.push_back(std::move(s));
+    return open.back().get();
+  };
+  auto closedByHost = [&](asio::ip::tcp::socket* s) {
+    // What the host sent before closing (its pings) is read first.
+    s->non_blocking(true);
+    std::array<char, 256> b{};
+    asio::error_code ec;
+    while (!ec) s->read_some(asio::buffer(b), ec);
+    return ec == asio::error::eof || ec == asio::error::connection_reset;
+  };
+  // Four from one address stay; the fifth from it is closed at once.
+  for (int i = 0; i < 4; ++i) connectFrom("127.0.0.1");
+  EXPECT_TRUE(closedByHost(connectFrom("127.0.0.1")));
+  EXPECT_TRUE(logged("past the limit of 4 from one address"));
+  EXPECT_FALSE(closedByHost(open[3].get()));
+  // Sixteen in all stay; the seventeenth, from an address of its own, is closed.
+  for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"})
+    for (int i = 0; i < 4; ++i) connectFrom(from);
+  EXPECT_FALSE(closedByHost(open.back().get()));
+  EXPECT_TRUE(closedByHost(connectFrom("127.0.0.5")));
+  EXPECT_TRUE(logged("past the limit of 16"));
+  // None of them says hello: each is closed within its seconds, and the seat is still free.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  while (std::chrono::steady_clock::now() < end && !logged("no hello within 5 s")) {
+    waitFor(std::chrono::milliseconds(20));
+    h->update();
+  }
+  EXPECT_TRUE(closedByHost(open[0].get()));
+  Client good(joining(h->port()));
+  good.connect();
+  settle(good, h.get());
+  EXPECT_EQ(good.seat(), 1);
+}
