@@ -20,15 +20,62 @@ struct Step {
   int point = 0;  // where the throw ends
 };
 
+// Chances below this at the ends of a distribution are left out of a convolution: each moves
+// a figure by less than it, far below the digits printed.
+constexpr double kSpeck = 1e-18;
+
+// The entries of v between its first and last one that matter, as [lo, hi).
+std::pair<size_t, size_t> band(const std::vector<double>& v) {
+  size_t lo = 0, hi = v.size();
+  while (lo < hi && std::fabs(v[lo]) < kSpeck) ++lo;
+  while (hi > lo && std::fabs(v[hi - 1]) < kSpeck) --hi;
+  return {lo, hi};
+}
+
+// Only the bands of a and b that matter are multiplied; what lies after the last sum is left
+// off (every caller reads a shorter vector as zeros beyond its end).
 std::vector<double> convolve(const std::vector<double>& a, const std::vector<double>& b) {
-  if (a.empty() || b.empty()) return {};
-  std::vector<double> out(a.size() + b.size() - 1, 0.0);
-  for (size_t i = 0; i < a.size(); ++i) {
+  const auto [aLo, aHi] = band(a);
+  const auto [bLo, bHi] = band(b);
+  if (aLo == aHi || bLo == bHi) return {};
+  std::vector<double> out(aHi + bHi - 1, 0.0);
+  for (size_t i = aLo; i < aHi; ++i) {
     if (a[i] == 0) continue;
-    for (size_t j = 0; j < b.size(); ++j) out[i + j] += a[i] * b[j];
+    for (size_t j = bLo; j < bHi; ++j) out[i + j] += a[i] * b[j];
   }
   return out;
 }
+
+// Rows of a table of mass by throw count, each with the band of counts that may hold mass:
+// the chain below walks and clears only those.
+struct Banded {
+  Banded(size_t rows, int width)
+      : width(width), cells(rows * size_t(width), 0.0), lo(rows, width), hi(rows, -1) {}
+  double& at(size_t row, int k) { return cells[row * size_t(width) + size_t(k)]; }
+  void add(size_t row, int k, double p) {
+    at(row, k) += p;
+    widen(row, k, k);
+  }
+  void widen(size_t row, int from, int to) {
+    lo[row] = std::min(lo[row], from);
+    hi[row] = std::max(hi[row], to);
+  }
+  void clear() {
+    for (size_t row = 0; row < lo.size(); ++row) {
+      for (int k = lo[row]; k <= hi[row]; ++k) at(row, k) = 0;
+      lo[row] = width;
+      hi[row] = -1;
+    }
+  }
+  void swap(Banded& o) {
+    cells.swap(o.cells);
+    lo.swap(o.lo);
+    hi.swap(o.hi);
+  }
+  int width;
+  std::vector<double> cells;
+  std::vector<int> lo, hi;
+};
 
 }  // namespace
 
@@ -154,14 +201,10 @@ ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool st
       break;
     }
   const int K = gameRounds * 3 + 24;  // throws counted per token; more has no weight left
-  auto at = [K](int state, int miss, int k) {
-    return (size_t(state) * 2 + size_t(miss)) * size_t(K) + size_t(k);
-  };
-  std::vector<double> cur(n2 * size_t(K), 0.0), nxt(cur.size()), thr(size_t(S) * size_t(K)),
-      thr2(thr.size());
-  cur[at(0, 0, 0)] = 1;
+  // Row 2s + m: state s, m missed turns pending; thr: row s, throwing within the turn.
+  Banded cur(n2, K), nxt(n2, K), thr(size_t(S), K), thr2(size_t(S), K);
+  cur.add(0, 0, 1);
   std::vector<double> gPrev{1.0};  // throws of a token not finished after round r - 1
-  std::vector<std::vector<double>> gPow{{1.0}};
   auto powers = [seats](const std::vector<double>& g) {
     std::vector<std::vector<double>> p{{1.0}};
     for (int j = 1; j < seats; ++j) p.push_back(convolve(p.back(), g));
@@ -170,47 +213,53 @@ ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool st
   std::vector<std::vector<double>> prevPow = powers(gPrev);
   std::vector<double> total;
   for (int r = 1; r <= gameRounds; ++r) {
-    std::fill(nxt.begin(), nxt.end(), 0.0);
-    std::fill(thr.begin(), thr.end(), 0.0);
     std::vector<double> f(size_t(K), 0.0);
-    for (int s = 0; s < S; ++s)
-      for (int k = 0; k < K; ++k) {
-        nxt[at(s, 0, k)] += cur[at(s, 1, k)];
-        thr[size_t(s) * size_t(K) + size_t(k)] = cur[at(s, 0, k)];
-      }
+    for (int s = 0; s < S; ++s) {
+      const size_t missed = size_t(2 * s + 1), ready = size_t(2 * s);
+      for (int k = cur.lo[missed]; k <= cur.hi[missed]; ++k)
+        if (const double m = cur.at(missed, k); m != 0) nxt.add(ready, k, m);
+      for (int k = cur.lo[ready]; k <= cur.hi[ready]; ++k)
+        if (const double m = cur.at(ready, k); m != 0) thr.add(size_t(s), k, m);
+    }
     for (int round = 0; round < 1000; ++round) {
       double more = 0;
-      std::fill(thr2.begin(), thr2.end(), 0.0);
-      for (int s = 0; s < S; ++s)
-        for (int k = 0; k + 1 < K; ++k) {
-          const double p = thr[size_t(s) * size_t(K) + size_t(k)] / 6;
-          if (p < kTiny) continue;
-          for (const Step& st : steps[size_t(s)]) {
-            switch (st.end) {
-              case ThrowEnd::finished:
-                f[size_t(k + 1)] += p;
-                break;
-              case ThrowEnd::plain:
-                nxt[at(st.to, 0, k + 1)] += p;
-                break;
-              case ThrowEnd::missedTurn:
-                nxt[at(st.to, 1, k + 1)] += p;
-                break;
-              case ThrowEnd::extraThrow:
-                thr2[size_t(st.to) * size_t(K) + size_t(k + 1)] += p;
-                more += p;
-                break;
-            }
+      // Each face of the die moves the whole band of a state's counts one count on: a target
+      // cell hears only from the cell one count below it, so summing face by face adds the
+      // same numbers in the same order as cell by cell.
+      for (int s = 0; s < S; ++s) {
+        const int lo = thr.lo[size_t(s)], hi = std::min(thr.hi[size_t(s)], K - 2);
+        if (lo > hi) continue;
+        const double* from = &thr.at(size_t(s), 0);
+        for (const Step& st : steps[size_t(s)]) {
+          Banded* into = st.end == ThrowEnd::extraThrow ? &thr2 : &nxt;
+          const size_t row = st.end == ThrowEnd::plain        ? size_t(2 * st.to)
+                             : st.end == ThrowEnd::missedTurn ? size_t(2 * st.to + 1)
+                                                              : size_t(st.to);
+          double* to = f.data();
+          if (st.end != ThrowEnd::finished) {
+            into->widen(row, lo + 1, hi + 1);
+            to = &into->at(row, 0);
           }
+          double moved = 0;
+          for (int k = lo; k <= hi; ++k) {
+            const double p = from[k] / 6;
+            if (p < kTiny) continue;
+            to[k + 1] += p;
+            moved += p;
+          }
+          if (st.end == ThrowEnd::extraThrow) more += moved;
         }
+      }
+      thr.clear();
       thr.swap(thr2);
       if (more < kTiny) break;
     }
+    thr.clear();  // specks of extra throws left over are dropped
+    cur.clear();
     cur.swap(nxt);
     std::vector<double> gNow(size_t(K), 0.0);
-    for (int s = 0; s < S; ++s)
-      for (int m = 0; m < 2; ++m)
-        for (int k = 0; k < K; ++k) gNow[size_t(k)] += cur[at(s, m, k)];
+    for (size_t row = 0; row < n2; ++row)
+      for (int k = cur.lo[row]; k <= cur.hi[row]; ++k) gNow[size_t(k)] += cur.at(row, k);
     const std::vector<std::vector<double>> nowPow = powers(gNow);
     for (int s = 1; s <= seats; ++s) {
       const std::vector<double> t =
