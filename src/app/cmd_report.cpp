@@ -52,7 +52,7 @@ void reportOptions(CLI::App& sub) {
                "play with a fair die instead of the game's own (to compare with the exact answer)");
   sub.add_flag("--json", json, "print the report as one JSON object");
   sub.add_flag("--quiet", quiet, "no progress on standard error");
-  sub.add_option("--plot", plotDir, "write length.png, win.png and stops.png here")
+  sub.add_option("--plot", plotDir, "write the length, win and stops pictures (PNG and SVG) here")
       ->type_name("DIR");
 }
 
@@ -111,7 +111,7 @@ int reportRun(const StartOptions& start) {
   if (!plotDir.empty()) {
     std::string plotError;
     authoring::writePlots(plotDir, r, *doc.board, *folder / "game_sprite.jpg", doc.doc.height,
-                          plotError);
+                          plotError, lang);
     if (!plotError.empty()) {
       std::fprintf(stderr, "velmora: %s\n", plotError.c_str());
       return 1;

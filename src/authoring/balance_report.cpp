@@ -65,11 +65,12 @@ std::string BalanceReport::dieNote() const {
     away |= exact.win[s] < played.winCi95[s].first || exact.win[s] > played.winCi95[s].second;
   if (!away) return "";
   return "The played answer lies outside the exact one's reach because the game's own die is "
-         "not fair: it keeps a repeat of the last value only 3 times in 10 and never shows one "
-         "value three times in a row, so a throw equals the one before about 1 time in 20 "
-         "instead of 1 in 6. Boards where the same throw twice matters (a jump or an extra "
-         "throw a die's value apart) play differently; --fair-die plays the games with a fair "
-         "die, as the exact answer assumes.";
+         "not fair: a computer seat throws at the same moment of every turn, when the die's "
+         "counter (1 to 6, one step every 0.1 s) tends to stand on the same values, and the die "
+         "keeps a repeat of the last value only 3 times in 10 and never shows one value three "
+         "times in a row. Boards where a particular throw matters (a jump or an extra throw a "
+         "die's value away) play differently; --fair-die plays the games with a fair die, as "
+         "the exact answer assumes.";
 }
 
 std::string BalanceReport::json() const {

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "authoring/drawing.h"
 #include "engine/core/texture.h"
-#include "engine/render/offscreen.h"
-#include "engine/text/text.h"
 
 namespace fs = std::filesystem;
 
@@ -13,72 +12,58 @@ namespace authoring {
 
 namespace {
 
-struct Rgba {
-  std::uint8_t r, g, b, a = 255;
+const Colour kInk{40, 44, 52}, kGrid{225, 228, 232}, kExact{214, 69, 65}, kPlayed{74, 128, 196},
+    kPaper{255, 255, 255}, kFair{110, 110, 110};
+
+// The words of the pictures, in the report's language.
+struct Words {
+  const char *length, *lengthX, *lengthY, *win, *winX, *winY, *fairShare, *exact, *played, *ci,
+      *stops, *stopsExact, *stopsPlayed, *scale, *games;
 };
 
-const Rgba kInk{40, 44, 52}, kGrid{225, 228, 232}, kExact{214, 69, 65}, kPlayed{74, 128, 196},
-    kPaper{255, 255, 255};
+const Words& words(const std::string& lang) {
+  static const Words en = {
+      "length of the game",
+      "turns until someone wins (each seat's throw is a turn)",
+      "share of games",
+      "chance to win",
+      "seat, in the order of play",
+      "chance to win",
+      "fair share, 1 in %d",
+      "exact, fair die",
+      "played",
+      "played, with its 95 % range",
+      "where throws end",
+      "exact, fair die, one token alone",
+      "played, per token",
+      "throws that end on the point, per game",
+      "games",
+  };
+  static const Words ru = {
+      "длина партии",
+      "ходов до победы (каждый бросок одного игрока — ход)",
+      "доля партий",
+      "шансы на победу",
+      "игрок, в порядке ходов",
+      "шанс победить",
+      "равная доля, 1 из %d",
+      "точно, честный кубик",
+      "сыграно",
+      "сыграно, с 95-процентным разбросом",
+      "где заканчиваются броски",
+      "точно, честный кубик, одна фишка",
+      "сыграно, на фишку",
+      "бросков, окончившихся на клетке, за партию",
+      "партий",
+  };
+  return lang == "ru" ? ru : en;
+}
 
-// A picture to draw on, with alpha blending.
-class Canvas {
- public:
-  Canvas(int w, int h) : tex_(std::make_shared<eng::Texture>(w, h)) {
-    tex_->fill(kPaper.r, kPaper.g, kPaper.b, 255);
-  }
-  explicit Canvas(eng::TexturePtr t) : tex_(std::move(t)) {}
-  int width() const { return tex_->width(); }
-  int height() const { return tex_->height(); }
-
-  void dot(int x, int y, Rgba c) {
-    if (x < 0 || y < 0 || x >= width() || y >= height()) return;
-    std::uint8_t* p = &tex_->pixels()[(size_t(y) * size_t(width()) + size_t(x)) * 4];
-    const int a = c.a;
-    p[0] = std::uint8_t((c.r * a + p[0] * (255 - a)) / 255);
-    p[1] = std::uint8_t((c.g * a + p[1] * (255 - a)) / 255);
-    p[2] = std::uint8_t((c.b * a + p[2] * (255 - a)) / 255);
-    p[3] = 255;
-  }
-  void rect(int x0, int y0, int x1, int y1, Rgba c) {
-    if (x0 > x1) std::swap(x0, x1);
-    if (y0 > y1) std::swap(y0, y1);
-    for (int y = std::max(y0, 0); y <= std::min(y1, height() - 1); ++y)
-      for (int x = std::max(x0, 0); x <= std::min(x1, width() - 1); ++x) dot(x, y, c);
-  }
-  void line(double x0, double y0, double x1, double y1, Rgba c, int thick = 2) {
-    const int n = int(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
-    for (int i = 0; i <= n; ++i) {
-      const double t = double(i) / n;
-      const int x = int(std::lround(x0 + (x1 - x0) * t)), y = int(std::lround(y0 + (y1 - y0) * t));
-      rect(x - thick / 2, y - thick / 2, x + (thick - 1) / 2, y + (thick - 1) / 2, c);
-    }
-  }
-  void disc(double cx, double cy, double r, Rgba c) {
-    for (int y = int(cy - r); y <= int(cy + r) + 1; ++y)
-      for (int x = int(cx - r); x <= int(cx + r) + 1; ++x)
-        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) dot(x, y, c);
-  }
-  // Text with its top-left corner at (x, y); align centre puts its middle there.
-  void label(const std::string& s, int x, int y, int size, Rgba c, bool centre = false) {
-    if (!eng::text::fontAvailable()) return;
-    eng::text::Style st;
-    st.size = size;
-    st.color = {c.r, c.g, c.b, 255};
-    st.rich = false;
-    eng::TexturePtr t = eng::text::render(s, st);
-    if (!t) return;
-    if (centre) x -= t->width() / 2;
-    for (int j = 0; j < t->height(); ++j)
-      for (int i = 0; i < t->width(); ++i) {
-        const std::uint8_t* p = t->at(i, j);
-        if (p[3]) dot(x + i, y + j, {p[0], p[1], p[2], p[3]});
-      }
-  }
-  bool save(const fs::path& file) const { return eng::savePng(*tex_, file.string()); }
-
- private:
-  eng::TexturePtr tex_;
-};
+std::string format(const char* pattern, int n) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, pattern, n);
+  return buf;
+}
 
 std::string fixed(double v, int digits) {
   char buf[32];
@@ -88,37 +73,42 @@ std::string fixed(double v, int digits) {
 
 // A chart frame: the plot area and its value-to-pixel mapping.
 struct Frame {
-  int left = 90, top = 70, right, bottom;
-  double xMax, yMax;
-  double xMin = 0;
+  double left = 100, top = 80, right, bottom;
+  double xMin, xMax, yMax;
   double px(double x) const { return left + (right - left) * (x - xMin) / (xMax - xMin); }
   double py(double y) const { return bottom - (bottom - top) * y / yMax; }
 };
 
-void axes(Canvas& c, const Frame& f, const std::string& title, const std::string& xTitle,
-          const std::string& yTitle, int yTicks, bool percent) {
-  c.label(title, c.width() / 2, 18, 26, kInk, true);
-  for (int i = 0; i <= yTicks; ++i) {
-    const double v = f.yMax * i / yTicks;
-    const int y = int(f.py(v));
-    c.rect(f.left, y, f.right, y, kGrid);
-    c.label(percent ? fixed(100 * v, 0) + " %" : fixed(v, 3), 8, y - 9, 16, kInk);
+// The title, the grid with round ticks on y, the axes and their titles.
+void axes(Drawing& d, const Frame& f, const std::string& title, const std::string& xTitle,
+          const std::string& yTitle, double yStep, bool percent) {
+  d.text(title, d.width() / 2.0, 30, 24, kInk, Align::centre, true);
+  for (double v = 0; v <= f.yMax + yStep * 1e-6; v += yStep) {
+    const double y = f.py(v);
+    d.line(f.left, y, f.right, y, kGrid, 1);
+    d.text(tickText(v, yStep, percent), f.left - 10, y, 14, kInk, Align::right);
   }
-  c.line(f.left, f.bottom, f.right, f.bottom, kInk, 2);
-  c.line(f.left, f.top, f.left, f.bottom, kInk, 2);
-  c.label(xTitle, (f.left + f.right) / 2, f.bottom + 34, 18, kInk, true);
-  c.label(yTitle, f.left, f.top - 26, 16, kInk);
+  d.line(f.left, f.bottom, f.right, f.bottom, kInk, 2);
+  d.line(f.left, f.top, f.left, f.bottom, kInk, 2);
+  d.text(xTitle, (f.left + f.right) / 2, f.bottom + 48, 16, kInk, Align::centre);
+  d.rotateText(yTitle, 28, (f.top + f.bottom) / 2, 16, kInk);
 }
 
-void legend(Canvas& c, int x, int y, const std::vector<std::pair<std::string, Rgba>>& items) {
+// The legend at the top right of the plot area, as wide as its longest entry.
+void legend(Drawing& d, const Frame& f, const std::vector<std::pair<std::string, Colour>>& items) {
+  double widest = 0;
+  for (const auto& item : items) widest = std::max(widest, d.textWidth(item.first, 15));
+  const double x = f.right - widest - 26 - 10;
+  double y = f.top + 16;
+  d.rect(x - 8, y - 14, widest + 26 + 16, 24.0 * double(items.size()) + 4, {255, 255, 255, 220});
   for (const auto& [name, colour] : items) {
-    c.rect(x, y + 4, x + 18, y + 16, colour);
-    c.label(name, x + 26, y, 16, kInk);
+    d.rect(x, y - 7, 18, 14, colour);
+    d.text(name, x + 26, y, 15, kInk);
     y += 24;
   }
 }
 
-bool lengthPlot(const fs::path& file, const BalanceReport& r) {
+void lengthPlot(Drawing& d, const BalanceReport& r, const Words& w) {
   const auto& lengths = r.played.lengths;
   const auto& exact = r.exact.available ? r.exact.turns : std::vector<double>{};
   const int games = std::max(r.played.games, 1);
@@ -140,79 +130,85 @@ bool lengthPlot(const fs::path& file, const BalanceReport& r) {
     if (k < exact.size()) yMax = std::max(yMax, exact[k]);
     if (k < lengths.size()) yMax = std::max(yMax, double(lengths[k]) / games);
   }
-  Canvas c(1000, 560);
-  Frame f{90, 70, 960, 490, double(last + 1), std::max(yMax * 1.1, 1e-6), double(first)};
-  axes(c, f, r.game + ": length of the game", "finished turns of all seats (numHod)", "chance", 4,
-       false);
+  const double yStep = niceStep(std::max(yMax, 1e-6) * 1.05, 5);
+  const double xStep = niceStep(double(last + 1 - first), 8);
+  const double xMin = std::floor(double(first) / xStep) * xStep;
+  Frame f{100, 80, 960, 470, xMin, double(last + 1), std::ceil(yMax * 1.05 / yStep) * yStep};
+  d.fill(kPaper);
+  axes(d, f, r.game + ": " + w.length, w.lengthX, w.lengthY, yStep, true);
   for (size_t k = first; k < lengths.size() && k <= last; ++k) {
-    const double w = std::max((f.px(f.xMin + 1) - f.px(f.xMin)) * 0.8, 1.0);
-    c.rect(int(f.px(double(k) + 0.5) - w / 2), int(f.py(double(lengths[k]) / games)),
-           int(f.px(double(k) + 0.5) + w / 2), f.bottom, {kPlayed.r, kPlayed.g, kPlayed.b, 170});
+    const double bar = std::max((f.px(f.xMin + 1) - f.px(f.xMin)) * 0.8, 1.0);
+    const double top = f.py(double(lengths[k]) / games);
+    d.rect(f.px(double(k) + 0.5) - bar / 2, top, bar, f.bottom - top,
+           {kPlayed.r, kPlayed.g, kPlayed.b, 170});
   }
   for (size_t k = std::max<size_t>(first, 1); k < exact.size() && k <= last; ++k)
-    c.line(f.px(double(k) - 0.5), f.py(exact[k - 1]), f.px(double(k) + 0.5), f.py(exact[k]), kExact,
+    d.line(f.px(double(k) - 0.5), f.py(exact[k - 1]), f.px(double(k) + 0.5), f.py(exact[k]), kExact,
            3);
-  for (int i = 0; i <= 5; ++i) {
-    const int k = int(std::lround(double(first) + double(last + 1 - first) * i / 5));
-    c.label(std::to_string(k), int(f.px(k)), f.bottom + 6, 16, kInk, true);
+  for (double v = xMin; v <= f.xMax + 1e-9; v += xStep) {
+    d.line(f.px(v), f.bottom, f.px(v), f.bottom + 6, kInk, 2);
+    d.text(tickText(v, xStep, false), f.px(v), f.bottom + 18, 14, kInk, Align::centre);
   }
-  std::vector<std::pair<std::string, Rgba>> items;
-  if (!exact.empty()) items.push_back({"exact (fair die)", kExact});
+  std::vector<std::pair<std::string, Colour>> items;
+  if (!exact.empty()) items.push_back({w.exact, kExact});
   if (!lengths.empty())
-    items.push_back({"played (" + std::to_string(r.played.games) + " games)", kPlayed});
-  legend(c, 700, 80, items);
-  return c.save(file);
+    items.push_back(
+        {std::string(w.played) + " (" + std::to_string(r.played.games) + " " + w.games + ")",
+         kPlayed});
+  legend(d, f, items);
 }
 
-bool winPlot(const fs::path& file, const BalanceReport& r) {
-  const int seats = r.options.seats;
-  Canvas c(800, 480);
-  double yMax = 0;
-  for (double w : r.exact.win) yMax = std::max(yMax, w);
+void winPlot(Drawing& d, const BalanceReport& r, const Words& w) {
+  const int seats = std::max(r.options.seats, 1);
+  double yMax = 1.0 / seats;
+  for (double v : r.exact.win) yMax = std::max(yMax, v);
   for (const auto& ci : r.played.winCi95) yMax = std::max(yMax, ci.second);
-  Frame f{90, 70, 760, 410, double(seats), std::max(std::ceil(yMax * 10 + 0.5) / 10, 0.1)};
-  axes(c, f, r.game + ": chance to win", "seat (in the order of play)", "", 4, true);
-  const double slot = f.px(1) - f.px(0);  // xMin is 0 here
+  const double yStep = niceStep(yMax * 1.1, 5);
+  Frame f{100, 80, 760, 400, 0, double(seats), std::ceil(yMax * 1.1 / yStep) * yStep};
+  d.fill(kPaper);
+  axes(d, f, r.game + ": " + w.win, w.winX, w.winY, yStep, true);
+  const double slot = f.px(1) - f.px(0);
   for (int s = 0; s < seats; ++s) {
     const double x = f.px(s);
-    if (r.exact.available && size_t(s) < r.exact.win.size())
-      c.rect(int(x + slot * 0.15), int(f.py(r.exact.win[size_t(s)])), int(x + slot * 0.48),
-             f.bottom, kExact);
+    if (r.exact.available && size_t(s) < r.exact.win.size()) {
+      const double top = f.py(r.exact.win[size_t(s)]);
+      d.rect(x + slot * 0.15, top, slot * 0.33, f.bottom - top, kExact);
+    }
     if (size_t(s) < r.played.win.size()) {
-      c.rect(int(x + slot * 0.52), int(f.py(r.played.win[size_t(s)])), int(x + slot * 0.85),
-             f.bottom, kPlayed);
+      const double top = f.py(r.played.win[size_t(s)]);
+      d.rect(x + slot * 0.52, top, slot * 0.33, f.bottom - top, kPlayed);
       const auto [lo, hi] = r.played.winCi95[size_t(s)];
       const double m = x + slot * 0.685;
-      c.line(m, f.py(lo), m, f.py(hi), kInk, 2);
-      c.line(m - 8, f.py(lo), m + 8, f.py(lo), kInk, 2);
-      c.line(m - 8, f.py(hi), m + 8, f.py(hi), kInk, 2);
+      d.line(m, f.py(lo), m, f.py(hi), kInk, 2);
+      d.line(m - 8, f.py(lo), m + 8, f.py(lo), kInk, 2);
+      d.line(m - 8, f.py(hi), m + 8, f.py(hi), kInk, 2);
     }
-    c.label(std::to_string(s + 1), int(x + slot / 2), f.bottom + 6, 18, kInk, true);
+    d.text(std::to_string(s + 1), x + slot / 2, f.bottom + 18, 16, kInk, Align::centre, true);
   }
-  std::vector<std::pair<std::string, Rgba>> items;
-  if (r.exact.available) items.push_back({"exact (fair die)", kExact});
-  if (!r.played.win.empty()) items.push_back({"played, with 95 % interval", kPlayed});
-  legend(c, 500, 76, items);
-  return c.save(file);
+  // The fair share every seat would have on a board that favours nobody.
+  const double fair = f.py(1.0 / seats);
+  d.line(f.left, fair, f.right, fair, kFair, 2, true);
+  d.text(format(w.fairShare, seats), f.right - 4, fair - 12, 13, kFair, Align::right);
+  std::vector<std::pair<std::string, Colour>> items;
+  if (r.exact.available) items.push_back({w.exact, kExact});
+  if (!r.played.win.empty()) items.push_back({w.ci, kPlayed});
+  legend(d, f, items);
 }
 
-bool stopsPlot(const fs::path& file, const BalanceReport& r, const board::BoardDescription& b,
-               const fs::path& picture, int height) {
-  eng::TexturePtr full = eng::Texture::load(picture);
-  if (!full) return false;
-  // The board as the game shows it: the bottom `height` rows when the document cuts it.
-  const int w = full->width(), h = height > 0 ? std::min(height, full->height()) : full->height();
-  const int scale = std::max(1, (std::max(w, h) + 1023) / 1024);
-  auto pic = std::make_shared<eng::Texture>(w / scale, h / scale);
-  for (int y = 0; y < pic->height(); ++y)
-    for (int x = 0; x < pic->width(); ++x) {
-      const std::uint8_t* p = full->at(x * scale, full->height() - h + y * scale);
-      std::uint8_t* q = &pic->pixels()[(size_t(y) * size_t(pic->width()) + size_t(x)) * 4];
-      // Faded, so the heat stands out.
-      for (int k = 0; k < 3; ++k) q[k] = std::uint8_t(p[k] / 2 + 100);
-      q[3] = 255;
-    }
-  Canvas c(pic);
+// The colour of a heat from 0 to 1: pale yellow to deep red.
+Colour heat(double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  return {std::uint8_t(255 - 55 * t), std::uint8_t(230 - 200 * t), std::uint8_t(120 - 100 * t),
+          255};
+}
+
+// `shown` is the board as the game shows it, at the drawing's width; `unit` the pixels of a
+// board unit there.
+bool stopsPlot(Drawing& d, const BalanceReport& r, const board::BoardDescription& b,
+               const eng::Texture& shown, double unit, const Words& w) {
+  const double bandTop = 56, boardH = shown.height();
+  d.fill(kPaper);
+  d.picture(shown, 0, bandTop, d.width(), boardH, 0.35);
   const bool exact = r.exact.available;
   const std::vector<double>& stops = exact ? r.exact.stops : r.played.stops;
   // Every finished token ends once on the final point: the scale is that of the other points.
@@ -220,39 +216,108 @@ bool stopsPlot(const fs::path& file, const BalanceReport& r, const board::BoardD
   for (size_t p = 1; p < stops.size(); ++p)
     if (int(p) != b.finalPoint) most = std::max(most, stops[p]);
   if (most <= 0) most = 1;
-  // 100 picture pixels to a unit, the picture's centre at the origin, y up.
-  const double k = 100.0 / scale;
+  const double scaleStep = niceStep(most, 4);
+  const double top = std::ceil(most / scaleStep - 1e-9) * scaleStep;
+  // The picture's centre at the origin, y up.
+  const double k = unit;
   for (int p = 1; p <= b.size() && size_t(p) < stops.size(); ++p) {
     const auto& pt = b.point(p);
-    const double x = c.width() / 2.0 + pt.x * k, y = c.height() / 2.0 - pt.y * k;
-    const double t = std::min(stops[size_t(p)] / most, 1.0);
-    const Rgba heat{std::uint8_t(255), std::uint8_t(220 - 200 * t), std::uint8_t(60 - 60 * t),
-                    std::uint8_t(90 + 150 * t)};
-    c.disc(x, y, (0.18 + 0.32 * t) * k, heat);
+    const double x = d.width() / 2.0 + pt.x * k, y = bandTop + boardH / 2 - pt.y * k;
+    const double t = std::min(stops[size_t(p)] / top, 1.0);
+    d.disc(x, y, (0.2 + 0.25 * t) * k, heat(t));
+    d.circle(x, y, (0.2 + 0.25 * t) * k, {90, 40, 30, 160}, 1);
   }
-  c.label(r.game + ": where throws end (" + (exact ? "exact, one token" : "played, per token") +
-              "); the reddest: " + fixed(most, 2) + " throws",
-          12, 10, 22, kInk);
-  return c.save(file);
+  d.rect(0, 0, d.width(), bandTop, {255, 255, 255, 235});
+  d.text(r.game + ": " + w.stops + " (" + (exact ? w.stopsExact : w.stopsPlayed) + ")", 16,
+         bandTop / 2, 20, kInk, Align::left, true);
+  // The colour scale, inside the picture at its bottom right.
+  const double sw = 260, sh = 16, caption = d.textWidth(w.scale, 12);
+  const double box = std::max(sw, caption) + 28;
+  const double sx = d.width() - 16 - box / 2 - sw / 2, sy = bandTop + boardH - 58;
+  d.rect(d.width() - 16 - box, sy - 30, box, 76, {255, 255, 255, 225});
+  for (int i = 0; i < int(sw); ++i) d.rect(sx + i, sy, 1.5, sh, heat(i / sw));
+  d.frame(sx, sy, sw, sh, kInk, 1);
+  for (double v = 0; v <= top + 1e-9; v += scaleStep) {
+    const double x = sx + sw * v / top;
+    d.line(x, sy + sh, x, sy + sh + 5, kInk, 1);
+    d.text(tickText(v, scaleStep, false), x, sy + sh + 15, 12, kInk, Align::centre);
+  }
+  d.text(w.scale, sx + sw / 2, sy - 14, 12, kInk, Align::centre);
+  return true;
+}
+
+// Draws a picture into FILE.png and FILE.svg alike.
+template <class Draw>
+bool both(const fs::path& dir, const std::string& name, int width, int height, Draw draw) {
+  Drawing png(width, height);
+  if (!draw(png) || !png.writePng(dir / (name + ".png"))) return false;
+  auto svg = Drawing::svg(dir / (name + ".svg"), width, height);
+  return draw(*svg) && svg->close();
 }
 
 }  // namespace
 
+double niceStep(double range, int count) {
+  if (range <= 0) return 1;
+  const double raw = range / std::max(count, 1);
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (m * power >= raw * 0.999) return m * power;
+  return 10 * power;
+}
+
+std::string tickText(double v, double step, bool percent) {
+  if (percent) {
+    v *= 100;
+    step *= 100;
+  }
+  const int digits = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
+  return fixed(v, digits) + (percent ? " %" : "");
+}
+
 std::vector<fs::path> writePlots(const fs::path& dir, const BalanceReport& report,
                                  const board::BoardDescription& board, const fs::path& boardPicture,
-                                 int height, std::string& error) {
+                                 int height, std::string& error, const std::string& lang) {
   std::vector<fs::path> written;
   std::error_code ec;
   fs::create_directories(dir, ec);
+  const Words& w = words(lang);
   auto write = [&](const char* name, bool ok) {
-    if (ok)
-      written.push_back(dir / name);
-    else if (error.empty())
-      error = std::string("cannot write ") + (dir / name).string();
+    if (ok) {
+      written.push_back(dir / (std::string(name) + ".png"));
+      written.push_back(dir / (std::string(name) + ".svg"));
+    } else if (error.empty()) {
+      error = std::string("cannot write ") + (dir / name).string() + ".png";
+    }
   };
-  write("length.png", lengthPlot(dir / "length.png", report));
-  write("win.png", winPlot(dir / "win.png", report));
-  write("stops.png", stopsPlot(dir / "stops.png", report, board, boardPicture, height));
+  write("length", both(dir, "length", 1000, 560, [&](Drawing& d) {
+          lengthPlot(d, report, w);
+          return true;
+        }));
+  write("win", both(dir, "win", 800, 480, [&](Drawing& d) {
+          winPlot(d, report, w);
+          return true;
+        }));
+  const eng::TexturePtr full = eng::Texture::load(boardPicture);
+  if (!full) {
+    if (error.empty()) error = "cannot read the board picture " + boardPicture.string();
+    return written;
+  }
+  // The part of the board picture the game shows, at the size it is drawn, so that the SVG
+  // does not carry the whole picture.
+  const int h = height > 0 ? std::min(height, full->height()) : full->height();
+  const int width = std::min(full->width(), 1400);
+  const int shownH = std::max(1, int(std::lround(double(h) * width / full->width())));
+  auto shown = std::make_shared<eng::Texture>(width, shownH);
+  for (int y = 0; y < shownH; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p =
+          full->at(x * full->width() / width, full->height() - h + y * h / shownH);
+      std::copy(p, p + 4, &shown->pixels()[(size_t(y) * size_t(width) + size_t(x)) * 4]);
+    }
+  write("stops", both(dir, "stops", width, 56 + shownH, [&](Drawing& d) {
+          return stopsPlot(d, report, board, *shown, 100.0 * width / full->width(), w);
+        }));
   return written;
 }
 
