@@ -28,8 +28,7 @@ inline bool loadGameOnce() {
     o.haveSeed = true;
     o.seed = 1;
     registerGameScene();
-    std::string error;
-    if (!session::startPlay(o, error)) return false;
+    if (!session::startPlay(o)) return false;
     const bool ok = session::runHeadless(7200);
     session::endPlay();
     return ok;

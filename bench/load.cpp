@@ -129,8 +129,7 @@ eng::Resources warmResources(const char* game) {
   other.game = std::string(game) == kGames[0] ? kGames[1] : kGames[0];
   other.seats = {1, 1, 1, 1};
   other.quiet = true;
-  std::string error;
-  if (session::startPlay(other, error)) {
+  if (session::startPlay(other)) {
     eng::Headless h;
     h.runUntil([] { return session::playState().loaded || session::playState().failed; }, 60);
     h.step();
@@ -160,9 +159,9 @@ void loadGame(benchmark::State& st, const char* game, double pace) {
     eng::resources() = warm;
     st.ResumeTiming();
     const auto t0 = Clock::now();
-    std::string error;
-    if (!session::startPlay(o, error)) {
-      st.SkipWithError(error.c_str());
+    const state::Status started = session::startPlay(o);
+    if (!started) {
+      st.SkipWithError(started.failure().message().c_str());
       break;
     }
     const std::uint64_t before = eng::time().frameCount;
@@ -214,9 +213,8 @@ WindowLoads windowLoads;
 bool startWindowLoad() {
   WindowLoads& w = windowLoads;
   eng::resources() = w.warm;
-  std::string error;
   w.started = false;
-  return session::startPlay(w.o, error);
+  return bool(session::startPlay(w.o));
 }
 
 void BM_LoadInWindow(benchmark::State& st, const char* game) {

@@ -87,9 +87,9 @@ void BM_WaitingWindow(benchmark::State& st) {
     o.quiet = true;
     o.haveSeed = true;
     o.seed = 1;
-    std::string error;
-    if (!session::startPlay(o, error)) {
-      st.SkipWithError(error.c_str());
+    const state::Status started = session::startPlay(o);
+    if (!started) {
+      st.SkipWithError(started.failure().message().c_str());
       return;
     }
     Balance::onStartHelp = st.range(0) == 0;  // the help was given: no arrow

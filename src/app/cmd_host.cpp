@@ -163,9 +163,9 @@ int hostRun(const StartOptions& start) {
 
   bool failed = false;
   h.onBegin = [&](const netplay::Begin& b) {
-    std::string why;
-    if (!startNetGame(play, h.seats(), b, true, 0, host.name, why)) {
-      std::fprintf(stderr, "velmora: %s\n", why.c_str());
+    if (const state::Status started = startNetGame(play, h.seats(), b, true, 0, host.name);
+        !started) {
+      std::fprintf(stderr, "velmora: %s\n", started.failure().message().c_str());
       failed = true;
     }
   };

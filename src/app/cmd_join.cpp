@@ -119,9 +119,10 @@ int joinRun(const StartOptions& start) {
   bool failed = false;
   c.onBegin = [&](const netplay::Begin& b) {
     if (client.game.empty()) play.game = c.game();  // a selected game stays as it was given
-    std::string why;
-    if (!startNetGame(play, c.seats(), b, false, c.seat(), client.name, why)) {
-      std::fprintf(stderr, "velmora: %s\n", why.c_str());
+    if (const state::Status started =
+            startNetGame(play, c.seats(), b, false, c.seat(), client.name);
+        !started) {
+      std::fprintf(stderr, "velmora: %s\n", started.failure().message().c_str());
       failed = true;
     }
   };

@@ -97,9 +97,8 @@ int playRun(const StartOptions& start) {
   registerScenes();
   // Nothing is drawn: pictures are read for their sizes and decoded only if something asks.
   if (start.headless) eng::Texture::setDeferDecoding(true);
-  std::string error;
-  if (!session::startPlay(play, error)) {
-    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+  if (const state::Status started = session::startPlay(play); !started) {
+    std::fprintf(stderr, "velmora: %s\n", started.failure().message().c_str());
     return 1;
   }
   int rc = 0;

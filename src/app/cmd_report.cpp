@@ -99,10 +99,7 @@ int reportRun(const StartOptions& start) {
     };
     r.played = authoring::playedAnswer(
         opt.games, opt.jobs, opt.seed, opt.seats, points, rules.modern ? 2 : 1,
-        [&] {
-          std::string ignored;  // a game without a winner says it
-          return authoring::sessionRunner(game, opt.seats, rules, points, ignored, fairDie);
-        },
+        [&] { return authoring::sessionRunner(game, opt.seats, rules, points, fairDie); },
         progress);
     r.playedSeconds = since(t0);
     if (show && shown >= 0) std::fprintf(stderr, "\r%70s\r", "");

@@ -20,17 +20,17 @@
 
 namespace velmora {
 
-bool startNetGame(session::PlayOptions o, const std::vector<netplay::Seat>& seats,
-                  const netplay::Begin& b, bool isServer, int seat, const std::string& name,
-                  std::string& error) {
+state::Status startNetGame(session::PlayOptions o, const std::vector<netplay::Seat>& seats,
+                           const netplay::Begin& b, bool isServer, int seat,
+                           const std::string& name) {
   o.seats.clear();
   for (const netplay::Seat& s : seats) o.seats.push_back(s.computer ? 1 : 0);
   o.rules = b.rules;
   o.dice.clear();
-  if (!session::startPlay(o, error)) return false;
+  if (state::Status started = session::startPlay(o); !started) return started;
   // The store was set up afresh for the game: mark it as a network game.
   netplay::markNetworkGame(seats, isServer, seat, name);
-  return true;
+  return {};
 }
 
 state::Result<OfferedGame> offeredGame(const std::string& game) {
@@ -65,13 +65,13 @@ int runNetPanel(const session::PlayOptions& o, const std::string& name,
   running.adoptHostGame = o.game.empty();
   running.enterGame = [o](const std::vector<netplay::Seat>& seats, const netplay::Begin& b,
                           bool isServer, int seat, const std::string& player) {
-    std::string error;
     const std::string keepName = player;
     session::PlayOptions play = o;
     netplay::RunningGame& r = netplay::RunningGame::get();
     if (!isServer && r.client) play.game = r.client->game();  // the host's game, as it told
-    if (!startNetGame(play, seats, b, isServer, seat, keepName, error)) {
-      std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    if (const state::Status started = startNetGame(play, seats, b, isServer, seat, keepName);
+        !started) {
+      std::fprintf(stderr, "velmora: %s\n", started.failure().message().c_str());
       eng::platform().quit();
     }
   };

@@ -18,9 +18,9 @@ namespace velmora {
 // Loads the game of a network game through the session (read, then the game scene) with the
 // seats (a computer plays a seat whose `computer` is set), the rules the host sent and the
 // options of this device, and marks the store for network play.
-bool startNetGame(session::PlayOptions o, const std::vector<netplay::Seat>& seats,
-                  const netplay::Begin& b, bool isServer, int seat, const std::string& name,
-                  std::string& error);
+state::Status startNetGame(session::PlayOptions o, const std::vector<netplay::Seat>& seats,
+                           const netplay::Begin& b, bool isServer, int seat,
+                           const std::string& name);
 
 // Steps the headless clock until `done` holds; while `waiting` holds, waits for the network a
 // little before each frame. False when the simulated time limit passed first.

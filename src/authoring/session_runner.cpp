@@ -9,7 +9,7 @@
 namespace authoring {
 
 GameRunner sessionRunner(const std::string& game, int seats, state::RuleSet rules, int points,
-                         std::string& error, bool fairDie) {
+                         bool fairDie) {
   session::PlayOptions o;
   o.game = game;
   o.seats.assign(size_t(seats), 1);
@@ -17,14 +17,17 @@ GameRunner sessionRunner(const std::string& game, int seats, state::RuleSet rule
   o.quiet = true;
   o.haveSeed = true;
   o.seed = 1;
-  bool ready = session::startPlay(o, error);
+  const state::Status started = session::startPlay(o);
+  bool ready = bool(started);
   if (ready) {
     eng::Headless h;
     ready =
         h.runUntil([] { return session::playState().loaded || session::playState().failed; }, 600);
-    if (session::playState().failed) error = session::playState().error;
     ready = ready && !session::playState().failed;
   }
+  if (!ready)
+    eng::log("the game cannot be played: " +
+             (started ? session::playState().error : started.failure().message()));
   return [ready, o, points, fairDie](std::uint64_t seed) mutable {
     PlayedGame g;
     if (!ready) {

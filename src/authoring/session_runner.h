@@ -16,9 +16,9 @@ inline constexpr int kTurnCap = 3000;
 
 // Reads `game` (an identifier of the collection or a folder) once in the calling process; the
 // runner then plays it afresh per seed. A game that cannot be read gives a runner whose games
-// have no winner, turns or stops; `error` says why. With `fairDie` every throw is scripted
+// have no winner, turns or stops; the log says why. With `fairDie` every throw is scripted
 // from a fair die drawn from the game's seed instead of the game's own die.
 GameRunner sessionRunner(const std::string& game, int seats, state::RuleSet rules, int points,
-                         std::string& error, bool fairDie = false);
+                         bool fairDie = false);
 
 }  // namespace authoring

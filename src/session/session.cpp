@@ -124,26 +124,19 @@ state::Result<std::filesystem::path> gameFolder(const std::string& game) {
   return found->folder;
 }
 
-bool startPlay(const PlayOptions& o, std::string& error) {
+state::Status startPlay(const PlayOptions& o) {
   const state::Result<GameRef> found = findGame(o.game);
-  if (!found) {
-    error = found.failure().message();
-    return false;
-  }
+  if (!found) return found.failure();
   const GameRef& game = *found;
   const bool download = !game.server.empty();
   auto& e = eng::Engine::get();
-  if (!e.scenes.hasScene(scene::game)) {
-    error = std::string("the game scene \"") + scene::game + "\" is not registered";
-    return false;
-  }
+  if (!e.scenes.hasScene(scene::game))
+    return state::Failure{"",
+                          std::string("the game scene \"") + scene::game + "\" is not registered"};
   std::unique_ptr<RecordWriter> record;
   if (!o.record.empty()) {
     record = std::make_unique<RecordWriter>(o.record);
-    if (!record->ok()) {
-      error = "cannot write the record file " + o.record;
-      return false;
-    }
+    if (!record->ok()) return state::Failure{"", "cannot write the record file " + o.record};
   }
 
   // From here on the process plays this game.
@@ -180,7 +173,7 @@ bool startPlay(const PlayOptions& o, std::string& error) {
       };
     });
     eng::loadScene(kLoaderScene);
-    return true;
+    return {};
   }
   e.scenes.registerScene(kLoaderScene, [game](eng::Scene& scene) {
     auto& obj = scene.create("SelectLogic");
@@ -194,7 +187,7 @@ bool startPlay(const PlayOptions& o, std::string& error) {
     };
   });
   eng::loadScene(kLoaderScene);
-  return true;
+  return {};
 }
 
 const PlayState& playState() {

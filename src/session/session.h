@@ -6,8 +6,7 @@
 //   session::PlayOptions o;
 //   o.game = "Q73100001";
 //   o.seats = {1, 1, 1};                      // three computer seats
-//   std::string error;
-//   if (!session::startPlay(o, error)) ...    // nothing changed; `error` says why
+//   if (auto s = session::startPlay(o); !s) ... // nothing changed; s.failure() says why
 //   session::runHeadless(o.limitSeconds);     // or run frames of a window
 //   session::playState().winner ...
 //   session::endPlay();
@@ -81,9 +80,9 @@ state::Result<GameRef> findGame(const std::string& game);
 state::Result<std::filesystem::path> gameFolder(const std::string& game);
 
 // Sets the store, seats and hooks up and starts reading the game; the game scene follows once
-// the game is read. False (with `error`) when the game cannot even be looked for or the
-// record cannot be opened; nothing has changed then.
-bool startPlay(const PlayOptions& o, std::string& error);
+// the game is read. A failure when the game cannot even be looked for or the record cannot be
+// opened; nothing has changed then.
+state::Status startPlay(const PlayOptions& o);
 const PlayState& playState();
 // The game read by startPlay once more, with the seats, rule options, seed, dice and turn
 // observer of `o` (its game and record are ignored): fresh per-game state, then the game scene

@@ -37,4 +37,18 @@ class Result {
   Failure failure_;
 };
 
+// The outcome of a function that gives nothing back but may fail.
+class Status {
+ public:
+  Status() = default;  // done
+  Status(Failure f) : failed_(true), failure_(std::move(f)) {}
+
+  explicit operator bool() const { return !failed_; }
+  const Failure& failure() const { return failure_; }
+
+ private:
+  bool failed_ = false;
+  Failure failure_;
+};
+
 }  // namespace state

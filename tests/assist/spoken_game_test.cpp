@@ -47,8 +47,8 @@ class SpokenGame : public testing_support::HeadlessTest {
     o.haveSeed = true;
     o.seed = 11;
     o.onTurn = [this](const GameLogic::TurnRecord& r) { turns.push_back(r); };
-    std::string error;
-    ASSERT_TRUE(session::startPlay(o, error)) << error;
+    const state::Status started = session::startPlay(o);
+    ASSERT_TRUE(started) << started.failure().message();
     ASSERT_TRUE(runUntil([] { return eng::find("CanvasQuizTxt") != nullptr; }, 30));
   }
   bool personsTurn() const { return Balance::onAI[size_t(Balance::currentPlayer)] == 0; }

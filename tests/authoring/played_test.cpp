@@ -46,8 +46,7 @@ class Played : public testing_support::HeadlessTest {
   authoring::PlayedAnswer play(const std::filesystem::path& folder, int games, int jobs,
                                std::uint64_t seed, bool fairDie = false) {
     return authoring::playedAnswer(games, jobs, seed, 3, 40, 1, [&] {
-      std::string error;
-      return authoring::sessionRunner(folder.string(), 3, {}, 40, error, fairDie);
+      return authoring::sessionRunner(folder.string(), 3, {}, 40, fairDie);
     });
   }
 };

@@ -33,8 +33,8 @@ TEST_F(PersonTurnTest, SwipeThrowsAndOnlyATapOnTheTargetMovesTheToken) {
   o.seed = 7;
   o.dice = {3};
   o.quiet = true;
-  std::string error;
-  ASSERT_TRUE(session::startPlay(o, error)) << error;
+  const state::Status started = session::startPlay(o);
+  ASSERT_TRUE(started) << started.failure().message();
 
   // The first turn is the person's: the die waits for a swipe.
   ASSERT_TRUE(runUntil(

@@ -329,8 +329,8 @@ TEST_F(LoadWWWTest, ADownloadedGameIsPlayedToAWinner) {
   o.lang = "en";
   o.haveSeed = true;
   o.seed = 1;
-  std::string error;
-  ASSERT_TRUE(session::startPlay(o, error)) << error;
+  const state::Status started = session::startPlay(o);
+  ASSERT_TRUE(started) << started.failure().message();
   const bool over = runUntil(
       [] { return session::playState().failed || session::playState().winner != 0; }, 4 * 3600);
   session::endPlay();
@@ -495,8 +495,8 @@ TEST_F(DemoTreeTest, AUserGameOfThePackagedTreeIsPlayedToAWinner) {
   o.lang = "ru";
   o.haveSeed = true;
   o.seed = 1;
-  std::string error;
-  ASSERT_TRUE(session::startPlay(o, error)) << error;
+  const state::Status started = session::startPlay(o);
+  ASSERT_TRUE(started) << started.failure().message();
   const bool over = runUntil(
       [] { return session::playState().failed || session::playState().winner != 0; }, 4 * 3600);
   session::endPlay();

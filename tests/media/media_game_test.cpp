@@ -23,8 +23,8 @@ TEST_F(MediaGame, APersonsGameWithMediaRunsToItsEnd) {
   o.haveSeed = true;
   o.seed = 11;
   o.quiet = true;
-  std::string error;
-  ASSERT_TRUE(session::startPlay(o, error)) << error;
+  const state::Status started = session::startPlay(o);
+  ASSERT_TRUE(started) << started.failure().message();
   int played = 0;
   bool wasShowing = false;
   const bool ended = runUntil(

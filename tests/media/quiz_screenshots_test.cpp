@@ -35,8 +35,8 @@ class QuizShots : public testing_support::HeadlessTest {
     o.seats = {1, 1};
     o.seed = 3;
     o.haveSeed = true;
-    std::string error;
-    EXPECT_TRUE(session::startPlay(o, error)) << error;
+    const state::Status started = session::startPlay(o);
+    EXPECT_TRUE(started) << started.failure().message();
     EXPECT_TRUE(runUntil([] { return Balance::currentPg != nullptr; }, 30));
     Balance::onAI = {0, 0, 0, 0, 0};
     runFor(1.5f);

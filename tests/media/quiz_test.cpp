@@ -456,8 +456,8 @@ TEST_F(QuizGame, TheQuizGameFinishesInBothLanguages) {
     o.seats = {1, 1};
     o.seed = 1;
     o.haveSeed = true;
-    std::string error;
-    ASSERT_TRUE(session::startPlay(o, error)) << error;
+    const state::Status started = session::startPlay(o);
+    ASSERT_TRUE(started) << started.failure().message();
     int asked = 0;
     bool wasShown = false;
     ASSERT_TRUE(runUntil(

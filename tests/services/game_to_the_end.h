@@ -34,8 +34,8 @@ class GameToTheEnd : public testing_support::HeadlessTest {
     o.haveSeed = true;
     o.seed = 5;
     o.quiet = true;
-    std::string error;
-    ASSERT_TRUE(session::startPlay(o, error)) << error;
+    const state::Status started = session::startPlay(o);
+    ASSERT_TRUE(started) << started.failure().message();
     bool seen = false;
     ASSERT_TRUE(runUntil(
         [&] {

@@ -29,8 +29,8 @@ class KeyboardGame : public testing_support::HeadlessTest {
     o.seats = std::move(seats);
     o.haveSeed = true;
     o.seed = 11;
-    std::string error;
-    ASSERT_TRUE(session::startPlay(o, error)) << error;
+    const state::Status started = session::startPlay(o);
+    ASSERT_TRUE(started) << started.failure().message();
     ASSERT_TRUE(runUntil([] { return Balance::currentPg != nullptr; }, 30));
     // The player's own observer keeps the winner: count the person's turns beside it.
     GameLogic::turnObserver = [this,

@@ -30,8 +30,7 @@ class SessionTest : public testing_support::HeadlessTest {
     o.haveSeed = true;
     o.seed = 3;
     o.quiet = true;
-    std::string error;
-    if (!session::startPlay(o, error)) return false;
+    if (!session::startPlay(o)) return false;
     return runUntil([] { return session::playState().loaded || session::playState().failed; }, 30);
   }
 };
@@ -46,11 +45,10 @@ TEST_F(SessionTest, ABadGameIsRefusedBeforeAnythingChanges) {
     const auto found = session::findGame(game);
     EXPECT_FALSE(found) << game;
     EXPECT_FALSE(found.failure().what.empty()) << game;
-    std::string error;
     session::PlayOptions o;
     o.game = game;
     o.seats = {1, 1};
-    EXPECT_FALSE(session::startPlay(o, error)) << game;
+    EXPECT_FALSE(session::startPlay(o)) << game;
   }
   EXPECT_EQ(engine().resources.root(), root);
   EXPECT_EQ(Balance::gameID, "EARLIER");

@@ -30,8 +30,8 @@ class WholeGame : public testing_support::HeadlessTest {
       o.seed = 7;
     }
     o.record = (dataDir / "record.jsonl").string();
-    std::string error;
-    EXPECT_TRUE(session::startPlay(o, error)) << error;
+    const state::Status started = session::startPlay(o);
+    EXPECT_TRUE(started) << started.failure().message();
     EXPECT_TRUE(runUntil(
         [] { return session::playState().failed || session::playState().winner != 0; }, 7200));
     session::endPlay();
@@ -115,9 +115,8 @@ TEST_F(WholeGame, AGameThatCannotBeReadFails) {
   play(o);
   EXPECT_TRUE(session::playState().failed);
   EXPECT_EQ(session::playState().winner, 0);
-  std::string error;
   o.game = "../etc";
-  EXPECT_FALSE(session::startPlay(o, error));
+  EXPECT_FALSE(session::startPlay(o));
 }
 
 TEST_F(WholeGame, AFolderIsPlayedFromWhereItIs) {
