@@ -11,6 +11,7 @@
 #include "engine/core/decode_pool.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/texture.h"
 #include "engine/headless/headless.h"
 #include "engine/net/http.h"
 #include "session/play_downloader.h"
@@ -235,6 +236,7 @@ void resetForTests() {
   eng::net::Client::get().configure(eng::net::Settings{});
   content::GameCache::setRoot({});
   eng::decodePool().setFramesWait(true);
+  eng::Texture::setDeferDecoding(false);
   state::resetProcessOwners();
 }
 
