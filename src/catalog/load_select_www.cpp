@@ -139,6 +139,15 @@ std::string LoadSelectWWW::gameUrl(const std::string& id, const std::string& fil
 }
 
 void LoadSelectWWW::loadIDXML() {
+  // A game whose identifier cannot be asked for is left out; the rest of its row stays.
+  for (BlockItem& b : Balance::blokSelectWWW)
+    std::erase_if(b.listGames, [&](const GameItem& g) {
+      if (!gameUrl(g.id, "game_preview.jpg").empty()) return false;
+      eng::log("game refused: \"" + g.id + "\"; left out of the catalogue");
+      return true;
+    });
+  std::erase_if(Balance::blokSelectWWW, [](const BlockItem& b) { return b.listGames.empty(); });
+  previewBudget_ = std::make_shared<eng::DecodeBudget>(eng::kPreviewDecodeBudget);
   for (size_t i = 0; i < Balance::blokSelectWWW.size(); ++i)
     for (size_t j = 0; j < Balance::blokSelectWWW[i].listGames.size(); ++j) {
       const std::string id = Balance::blokSelectWWW[i].listGames[j].id;
@@ -200,16 +209,23 @@ eng::Routine LoadSelectWWW::loadPreview(std::string name, size_t i, size_t j) {
   auto pic = eng::net::Client::get().get(url, eng::net::Kind::Picture);
   co_await *pic;
   if (!pic->ok()) {
-    reason(*pic);
-    fail(pic->error());
+    eng::log(pic->error() + "; the game is shown without its preview");
+    --loadElement;
     co_return;
   }
-  // Decoded on the engine's decode pool, as every picture of a game is.
-  auto decoded = eng::resources().requestDecodedTexture(pic->takeBytes(), "game_preview.jpg", {});
+  // Decoded on the engine's decode pool at about the size it is shown, within the budget of
+  // the catalogue's previews. A preview that cannot be had leaves its game without one.
+  eng::DecodeLimits limits;
+  limits.fitSide = eng::kPreviewSide;
+  limits.budget = previewBudget_.get();
+  limits.budgetOwner = previewBudget_;
+  auto decoded =
+      eng::resources().requestDecodedTexture(pic->takeBytes(), "game_preview.jpg", limits);
   pic.reset();
   co_await *decoded;
   if (!decoded->result) {
-    fail(url + ": not a picture (" + decoded->refusal + ")");
+    eng::log(url + ": not a picture (" + decoded->refusal + "); the game is shown without it");
+    --loadElement;
     co_return;
   }
   if (i < Balance::blokSelectWWW.size() && j < Balance::blokSelectWWW[i].listGames.size())

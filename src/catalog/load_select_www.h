@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 
+#include "engine/core/decode_limits.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
@@ -37,4 +39,6 @@ class LoadSelectWWW : public eng::Component {
   eng::Routine checkLoad();
   std::string gameUrl(const std::string& id, const std::string& file) const;
   void fail(const std::string& why);
+  // The previews of one catalogue share one budget; kept alive by decodes still under way.
+  std::shared_ptr<eng::DecodeBudget> previewBudget_;
 };

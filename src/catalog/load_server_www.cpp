@@ -143,6 +143,13 @@ void LoadServerWWW::readXml() {
 }
 
 void LoadServerWWW::loadServerPreview() {
+  // A server whose identifier cannot be asked for is left out; the rest of the row stays.
+  std::erase_if(Balance::blokServerWWW, [](const ServerItem& s) {
+    if (urlSegment(s.serverid)) return false;
+    eng::log("server refused: \"" + s.serverid + "\"; left out of the list");
+    return true;
+  });
+  previewBudget_ = std::make_shared<eng::DecodeBudget>(eng::kPreviewDecodeBudget);
   for (size_t i = 0; i < Balance::blokServerWWW.size(); ++i) {
     startRoutine(loadPreview(Balance::blokServerWWW[i].serverid, i));
     ++loadElement;
@@ -161,17 +168,23 @@ eng::Routine LoadServerWWW::loadPreview(std::string name, size_t i) {
   auto pic = eng::net::Client::get().get(url, eng::net::Kind::Picture);
   co_await *pic;
   if (!pic->ok()) {
-    failed(*pic);
-    Balance::falseLoadWWW = true;
+    eng::log(pic->error() + "; the server is shown without its preview");
+    --loadElement;
     co_return;
   }
-  // Decoded on the engine's decode pool, as every picture of a game is.
-  auto decoded = eng::resources().requestDecodedTexture(pic->takeBytes(), "server_preview.jpg", {});
+  // Decoded on the engine's decode pool at about the size it is shown, within the budget of
+  // the list's previews. A preview that cannot be had leaves its server without one.
+  eng::DecodeLimits limits;
+  limits.fitSide = eng::kPreviewSide;
+  limits.budget = previewBudget_.get();
+  limits.budgetOwner = previewBudget_;
+  auto decoded =
+      eng::resources().requestDecodedTexture(pic->takeBytes(), "server_preview.jpg", limits);
   pic.reset();
   co_await *decoded;
   if (!decoded->result) {
-    eng::log(url + ": not a picture (" + decoded->refusal + ")");
-    Balance::falseLoadWWW = true;
+    eng::log(url + ": not a picture (" + decoded->refusal + "); the server is shown without it");
+    --loadElement;
     co_return;
   }
   if (i < Balance::blokServerWWW.size()) Balance::blokServerWWW[i].serverimage = decoded->result;

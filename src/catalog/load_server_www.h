@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/decode_limits.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -45,4 +47,6 @@ class LoadServerWWW : public eng::Component {
   eng::Routine checkLoad();
   eng::GameObject* makeEntry(size_t server);
   void setInfo(const std::string& key);
+  // The previews of one server list share one budget; kept alive by decodes under way.
+  std::shared_ptr<eng::DecodeBudget> previewBudget_;
 };

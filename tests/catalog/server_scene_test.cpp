@@ -322,3 +322,34 @@ TEST_F(ServerSceneOverHttps, TheSecondCatalogueOfAVisitCountsFromZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged preview leaves its server or game without a picture; the row and the catalogue
+// around it load, and the other previews are decoded at about the size they are shown.
+TEST_F(ServerSceneOverHttps, ADamagedPreviewLeavesTheRestOfTheRowAndCatalogueWorking) {
+  web->put("Velmora/Servers/classic/server_preview.jpg", "not a picture");
+  web->put("Velmora/Servers/classic/W10002/game_preview.jpg", "not a picture");
+  Balance::onServerList = false;
+  open();
+  ASSERT_TRUE(toServers()) << info();
+  EXPECT_EQ(serverRow(), (std::vector<std::string>{"classic", "adventure", "soon"}));
+  for (const ServerItem& s : Balance::blokServerWWW) {
+    EXPECT_EQ(s.serverimage == nullptr, s.serverid == "classic") << s.serverid;
+    if (s.serverimage) EXPECT_LE(std::max(s.serverimage->width(), s.serverimage->height()), 1024);
+  }
+  logic->onListGames(0);
+  ASSERT_TRUE(runUntil([&] { return shown("selectGames"); }, 10)) << info();
+  int withPreview = 0, games = 0;
+  for (const BlockItem& b : Balance::blokSelectWWW)
+    for (const GameItem& g : b.listGames) {
+      ++games;
+      withPreview += g.preview != nullptr;
+      EXPECT_EQ(g.preview == nullptr, g.id == "W10002") << g.id;
+    }
+  EXPECT_EQ(games, 3);
+  EXPECT_EQ(withPreview, 2);
+  EXPECT_TRUE(logged("the game is shown without it"));
+}
+
+}  // namespace

@@ -38,6 +38,10 @@ struct DecodeLimits {
   double maxSoundSeconds = 600;
   std::int64_t maxSoundBytes = std::int64_t(100) << 20;
   int maxSoundChannels = 8;
+  // > 0: a JPEG larger than this on its longer side is decoded reduced (by libjpeg, at 1/2,
+  // 1/4 or 1/8), as far as its longer side stays at least this long; for pictures shown
+  // small (catalogue previews). The budget is taken for the reduced size.
+  int fitSide = 0;
   // Shared by several decodes; nullptr: each decode is limited only by the values above.
   DecodeBudget* budget = nullptr;
   // Holds `budget` for decodes that may finish after their caller has gone (on the decode
@@ -47,5 +51,9 @@ struct DecodeLimits {
 
 // The budget for the decoded pictures and sounds of one game.
 inline constexpr std::int64_t kGameDecodeBudget = std::int64_t(256) << 20;
+// The budget for the previews of one catalogue or server list, and the side they are decoded
+// for (they are shown a few hundred pixels wide).
+inline constexpr std::int64_t kPreviewDecodeBudget = std::int64_t(64) << 20;
+inline constexpr int kPreviewSide = 512;
 
 }  // namespace eng

@@ -124,7 +124,7 @@ void jpegQuiet(j_common_ptr, int) {}
 // asked to decode a CMYK picture, which libjpeg does not turn into RGBA and SDL_image does.
 // No C++ object lives between setjmp and the calls that may jump back to it.
 bool jpegRead(const std::uint8_t* data, std::size_t size, int& width, int& height,
-              std::uint8_t* out, const Texture::Area* area = nullptr) {
+              std::uint8_t* out, const Texture::Area* area = nullptr, int reduce = 1) {
   jpeg_decompress_struct info{};
   JpegError err{};
   info.err = jpeg_std_error(&err.mgr);
@@ -146,7 +146,18 @@ bool jpegRead(const std::uint8_t* data, std::size_t size, int& width, int& heigh
     return false;
   } else {
     info.out_color_space = JCS_EXT_RGBA;
+    if (reduce > 1) {
+      info.scale_num = 1;
+      info.scale_denom = unsigned(reduce);
+    }
     jpeg_start_decompress(&info);
+    if (int(info.output_width) != (width + reduce - 1) / reduce ||
+        int(info.output_height) != (height + reduce - 1) / reduce) {
+      jpeg_destroy_decompress(&info);
+      return false;
+    }
+    width = int(info.output_width);
+    height = int(info.output_height);
     const std::size_t stride = std::size_t(width) * 4;
     // With an area, rows outside it and rows wider than it go through one scratch row, which
     // libjpeg frees with the decompressor (nothing here may need a destructor).
@@ -292,9 +303,15 @@ std::optional<Texture::Header> Texture::admit(const std::vector<std::uint8_t>& b
                             std::to_string(limits.maxPicturePixels) + " pixels");
     return std::nullopt;
   }
-  if (!takeFromBudget(limits, std::int64_t(w) * h * 4, sizeText(w, h), refusal))
+  Header admitted = *header;
+  if (limits.fitSide > 0 && header->format == Header::Format::jpeg)
+    while (admitted.reduce < 8 &&
+           (std::max(w, h) + admitted.reduce * 2 - 1) / (admitted.reduce * 2) >= limits.fitSide)
+      admitted.reduce *= 2;
+  const int dw = admitted.decodedWidth(), dh = admitted.decodedHeight();
+  if (!takeFromBudget(limits, std::int64_t(dw) * dh * 4, sizeText(dw, dh), refusal))
     return std::nullopt;
-  return header;
+  return admitted;
 }
 
 std::shared_ptr<Texture> Texture::decodeAdmitted(const std::vector<std::uint8_t>& bytes,
@@ -309,20 +326,23 @@ std::shared_ptr<Texture> Texture::decodeAdmittedNow(const std::vector<std::uint8
                                                     const DecodeLimits& limits,
                                                     std::string* refusal) {
   auto refuse = [&](std::string why) -> std::shared_ptr<Texture> {
-    if (limits.budget) limits.budget->give(std::int64_t(header.width) * header.height * 4);
+    if (limits.budget)
+      limits.budget->give(std::int64_t(header.decodedWidth()) * header.decodedHeight() * 4);
     sayRefusal(refusal, std::move(why));
     return nullptr;
   };
   std::shared_ptr<Texture> tex;
   try {
-    tex = std::make_shared<Texture>(header.width, header.height, NoFill{});
+    tex = std::make_shared<Texture>(header.decodedWidth(), header.decodedHeight(), NoFill{});
   } catch (const std::bad_alloc&) {
     return refuse("out of memory");
   }
   int w = header.width, h = header.height;
   if (header.format == Header::Format::jpeg &&
-      jpegRead(bytes.data(), bytes.size(), w, h, tex->pixels_.data()))
+      jpegRead(bytes.data(), bytes.size(), w, h, tex->pixels_.data(), nullptr, header.reduce))
     return tex;
+  // A reduced JPEG that libjpeg cannot give as RGBA (CMYK) is not reduced by SDL_image.
+  if (header.reduce > 1) return refuse("cannot be decoded reduced (CMYK)");
 
   // PNG, and what libjpeg cannot give as RGBA: SDL_image, converted into the pixels.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

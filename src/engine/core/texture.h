@@ -96,6 +96,9 @@ class Texture {
   struct Header {
     enum class Format { jpeg, png } format;
     int width = 0, height = 0;
+    int reduce = 1;  // a JPEG decoded at 1/reduce of its size (DecodeLimits::fitSide)
+    int decodedWidth() const { return (width + reduce - 1) / reduce; }
+    int decodedHeight() const { return (height + reduce - 1) / reduce; }
   };
   // Nothing when the data is not a JPEG or PNG picture or its header is damaged.
   static std::optional<Header> probe(const std::uint8_t* data, std::size_t size);

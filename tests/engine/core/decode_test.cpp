@@ -160,6 +160,38 @@ TEST_F(DecodeTest, DeferredPictureIsMadeOnceWhoeverAsksFirst) {
   EXPECT_EQ(copy.at(1, 1)[3], 4);
 }
 
+// A picture shown small is decoded reduced, as far as its longer side stays at least the side
+// asked for, and the budget is taken for what is decoded.
+TEST_F(DecodeTest, APictureShownSmallIsDecodedReducedWithinItsBudget) {
+  const auto bytes =
+      eng::readFile(eng::defaultAssetsDir() / "Resources" / "Q73100001" / "game_sprite.jpg");
+  ASSERT_TRUE(bytes);
+  const auto full = eng::Texture::admit(*bytes, {}, nullptr);
+  ASSERT_TRUE(full);
+  ASSERT_EQ(full->width, 2048);
+  for (const auto& [side, decoded] :
+       {std::pair{0, 2048}, std::pair{2048, 2048}, std::pair{1024, 1024}, std::pair{257, 512},
+        std::pair{256, 256}, std::pair{1, 256}}) {
+    eng::DecodeLimits limits;
+    limits.fitSide = side;
+    const eng::TexturePtr t = eng::Texture::decode(*bytes, limits);
+    ASSERT_TRUE(t) << side;
+    EXPECT_EQ(t->width(), decoded) << side;
+    EXPECT_EQ(t->height(), full->height * decoded / 2048) << side;
+  }
+  const std::int64_t reduced = std::int64_t(256) * (full->height / 8) * 4;
+  for (const std::int64_t budget : {reduced, reduced - 1}) {
+    eng::DecodeBudget b(budget);
+    eng::DecodeLimits limits;
+    limits.fitSide = 256;
+    limits.budget = &b;
+    std::string refusal;
+    EXPECT_EQ(eng::Texture::decode(*bytes, limits, &refusal) != nullptr, budget == reduced)
+        << refusal;
+    EXPECT_EQ(b.left(), budget == reduced ? 0 : budget);
+  }
+}
+
 TEST_F(DecodeTest, RequestsTakeTheBudgetAtOnceInTheirOrderAndDecodeOnThePool) {
   const fs::path images = eng::defaultAssetsDir() / "Resources" / "Q73100002" / "images";
   eng::Resources r;
