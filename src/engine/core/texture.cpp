@@ -364,7 +364,8 @@ std::shared_ptr<Texture> Texture::decodeLater(const std::vector<std::uint8_t>& b
                                               const Header& header, const Area* area) {
   auto encoded = std::make_shared<const std::vector<std::uint8_t>>(bytes);
   const std::optional<Area> block = area ? std::optional<Area>(*area) : std::nullopt;
-  const int w = block ? block->width : header.width, h = block ? block->height : header.height;
+  const int w = block ? block->width : header.decodedWidth(),
+            h = block ? block->height : header.decodedHeight();
   return deferred(w, h, [encoded, header, block](Texture& tex) {
     // Checked and taken from the budget when it was admitted; decoded now as it was then.
     std::string why;
