@@ -5,6 +5,8 @@
 // and those drawn and presented. `helpArrow:1`
 // keeps the arrow that bobs above the die until a person's first throw.
 //
+// BM_FirstFrame: from the start of the window to the first frame of the start-up scene shown.
+//
 // Run under a display server without a GPU, e.g.
 //   Xvfb :46 -screen 0 1920x1080x24 & DISPLAY=:46 taskset -c 5 ./build/bench_window_wait
 // SDL_RENDER_DRIVER=software|opengl|opengles2 picks SDL's renderer; without it the window
@@ -12,14 +14,18 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
+#include "app/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/sdl/window.h"
 #include "scenes/game_scene.h"
 #include "session/session.h"
 #include "state/balance.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -111,6 +117,43 @@ void BM_WaitingWindow(benchmark::State& st) {
   st.counters["ran/s"] = perSecond(wait.statsTo.ran - wait.statsFrom.ran);
   st.counters["presented/s"] = perSecond(wait.statsTo.presented - wait.statsFrom.presented);
 }
+
+// From the start of runWindow (video system, window, renderer) to the first frame of the
+// start-up scene on the screen, the scene loaded as the program loads it.
+void BM_FirstFrame(benchmark::State& st) {
+  static eng::sdl::WindowStats* watched = nullptr;
+  static const bool hooked = [] {
+    velmora::registerScenes();
+    eng::Engine::get().addServiceHook(
+        [] {
+          if (watched && watched->presented > 0) eng::platform().quit();
+        },
+        [] { return true; });
+    return true;
+  }();
+  (void)hooked;
+  if (!eng::sdl::displayAvailable()) {
+    st.SkipWithError("no display");
+    return;
+  }
+  std::vector<double> firsts;
+  for (auto _ : st) {
+    eng::sdl::WindowStats stats;
+    watched = &stats;
+    eng::loadScene(scene::loading);
+    eng::sdl::WindowOptions win;
+    win.quitAfterSeconds = 10;
+    win.stats = &stats;
+    eng::sdl::runWindow(win);
+    eng::platform().quitRequested = false;
+    watched = nullptr;
+    firsts.push_back(stats.firstPresent);
+  }
+  std::sort(firsts.begin(), firsts.end());
+  st.counters["first frame ms"] = benchmark::Counter(firsts[firsts.size() / 2] * 1e3);
+}
+
+BENCHMARK(BM_FirstFrame)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_WaitingWindow)
     ->ArgName("helpArrow")

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -100,6 +101,19 @@ bool glOnCpu(SDL_Renderer* renderer) {
   return false;
 }
 
+// False when the machine surely has no GPU: on Linux, no render node under /dev/dri. Asking
+// OpenGL which rasteriser it has costs some 40 ms of start-up (a context on llvmpipe).
+bool gpuMayExist() {
+#if defined(__linux__)
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
 // The renderer of the window. SDL_RENDER_DRIVER, when set, names SDL's renderer and is taken
 // as it is. Otherwise an accelerated renderer, unless it is OpenGL rasterised on the CPU: there
 // SDL's software renderer into the window's own framebuffer costs far less (the game scene at
@@ -114,7 +128,7 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool software) {
             "; another renderer is used",
         LogLevel::error);
   }
-  if (!software) {
+  if (!software && gpuMayExist()) {
     SDL_Renderer* r =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (r && !glOnCpu(r)) return r;
@@ -158,6 +172,10 @@ bool windowRunning() {
 }
 
 int runWindow(const WindowOptions& o) {
+  const Uint64 opened = SDL_GetPerformanceCounter();
+  auto since = [](Uint64 from) {
+    return double(SDL_GetPerformanceCounter() - from) / double(SDL_GetPerformanceFrequency());
+  };
   // Fingers arrive as finger events; the mouse copies SDL makes of them are ignored below.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -348,7 +366,7 @@ int runWindow(const WindowOptions& o) {
           if (software) renderer.setScreenSurface(SDL_GetWindowSurface(window));
           drawn->playBack();
           SDL_RenderPresent(sdlRenderer);
-          ++stats.presented;
+          if (stats.presented++ == 0) stats.firstPresent = since(opened);
           std::swap(drawn, shown);
           haveShown = true;
           redraw = false;

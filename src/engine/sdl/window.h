@@ -26,6 +26,7 @@ std::pair<int, int> fitToDisplays(int width, int height,
 // frames stepped over while the window slept.
 struct WindowStats {
   std::uint64_t ran = 0, presented = 0, steppedOver = 0;
+  double firstPresent = 0;  // seconds from the start of runWindow to the first frame shown
 };
 
 struct WindowOptions {
