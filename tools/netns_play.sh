@@ -139,7 +139,7 @@ BOB=$LAST
 if [[ $PARTITION != 0 ]]; then
   # Once a few turns are played, Bob's device is cut off, then let back.
   for _ in $(seq 1 600); do
-    [[ $(wc -l < "$OUT/host.jsonl" 2> /dev/null || echo 0) -ge 3 ]] && break
+    [[ -f $OUT/host.jsonl && $(wc -l < "$OUT/host.jsonl") -ge 3 ]] && break
     sleep 0.1
   done
   CUT=$(wc -l < "$OUT/host.jsonl")
@@ -152,7 +152,8 @@ fi
 for p in $HOST $ANN $BOB; do wait "$p" || true; done
 END=$(date +%s.%N)
 
-turns=$(wc -l < "$OUT/host.jsonl" 2> /dev/null || echo 0)
+turns=0
+[[ -f $OUT/host.jsonl ]] && turns=$(wc -l < "$OUT/host.jsonl")
 printf 'link: delay %s ms each way, jitter %s ms, loss %s %%, partition %s s; game %s %s seed %s\n' \
   "$DELAY" "$JITTER" "$LOSS" "$PARTITION" "$GAME" "$MODERN" "$SEED"
 for name in host ann bob; do
@@ -170,13 +171,15 @@ if [[ $PARTITION == 0 ]]; then
   if cmp -s "$OUT/host.jsonl" "$OUT/bob.jsonl"; then echo "  host and Bob: identical records"; else
     echo "  host and Bob: records differ"; status=1; fi
 else
-  if grep -q 'seat 3 left; the computer plays the seat\|device of seat 3 left' "$OUT/host.err"; then
-    echo "  Bob's seat 3 was taken over by the host's computer"
+  seat=$(grep -o 'Bob (device [0-9a-f]*) takes seat [1-4]' "$OUT/host.err" | grep -o '[1-4]$' || true)
+  if [[ -n $seat ]] && grep -q "the device of seat $seat left; the computer plays the seat" "$OUT/host.err"; then
+    echo "  Bob's seat $seat was taken over by the host's computer"
   else
-    echo "  Bob's seat 3 was not taken over"; status=1
+    echo "  Bob's seat ${seat:-?} was not taken over"; status=1
   fi
-  after=$(tail -n +$((CUT + 1)) "$OUT/host.jsonl" | grep -c '"seat":3' || true)
-  echo "  seat 3 played $after turns after the cut"
+  after=$(tail -n +$((CUT + 1)) "$OUT/host.jsonl" | grep -c "\"seat\":${seat:-0}," || true)
+  echo "  seat ${seat:-?} played $after turns after the cut"
+  grep -o 'nothing heard for [0-9]* ms' "$OUT/bob.err" | head -n 1 | sed 's/^/  Bob: /' || true
 fi
 grep -q '"winner"' "$OUT/host.jsonl" || { echo "  no winner in the host's record"; status=1; }
 echo "  records and logs in $OUT"

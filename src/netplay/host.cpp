@@ -24,7 +24,7 @@ Host::Host(Config c) : config_(std::move(c)) {
 
 Host::~Host() {
   for (const auto& [why, n] : refusals_)
-    eng::log("netplay: refused " + std::to_string(n) + " event" + (n == 1 ? "" : "s") + ": " + why);
+    eng::log("netplay: refused " + std::to_string(n) + (n == 1 ? " time: " : " times: ") + why);
   for (auto& p : peers_) p->link->detach();
   if (listener_) listener_->close();
 }

@@ -258,7 +258,7 @@ TEST_F(DevicesTest, HostileMessagesLeaveTheGameAsItWas) {
       {"a throw out of turn", {encode(Throw{5, 1, 3, 0, 0})}, "belongs to turn 5", false, true},
       // Refusals are counted: three lines, then the sum when the host ends.
       {"ten throws for another seat", std::vector(10, encode(Throw{0, 2, 3, 0, 0})),
-       "refused 10 events: a throw for seat 2 from seat 1: the seat is not the sender's"},
+       "refused 10 times: a throw for seat 2 from seat 1: the seat is not the sender's"},
       // Moves before their throw wait; 64 may, the 65th drops the device.
       {"64 moves ahead of their throw", std::vector(64, encode(Move{0, 1, 1, 2})),
        "the device of seat 1 left", false, false, "events waiting for their turn"},
