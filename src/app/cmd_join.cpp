@@ -101,6 +101,7 @@ int joinRun(const StartOptions& start) {
   if (!start.headless) {
     netplay::RunningGame::get().internet = !client.room.empty();
     netplay::RunningGame::get().roomCode = client.room;
+    netplay::RunningGame::get().joinWithComputer = client.computer;
     return runNetPanel(play, client.name, where, start.width, start.height);
   }
   if (!play.game.empty()) {

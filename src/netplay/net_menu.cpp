@@ -228,6 +228,7 @@ void NetMenu::connect() {
     Balance::ipServer = typed;
   }
   c.name = Balance::namePlayer;
+  c.computer = r.joinWithComputer;
   // The host's answer names its game; this device plays it when it holds the same one (and,
   // from a game's menu, when it is that game).
   if (r.adoptHostGame)

@@ -77,6 +77,7 @@ void RunningGame::resetForTests() {
   running.adoptHostGame = false;
   running.internet = false;
   running.roomCode.clear();
+  running.joinWithComputer = false;
   hooked = false;
   forgetFramePoll();
 }

@@ -46,6 +46,8 @@ struct RunningGame {
   // code typed in for a joining device.
   bool internet = false;
   std::string roomCode;
+  // The panel's joining device lets its computer play its seat (join --seat ai).
+  bool joinWithComputer = false;
 
   static RunningGame& get();
   // Ends whatever runs (the host tells the joined devices first) and gives the player's own
