@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "app/commands.h"
+#include "app/play_run.h"
 #include "app/scenes.h"
 #include "engine/core/texture.h"
-#include "engine/sdl/window.h"
-#include "frontend/window_file.h"
 #include "session/session.h"
 
 namespace velmora::cmd {
@@ -16,7 +15,7 @@ namespace velmora::cmd {
 namespace {
 
 session::PlayOptions play;
-std::string seats, dice;
+std::string seats, dice, resume;
 
 // "ai,person,ai": 1 for a computer seat, 0 for a person, 2 to 4 seats.
 bool readSeats(std::string_view text, std::vector<int>& out) {
@@ -66,12 +65,14 @@ CLI::Validator listCheck(Reader read, const char* accepted) {
 }  // namespace
 
 void playOptions(CLI::App& sub) {
-  sub.add_option("--game", play.game, "a game of the collection by identifier, or a game folder")
-      ->type_name("ID_OR_FOLDER")
-      ->required();
-  sub.add_option("--seats", seats, "one entry per seat (2 to 4): ai, or person in a window")
+  sub.add_option("--game", play.game,
+                 "a game of the collection by identifier, or a game folder (required without "
+                 "--resume)")
+      ->type_name("ID_OR_FOLDER");
+  sub.add_option("--seats", seats,
+                 "one entry per seat (2 to 4): ai, or person in a window (required without "
+                 "--resume)")
       ->type_name("LIST")
-      ->required()
       ->check(listCheck(readSeats, "2 to 4 seats of ai or person separated by commas"));
   sub.add_flag("--modern", play.rules.modern,
                "two tokens per seat (with strict end, without auto move)");
@@ -83,14 +84,55 @@ void playOptions(CLI::App& sub) {
       ->check(listCheck(readDice, "die values 1 to 6 separated by commas"));
   sub.add_option("--record", play.record, "write one JSON line per finished turn")
       ->type_name("FILE");
+  sub.add_option("--save", play.save,
+                 "keep the game file: the game's header and every finished turn with its choices")
+      ->type_name("FILE");
+  sub.add_option("--stop-after", play.stopAfter,
+                 "headless: end the game after TURNS finished turns")
+      ->type_name("TURNS")
+      ->check(CLI::Range(1, 1000000).description(""));
+  sub.add_option("--resume", resume,
+                 "play on from the last finished turn of a game file (its game, seats and rules)")
+      ->type_name("FILE")
+      ->excludes("--game")
+      ->excludes("--seats")
+      ->excludes("--modern")
+      ->excludes("--strict")
+      ->excludes("--auto")
+      ->excludes("--dice");
 }
 
 int playRun(const StartOptions& start) {
-  readSeats(seats, play.seats);
-  if (!dice.empty()) readDice(dice, play.dice);
-  play.lang = start.lang;
-  play.haveSeed = start.haveSeed;
-  play.seed = start.seed;
+  if (!resume.empty()) {
+    const state::Result<session::GameFile> file = session::readGameFile(resume);
+    const state::Status found = file ? session::resumeOptions(*file, play) : file.failure();
+    if (!found) {
+      std::fprintf(stderr, "velmora: %s\n", found.failure().message().c_str());
+      return 1;
+    }
+    if (file->finished()) {
+      std::fprintf(stderr, "velmora: the game of %s is over: it has nothing to play on\n",
+                   resume.c_str());
+      return 1;
+    }
+    if (file->header.network)
+      return usageError("--resume: the game of " + resume +
+                        " was played over the network; it can be watched with velmora replay");
+    if (start.haveSeed)
+      return usageError("--resume plays on with the game file's seed, not --seed");
+    seats.clear();
+    for (int s : play.seats) seats += std::string(seats.empty() ? "" : ",") + (s ? "ai" : "person");
+  } else {
+    if (play.game.empty()) return usageError("--game is required: ID_OR_FOLDER, or --resume FILE");
+    if (seats.empty()) return usageError("--seats is required: LIST, or --resume FILE");
+    readSeats(seats, play.seats);
+    if (!dice.empty()) readDice(dice, play.dice);
+    play.lang = start.lang;
+    play.haveSeed = start.haveSeed;
+    play.seed = start.seed;
+    play.windowClock = !start.headless;
+  }
+  if (play.stopAfter && !start.headless) return usageError("--stop-after ends headless games only");
   if (start.headless)
     for (int s : play.seats)
       if (s != 1) return usageError("--seats: headless play takes ai seats only, not " + seats);
@@ -102,24 +144,23 @@ int playRun(const StartOptions& start) {
     return 1;
   }
   int rc = 0;
-  if (start.headless) {
+  // A resumed game plays its finished turns again on the headless clock, each checked against
+  // its line of the game file, and goes on from there.
+  const bool caughtUp = play.resume.empty() || session::catchUp(play.limitSeconds);
+  if (!caughtUp) {
+  } else if (start.headless) {
     if (session::runHeadless(play.limitSeconds)) {
       std::printf("winner: seat %d, turns %d\n", session::playState().winner,
                   session::playState().turns);
       std::fflush(stdout);
+    } else if (!session::playState().failed) {
+      std::printf("stopped: turns %d\n", session::playState().turns);
+      std::fflush(stdout);
     }
   } else {
-    eng::sdl::WindowOptions w;
-    if (start.width) w.width = start.width, w.height = start.height;
-    rememberWindow(w, start.width != 0);
-    rc = eng::sdl::runWindow(w);
+    rc = playInWindow(start);
   }
-  session::endPlay();
-  if (session::playState().failed) {
-    std::fprintf(stderr, "velmora: %s\n", session::playState().error.c_str());
-    return 1;
-  }
-  return rc;
+  return endOfPlay(rc);
 }
 
 }  // namespace velmora::cmd

@@ -16,7 +16,8 @@ namespace velmora {
   X("publish", publish, headless, "add games to a server tree")                            \
   X("serve", serve, headless, "serve a server tree on this machine over HTTPS")            \
   X("host", host, window, "host a game that other devices join over the network")          \
-  X("join", join, window, "join a game hosted on another device")
+  X("join", join, window, "join a game hosted on another device")                          \
+  X("replay", replay, window, "play a game file again: watch it in the window or verify it")
 
 namespace cmd {
 #define VELMORA_DECLARE(name, stem, mode, summary) \

@@ -10,6 +10,7 @@
 #include "board/play_events.h"
 #include "board/points_game.h"
 #include "board/set_resources.h"
+#include "board/turn_script.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -408,7 +409,10 @@ void GameLogic::setExitBT() {
 
 void GameLogic::reportTurn(int token, bool won) {
   if (won) reportWin();
-  if (!turnObserver) return;
+  if (!turnObserver) {
+    board::TurnScript::turnEnded();
+    return;
+  }
   TurnRecord r;
   r.turn = Balance::numHod;
   r.seat = Balance::currentPlayer;
@@ -419,6 +423,7 @@ void GameLogic::reportTurn(int token, bool won) {
   for (int i = 0; i < 8; ++i) r.positions[i] = Balance::currentPos[static_cast<size_t>(i + 1)];
   r.winner = won ? Balance::currentPlayer : 0;
   turnObserver(r);
+  board::TurnScript::turnEnded();
 }
 
 void GameLogic::reportWin() {

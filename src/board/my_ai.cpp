@@ -8,6 +8,7 @@
 #include "board/game_logic.h"
 #include "board/move_rules.h"
 #include "board/points_game.h"
+#include "board/turn_script.h"
 #include "engine/core/engine.h"
 #include "state/balance.h"
 
@@ -118,7 +119,9 @@ MyAI::Choice MyAI::chooseHod() const {
   }
   const int score0 = scorePoint(landing[0], end);
   const int score1 = scorePoint(landing[1], end);
-  const bool second = score1 > score0 || (score1 == score0 && landing[1] > landing[0]);
+  bool second = score1 > score0 || (score1 == score0 && landing[1] > landing[0]);
+  // A game played again moves the token its file names.
+  if (board::TurnScript::active()) second = board::TurnScript::current().token > 4;
   if ((second ? p + 4 : p) != t) return {true, 0};
   return {false, passed[second ? 1 : 0] ? end : target(t)};
 }

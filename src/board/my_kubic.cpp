@@ -8,6 +8,7 @@
 #include "board/kubic_position.h"
 #include "board/net_link.h"
 #include "board/play_events.h"
+#include "board/turn_script.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -152,6 +153,11 @@ void MyKubic::beginThrow(int d) {
     hod_1 = Balance::numKubicPoints;
   } else {
     blockDouble();
+  }
+  if (board::TurnScript::active()) {
+    // A game played again shows the throw of its file; the draws above happened all the same.
+    Balance::numKubicPoints = board::TurnScript::die(Balance::numKubicPoints);
+    hod_1 = Balance::numKubicPoints;
   }
   swtchKubik(d, v);
   setSoundCubic();

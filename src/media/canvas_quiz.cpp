@@ -5,6 +5,7 @@
 #include "board/game_logic.h"
 #include "board/net_link.h"
 #include "board/play_events.h"
+#include "board/turn_script.h"
 #include "content/xml_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -144,8 +145,10 @@ bool CanvasQuiz::startQuizBT(int q) {
   return true;
 }
 
-void CanvasQuiz::askQuestion(int q, const std::string& quiztype) {
+void CanvasQuiz::askQuestion(int drawn, const std::string& quiztype) {
+  const int q = board::TurnScript::question(drawn);
   const BlockQuizItem* item = questionAt(q);
+  if (!item && board::TurnScript::active() && q != drawn) board::TurnScript::markOverrun();
   if (!item) {
     skipQuiz("quiz: \"" + quiztype + "\" names no question of the " +
              std::to_string(Balance::quizList.size()) + " in the list");
@@ -219,9 +222,12 @@ void CanvasQuiz::setnumQuiz(int _numQuiz) {
   }
 }
 
-void CanvasQuiz::answerFor(int answer) {
+void CanvasQuiz::answerFor(int drawn) {
   const BlockQuizItem* item = questionAt(numQuiz);
   if (!item) return;
+  const int answer = board::TurnScript::answer(drawn);
+  if (answer < 0 || answer >= static_cast<int>(item->quizanswers.size()))
+    board::TurnScript::markOverrun();
   numAnswAI = answer;
   if (NetLink* net = NetLink::forLocalSeat(Balance::currentPlayer))
     net->answerGiven(Balance::currentPlayer, numAnswAI);
@@ -290,6 +296,7 @@ void CanvasQuiz::setQuizAnswer() {
     return;
   }
   if (NetLink::remoteSeat(Balance::currentPlayer)) return;
+  board::TurnScript::heardAnswer(numAnsw);
   if (NetLink* net = NetLink::forLocalSeat(Balance::currentPlayer))
     net->answerGiven(Balance::currentPlayer, numAnsw);
   if (CanvasQuizAnswer* result = resultPanel()) result->setAnswer(numQuiz, numAnsw);

@@ -26,6 +26,7 @@
 #include "scenes/game/parts.h"
 #include "scenes/panels.h"
 #include "scenes/service_panels.h"
+#include "session/watch.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
 #include "state/scene_names.h"
@@ -221,6 +222,8 @@ void buildGameScene(eng::Scene& scene) {
   // The seat label of network play; hidden outside it.
   ui::Canvas& labelCanvas = ui::makeCanvas(scene, "CanvasLabelPlayer", 15);
   ui::makeLabel(labelCanvas.gameObject(), "LabelPlayer", "", 44, ui::Place::top(80, 20));
+
+  if (session::watching()) buildReplayBar(scene);
 }
 
 void registerGameScene() {

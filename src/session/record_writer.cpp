@@ -5,7 +5,7 @@ namespace session {
 RecordWriter::RecordWriter(const std::string& path)
     : path_(path), out_(path, std::ios::binary | std::ios::trunc) {}
 
-bool RecordWriter::write(const GameLogic::TurnRecord& r) {
+std::string recordFields(const GameLogic::TurnRecord& r) {
   std::string line = "{\"turn\":" + std::to_string(r.turn) + ",\"seat\":" + std::to_string(r.seat) +
                      ",\"token\":" + std::to_string(r.token) + ",\"die\":" + std::to_string(r.die) +
                      ",\"from\":" + std::to_string(r.from) + ",\"to\":" + std::to_string(r.to) +
@@ -13,8 +13,11 @@ bool RecordWriter::write(const GameLogic::TurnRecord& r) {
   for (int i = 0; i < 8; ++i) line += (i ? "," : "") + std::to_string(r.positions[i]);
   line += "]";
   if (r.winner) line += ",\"winner\":" + std::to_string(r.winner);
-  line += "}\n";
-  out_ << line;
+  return line;
+}
+
+bool RecordWriter::write(const GameLogic::TurnRecord& r) {
+  out_ << recordFields(r) << "}\n";
   out_.flush();
   return ok();
 }

@@ -8,6 +8,10 @@
 
 namespace session {
 
+// The fields of a record line, in their order, without the closing brace (a game file's turn
+// line adds its choices after them).
+std::string recordFields(const GameLogic::TurnRecord& r);
+
 class RecordWriter {
  public:
   // Opens (and empties) `path`; check ok().

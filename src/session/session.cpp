@@ -1,10 +1,14 @@
 #include "session/session.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 
 #include "board/my_kubic.h"
 #include "board/net_link.h"
+#include "board/turn_script.h"
+#include "content/document_hash.h"
 #include "content/game_cache.h"
 #include "content/load_game_xml.h"
 #include "content/load_www.h"
@@ -17,6 +21,7 @@
 #include "session/play_downloader.h"
 #include "session/play_loader.h"
 #include "session/record_writer.h"
+#include "session/watch.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
 #include "state/config.h"
@@ -37,6 +42,10 @@ constexpr const char* kLoaderScene = "play_loader";
 struct Current {
   PlayState state;
   std::unique_ptr<RecordWriter> record;
+  std::unique_ptr<GameFileWriter> save;
+  std::vector<GameTurn> resume;
+  bool resumeDice = false;
+  int stopAfter = 0;
   std::function<void(const GameLogic::TurnRecord&)> onTurn;
 };
 Current current;
@@ -47,12 +56,70 @@ void fail(const std::string& why) {
   current.state.error = why;
 }
 
+std::string point(int token, int from, int to) {
+  return "token " + std::to_string(token) + " from " + std::to_string(from) + " to " +
+         std::to_string(to);
+}
+
+// What the game did otherwise than the file says for one turn; empty when they agree.
+std::string divergence(const GameTurn& file, const GameTurn& game) {
+  const GameLogic::TurnRecord &f = file.record, &g = game.record;
+  if (current.resumeDice && board::TurnScript::drawnDie() != f.die)
+    return "the die shows " + std::to_string(board::TurnScript::drawnDie()) +
+           " where the file has " + std::to_string(f.die);
+  if (current.resumeDice && board::TurnScript::choiceDiffers())
+    return "the game asks another question or gives another answer than the file has";
+  if (board::TurnScript::overrun() || file.choices.questions != game.choices.questions ||
+      file.choices.answers != game.choices.answers)
+    return "the questions or answers in the file are not the ones the turn asks for";
+  if (f.seat != g.seat || f.token != g.token || f.from != g.from || f.to != g.to ||
+      !std::equal(f.positions, f.positions + 8, g.positions))
+    return "the file moves seat " + std::to_string(f.seat) + "'s " + point(f.token, f.from, f.to) +
+           ", a move the game cannot make (seat " + std::to_string(g.seat) + " moves " +
+           point(g.token, g.from, g.to) + ")";
+  if (f.winner != g.winner) {
+    auto who = [](int w) { return w ? "seat " + std::to_string(w) : std::string("nobody"); };
+    return "the file's winner is " + who(f.winner) + ", the game's " + who(g.winner);
+  }
+  return {};
+}
+
 void observe(const GameLogic::TurnRecord& r) {
   current.state.turns = r.turn;
   if (r.winner) current.state.winner = r.winner;
-  if (current.record && !current.record->write(r))
+  GameTurn t{r, board::TurnScript::heard()};
+  t.choices.die = r.die;
+  t.choices.token = r.token;
+  const size_t i = static_cast<size_t>(r.turn - 1);
+  if (i < current.resume.size()) {
+    const std::string why = divergence(current.resume[i], t);
+    if (!why.empty()) {
+      fail("turn " + std::to_string(r.turn) + " does not reproduce: " + why);
+      return;
+    }
+  } else if (current.record && !current.record->write(r)) {
     fail("cannot write the record file " + current.record->path());
+  }
+  if (current.save && !current.save->write(t))
+    fail("cannot write the game file " + current.save->path());
   if (current.onTurn) current.onTurn(r);
+}
+
+// The header of the game file of a game about to start.
+GameHeader headerFor(const PlayOptions& o, const std::string& documents) {
+  GameHeader h;
+  h.program = Balance::nVer;
+  h.game = o.game;
+  h.documents = documents;
+  h.lang = Balance::prefix;
+  h.seats = o.seats;
+  h.modern = o.rules.modern;
+  h.strict = o.rules.strict;
+  h.autoMove = o.rules.autoMove;
+  h.seed = o.seed;
+  h.simulatedClock = !o.windowClock;
+  h.throws = o.dice;
+  return h;
 }
 
 // The seats, rule options, seed and scripted throws of `o`, into the store and the die.
@@ -61,6 +128,16 @@ void seat(const PlayOptions& o) {
   state::seatPlayers(std::vector<bool>(o.seats.begin(), o.seats.end()));
   o.rules.store();
   MyKubic::scriptedValues.assign(o.dice.begin(), o.dice.end());
+}
+
+// The turns of a game file to play first.
+void script(const PlayOptions& o) {
+  current.resume = o.resume;
+  current.resumeDice = o.resumeDice;
+  current.stopAfter = o.stopAfter;
+  std::deque<board::TurnChoices> turns;
+  for (const GameTurn& t : o.resume) turns.push_back(t.choices);
+  board::TurnScript::begin(std::move(turns));
 }
 
 // While a game is played, the turn controller reports to the session.
@@ -134,10 +211,31 @@ state::Status startPlay(const PlayOptions& o) {
   if (!e.scenes.hasScene(scene::game))
     return state::Failure{"",
                           std::string("the game scene \"") + scene::game + "\" is not registered"};
+  std::string documents;
+  if (!o.save.empty()) {
+    const auto hash = game.folder.empty() ? std::nullopt : content::documentHash(*game.source());
+    if (!hash)
+      return state::Failure{"", "a game file is kept for a game on this device: " + game.name() +
+                                    " is not here yet (velmora play " + game.name() +
+                                    " downloads it)"};
+    documents = content::hexOf(*hash);
+  }
   std::unique_ptr<RecordWriter> record;
   if (!o.record.empty()) {
     record = std::make_unique<RecordWriter>(o.record);
     if (!record->ok()) return state::Failure{"", "cannot write the record file " + o.record};
+  }
+
+  PlayOptions seeded = o;
+  if (!o.save.empty() && !o.haveSeed) {
+    // A game file needs the seed the game starts from.
+    seeded.haveSeed = true;
+    seeded.seed = eng::random().next();
+  }
+  std::unique_ptr<GameFileWriter> save;
+  if (!o.save.empty()) {
+    save = std::make_unique<GameFileWriter>(o.save, headerFor(seeded, documents));
+    if (!save->ok()) return state::Failure{"", "cannot write the game file " + o.save};
   }
 
   // From here on the process plays this game.
@@ -148,7 +246,9 @@ state::Status startPlay(const PlayOptions& o) {
   Balance::init();
   Balance::setLanguage(o.lang);
   if (o.quiet) eng::Log::toStderr(false);
-  seat(o);
+  current.save = std::move(save);
+  seat(seeded);
+  script(o);
   Balance::gameID = game.id;
   Balance::onServer = download;
   installHooks();
@@ -201,14 +301,19 @@ void replay(const PlayOptions& o) {
   current.onTurn = o.onTurn;
   Balance::SetReset();
   seat(o);
+  script(o);
   installHooks();
   eng::loadScene(scene::game);
 }
 
 bool runHeadless(float limitSeconds) {
   eng::Headless h;
-  const bool over =
-      h.runUntil([] { return current.state.failed || current.state.winner != 0; }, limitSeconds);
+  const bool over = h.runUntil(
+      [] {
+        return current.state.failed || current.state.winner != 0 ||
+               (current.stopAfter > 0 && current.state.turns >= current.stopAfter);
+      },
+      limitSeconds);
   if (!over) {
     char limit[32];
     std::snprintf(limit, sizeof limit, "%.0f", static_cast<double>(limitSeconds));
@@ -217,15 +322,56 @@ bool runHeadless(float limitSeconds) {
   return !current.state.failed && current.state.winner != 0;
 }
 
+bool catchUp(float limitSeconds) {
+  eng::Headless h;
+  const int turns = static_cast<int>(current.resume.size());
+  const bool over = h.runUntil(
+      [turns] {
+        return current.state.failed || current.state.winner != 0 || current.state.turns >= turns;
+      },
+      limitSeconds);
+  if (!over) fail("the game file's turns did not reproduce within the time a game may take");
+  return !current.state.failed;
+}
+
+state::Status resumeOptions(const GameFile& file, PlayOptions& o) {
+  const GameHeader& h = file.header;
+  const state::Result<GameRef> game = findGame(h.game);
+  if (!game) return game.failure();
+  const auto hash = game->folder.empty() ? std::nullopt : content::documentHash(*game->source());
+  if (!hash || content::hexOf(*hash) != h.documents)
+    return state::Failure{"", "the game " + h.game +
+                                  " has changed since the game file was written: its documents "
+                                  "are not the ones it was played with"};
+  o.game = h.game;
+  o.seats = h.seats;
+  o.lang = h.lang;
+  o.rules.modern = h.modern;
+  o.rules.strict = h.strict;
+  o.rules.autoMove = h.autoMove;
+  o.haveSeed = true;
+  o.seed = h.seed;
+  o.dice = h.throws;
+  o.windowClock = !h.simulatedClock;
+  o.resume = file.turns;
+  o.resumeDice = h.simulatedClock;
+  return {};
+}
+
 void endPlay() {
+  board::TurnScript::clear();
   GameLogic::turnObserver = nullptr;
   GameLogic::boardRefusedHandler = nullptr;
   MyKubic::scriptedValues.clear();
   current.record.reset();
+  current.save.reset();
+  current.resume.clear();
+  current.stopAfter = 0;
   current.onTurn = nullptr;
 }
 
 void resetForTests() {
+  endWatch();
   endPlay();
   current.state = PlayState{};
   state::BuildCache::clear();

@@ -26,6 +26,7 @@
 
 #include "board/game_logic.h"
 #include "content/game_source.h"
+#include "session/game_file.h"
 #include "state/result.h"
 #include "state/rule_set.h"
 
@@ -38,9 +39,16 @@ struct PlayOptions {
   state::RuleSet rules;    // as given; played with Modern's implications
   bool haveSeed = false;   // without a seed the random draws go on as they are
   std::uint64_t seed = 0;
-  std::vector<int> dice;          // values of the first throws, in order
-  std::string record;             // JSON Lines file of the finished turns
-  bool quiet = false;             // keep the game's log lines to itself
+  std::vector<int> dice;     // values of the first throws, in order
+  std::string record;        // JSON Lines file of the finished turns
+  bool quiet = false;        // keep the game's log lines to itself
+  std::string save;          // game file written as the game goes
+  bool windowClock = false;  // thrown in real time (a window), not on the simulated clock
+  int stopAfter = 0;         // ends a headless game after that many turns (0: no end)
+  // Turns played before, from a game file: played again first, each checked against its line,
+  // and not written to the record again (the record is the rest of the game).
+  std::vector<GameTurn> resume;
+  bool resumeDice = false;        // the throws of `resume` follow from the seed and are checked
   float limitSeconds = 4 * 3600;  // simulated time after which a game counts as stuck
   // Told every finished turn, after the record is written.
   std::function<void(const GameLogic::TurnRecord&)> onTurn;
@@ -88,9 +96,16 @@ const PlayState& playState();
 // observer of `o` (its game and record are ignored): fresh per-game state, then the game scene
 // again. endPlay ends it as it ends the first game.
 void replay(const PlayOptions& o);
-// Runs frames on the headless clock until the game is won, fails or passes `limitSeconds` of
-// simulated time (then it counts as failed). True when it was won.
+// Runs frames on the headless clock until the game is won, fails, reaches its `stopAfter`
+// turns or passes `limitSeconds` of simulated time (then it counts as failed). True when it
+// was won.
 bool runHeadless(float limitSeconds);
+// Plays the turns of `resume` on the headless clock; false when one does not reproduce
+// (playState().error names it).
+bool catchUp(float limitSeconds);
+// The options a game file's header gives (its seats, rules, seed, throws and language), with
+// the file's turns to resume. Refused when its game's documents changed.
+state::Status resumeOptions(const GameFile& file, PlayOptions& o);
 // Drops the hooks startPlay installed and closes the record.
 void endPlay();
 

@@ -214,6 +214,16 @@ constexpr TextEntry kTexts[] = {
     {"E05_leaveGame", "Leave this game and go to the menu?"},
     {"E06_outOfStep",
      "The game on this device fell out of step with the game on the server and has ended"},
+    {"G01_continue", "Continue"},
+    {"G02_watchAgain", "Watch again"},
+    {"G03_replayHold", "Hold"},
+    {"G04_replayGo", "Go on"},
+    {"G05_replayBack", "Turn back"},
+    {"G06_replayForward", "Turn forward"},
+    {"G07_replaySpeed", "Speed"},
+    {"G08_replayTurn", "Turn"},
+    {"G09_gamesHeard", "Games on the local network"},
+    {"G10_freeSeats", "free seats"},
 };
 
 }  // namespace

@@ -211,6 +211,16 @@ constexpr TextEntry kTexts[] = {
     {"E04_tryAgain", "Повторить"},
     {"E05_leaveGame", "Выйти из игры в меню?"},
     {"E06_outOfStep", "Игра на этом устройстве разошлась с игрой на сервере и завершена"},
+    {"G01_continue", "Продолжить"},
+    {"G02_watchAgain", "Смотреть снова"},
+    {"G03_replayHold", "Стоп"},
+    {"G04_replayGo", "Дальше"},
+    {"G05_replayBack", "Ход назад"},
+    {"G06_replayForward", "Ход вперёд"},
+    {"G07_replaySpeed", "Скорость"},
+    {"G08_replayTurn", "Ход"},
+    {"G09_gamesHeard", "Игры в локальной сети"},
+    {"G10_freeSeats", "свободных мест"},
 };
 
 }  // namespace

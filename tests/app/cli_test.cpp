@@ -90,9 +90,7 @@ TEST_F(CliTest, EveryRefusalIsOneLineNamingTheOptionAndWhatItAccepts) {
        "--click: no shown, interactable button or toggle at canvasPlayers/backButton"},
       {"--scene no_such_scene", "--scene: no scene named no_such_scene"},
       {"--scene demo_ui " + play, "--scene opens a scene without a command, not with play"},
-      {"play --headless --seats ai,ai",
-       "--game is required: ID_OR_FOLDER, a game of the collection by identifier, or a game "
-       "folder"},
+      {"play --headless --seats ai,ai", "--game is required: ID_OR_FOLDER, or --resume FILE"},
       {"play --headless --game Q73100001 --seats ai",
        "--seats: 2 to 4 seats of ai or person separated by commas, not \"ai\""},
       {"play --headless --game Q73100001 --seats ai,ai,ai,ai,ai",
@@ -110,7 +108,7 @@ TEST_F(CliTest, EveryRefusalIsOneLineNamingTheOptionAndWhatItAccepts) {
        "OUT is required: FILE, where to write it with every correct answer leading to result 3"},
       {"help nope",
        "help: no command named nope; the commands are play, quiz-fix, new, check, report, publish, "
-       "serve, host, join"},
+       "serve, host, join, replay"},
   };
   for (const auto& c : cases) {
     const Result r = velmora(c.args);
@@ -139,13 +137,14 @@ TEST_F(CliTest, VersionAndHelpOfTheProgramAndOfACommand) {
   EXPECT_EQ(velmora("help").out, h.out);
   const Result p = velmora("help play");
   EXPECT_EQ(p.code, 0);
-  EXPECT_NE(p.out.find("Usage: velmora play --game ID_OR_FOLDER --seats LIST"), std::string::npos)
+  EXPECT_NE(p.out.find("Usage: velmora play [--game ID_OR_FOLDER] [--seats LIST]"),
+            std::string::npos)
       << p.out;
   EXPECT_NE(p.out.find("--record FILE"), std::string::npos);
   EXPECT_EQ(velmora("play --help").out, p.out);
   // No command's help shows what CLI11 adds to a value's name.
-  for (const char* command :
-       {"play", "quiz-fix", "new", "check", "report", "publish", "serve", "host", "join"}) {
+  for (const char* command : {"play", "quiz-fix", "new", "check", "report", "publish", "serve",
+                              "host", "join", "replay"}) {
     const std::string text = velmora(std::string("help ") + command).out;
     for (const char* internal : {"REQUIRED", ":INT", " in [", ":DIR", ":{"})
       EXPECT_EQ(text.find(internal), std::string::npos) << command << ": " << internal;

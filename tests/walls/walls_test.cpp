@@ -150,6 +150,7 @@ TEST(Walls, EveryProcessWideOwnerNamesItsReset) {
       {"board/my_kubic.h", "scriptedValues", "MyKubic::scriptedValues.clear()",
        "session/session.cpp"},
       {"board/net_link.h", "current", "NetLink::current = nullptr", "session/session.cpp"},
+      {"board/turn_script.h", "s_", "board::TurnScript::clear()", "session/session.cpp"},
       {"catalog/seen_dates.h", "get", "state::ProcessReset kReset(\"catalog::SeenDates\"",
        "catalog/seen_dates.cpp"},
       {"netplay/running_game.h", "get", "state::ProcessReset kReset(\"netplay::RunningGame\"",

@@ -54,6 +54,15 @@ class Engine {
                                  double* timeAfter = nullptr,
                                  double* unscaledAfter = nullptr) const;
 
+  // Pace of the game against real time where a backend runs real-time frames: 1 as it comes,
+  // 0 held (input and drawing go on, the clock stands), 2 twice as fast (each frame run as
+  // two). Set by whoever shows a game being watched.
+  float playbackSpeed = 1;
+  // While it holds, a real-time backend runs frames of the headless frame time one after
+  // another as fast as it can, drawing between them about once a frame: a game played on to
+  // a turn without waiting for it.
+  std::function<bool()> catchingUp;
+
   Time time;
   Input input;
   Random random;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,23 @@ namespace {
 // Longest frame the game is told about: after a stall (a dragged window, a breakpoint) the game
 // continues instead of jumping ahead. Frame steps are whole periods (frame_clock.h).
 constexpr double kMaxDelta = 0.1;
+// One frame of real time `dt`: at the engine's playback speed, or, while it catches up, as many
+// frames of 1/60 s as fit into a frame's time.
+template <class Clock>
+void runFrames(Engine& engine, double dt, Clock seconds) {
+  if (engine.catchingUp && engine.catchingUp()) {
+    const double until = seconds() + 1.0 / 30;
+    do engine.frame(1.0f / 60);
+    while (engine.catchingUp && engine.catchingUp() && !engine.platform.quitRequested &&
+           seconds() < until);
+    return;
+  }
+  const double speed = std::clamp(double(engine.playbackSpeed), 0.0, 16.0);
+  const int frames = speed > 1 ? int(std::ceil(speed)) : 1;
+  for (int i = 0; i < frames && !engine.platform.quitRequested; ++i)
+    engine.frame(float(dt * speed / frames));
+}
+
 // Pacing used when the game sets no frame rate.
 constexpr int kDefaultRate = 60;
 
@@ -351,7 +369,7 @@ int runWindow(const WindowOptions& o) {
           SDL_EnableScreenSaver();
       }
       const double p = period();
-      engine.frame(float(clock.step(seconds(), p)));
+      runFrames(engine, clock.step(seconds(), p), seconds);
       ++stats.ran;
       if (engine.platform.quitRequested) break;
       // A scene built in this frame is drawn once its components have set it up.

@@ -36,3 +36,7 @@ void buildNarration(eng::Scene& scene);
 // "CanvasQuizPic" and the result layer "CanvasQuizAnswer", with the answer button and picture
 // tile templates. Returns the question panel.
 CanvasQuiz& buildQuizCanvases(eng::Scene& scene);
+
+// replay_bar.cpp: the bar of a watched game ("CanvasReplay"): hold, a turn back and forward,
+// speed, and the turn shown.
+void buildReplayBar(eng::Scene& scene);
