@@ -121,8 +121,10 @@ std::optional<LoadFailure> readGameDocument(const pugi::xml_node& root, const st
     if (section.type() != pugi::node_element) continue;
     for (pugi::xml_node element : section.children()) {
       if (element.type() != pugi::node_element) continue;
-      if (auto f = readField(element, file, format, out))
+      if (auto f = readField(element, file, format, out)) {
+        f->offset = element.offset_debug();
         if (add(std::move(*f))) return first;
+      }
     }
   }
   for (auto [name, present] :
@@ -139,7 +141,7 @@ std::optional<LoadFailure> parseDocument(const std::string& text, const std::str
   if (text.size() > content::kMaxDocumentBytes) return tooLarge(file, text.size());
   pugi::xml_parse_result r =
       doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!r)
+  if (!r)  // the text says line and column
     return fault(file, "",
                  std::string("not well-formed XML: ") + r.description() + " at " +
                      content::describeOffset(text, r.offset));

@@ -30,17 +30,20 @@ GameReader::GameReader(std::shared_ptr<const GameSource> source, std::string id,
 GameReader::~GameReader() = default;
 
 std::optional<LoadFailure> GameReader::readDocument(const std::string& text) {
-  if (auto f = parseDocument(text, docFile_, xmlDoc_)) return f;
-  return readGameDocument(xmlDoc_.document_element(), docFile_, options_.format, doc_);
+  std::optional<LoadFailure> f = parseDocument(text, docFile_, xmlDoc_);
+  if (!f) f = readGameDocument(xmlDoc_.document_element(), docFile_, options_.format, doc_);
+  if (f) f = withLine(std::move(*f), text);
+  return f;
 }
 
 std::optional<LoadFailure> GameReader::readQuiz(const PendingText& text) {
   if (!text.result)
     return LoadFailure{quizFile_, "",
                        text.refusal.empty() ? "no such quiz document" : text.refusal};
-  if (auto f = parseDocument(*text.result, quizFile_, xmlDocQ_)) return f;
   QuizDocument quiz;
-  if (auto f = readQuizDocument(xmlDocQ_.document_element(), quizFile_, quiz)) return f;
+  std::optional<LoadFailure> f = parseDocument(*text.result, quizFile_, xmlDocQ_);
+  if (!f) f = readQuizDocument(xmlDocQ_.document_element(), quizFile_, quiz);
+  if (f) return withLine(std::move(*f), *text.result);
   quiz_ = std::move(quiz);
   return std::nullopt;
 }

@@ -103,6 +103,7 @@ std::optional<LoadFailure> readQuizDocument(const pugi::xml_node& root, const st
   for (pugi::xml_node question : root.children("quizquestvar")) {
     BlockQuizItem item;
     if (auto f = readQuestion(question, file, index, item)) {
+      f->offset = question.offset_debug();
       if (add(std::move(*f))) return first;
     } else {
       out.questions.push_back(std::move(item));
