@@ -36,13 +36,16 @@ TEST(DocumentLimits, ReadersRefuseDeepNestingAndOversizedText) {
          return LoadSelectXML::readXml(text, "doc", blocks);
        }},
   };
+  // Each limit at its boundary: the deepest and the largest text read, one more refused.
+  const std::string wrap = "<r><b></b></r>";
   const struct {
     std::string text;
     std::string problem;  // "" when the document is read
   } cases[] = {
-      {"<r><b>" + nested(140000, "x") + "</b></r>", content::tooDeepText()},
+      {"<r><b>" + nested(content::kMaxNesting - 1, "x") + "</b></r>", content::tooDeepText()},
       {"<r><b>" + nested(content::kMaxNesting - 2, "x") + "</b></r>", ""},
-      {"<r><b>" + std::string(content::kMaxDocumentBytes, 'x') + "</b></r>",
+      {"<r><b>" + std::string(content::kMaxDocumentBytes - wrap.size(), 'x') + "</b></r>", ""},
+      {"<r><b>" + std::string(content::kMaxDocumentBytes - wrap.size() + 1, 'x') + "</b></r>",
        content::tooLargeText()},
   };
   for (const auto& [name, read] : readers)

@@ -395,3 +395,40 @@ TEST_F(DevicesTest, AJoinedDeviceLeavesAHostThatSaysWhatCannotBe) {
     EXPECT_NE(joined.stderrText().find(c.shown), std::string::npos) << joined.stderrText();
   }
 }
+
+// With two joined devices, one device's event for the other's seat — a seat that is joined,
+// only not its own — is refused, and the game goes on as the host plays it.
+TEST_F(DevicesTest, ADeviceCannotPlayAnotherJoinedDevicesSeat) {
+  const fs::path record = dir / "host.jsonl";
+  const std::uint16_t port = startHost(
+      {"--game", "Q73100001", "--seats", "net,net", "--seed", "2", "--record", record.string()});
+  ASSERT_NE(port, 0);
+  Peer first = Peer::connect(port), second = Peer::connect(port);
+  Hello hello;
+  hello.name = "Ann";
+  first.send(hello);
+  const std::optional<Welcome> a = first.receiveUntil<Welcome>();
+  hello.name = "Bob";
+  second.send(hello);
+  const std::optional<Welcome> b = second.receiveUntil<Welcome>();
+  ASSERT_TRUE(a && b);
+  ASSERT_NE(a->seat, b->seat);
+  for (Peer* p : {&first, &second}) {
+    ASSERT_TRUE(p->receiveUntil<Begin>());
+    p->send(Ready{});
+  }
+  for (Peer* p : {&first, &second}) ASSERT_TRUE(p->receiveUntil<Start>());
+  first.send(Throw{0, b->seat, 3, 0, 0});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  first.close();
+  second.close();
+  ASSERT_TRUE(host().wait(60));
+  EXPECT_EQ(host().code, 0) << host().stderrText();
+  EXPECT_NE(host().stderrText().find("a throw for seat " + std::to_string(b->seat) + " from seat " +
+                                     std::to_string(a->seat) + ": the seat is not the sender's"),
+            std::string::npos)
+      << host().stderrText();
+  const std::vector<std::string> turns = lines(slurp(record));
+  ASSERT_FALSE(turns.empty());
+  EXPECT_NE(turns.back().find("\"winner\""), std::string::npos);
+}

@@ -80,8 +80,10 @@ TEST_F(HttpTest, ManyTransfersAtOnceAllComplete) {
   }
 }
 
+// Each failure says its own reason, in words no other failure's text holds (every text begins
+// with the address); each cap at its boundary.
 TEST_F(HttpTest, FailuresEndTheRequestWithAReason) {
-  web->put("f/big.xml", std::string(5000, 'x'));
+  web->put("f/big.xml", std::string(4097, 'x'));
   web->put("f/big.jpg", std::string(5000, 'x'));
   web->put("f/ok.txt", "ok");
   const int closedPort = serve::freePort();
@@ -96,10 +98,11 @@ TEST_F(HttpTest, FailuresEndTheRequestWithAReason) {
       {"over the picture cap", url("f/big.jpg"), Kind::Picture, "larger than 4999 bytes"},
       {"plain http is never spoken",
        "http://localhost:" + std::to_string(web->server().port()) + "/f/ok.txt", Kind::Document,
-       "http"},
-      {"file urls are refused outside local mode", "file:///etc/hostname", Kind::Document, "file"},
+       "Protocol \"http\" not supported"},
+      {"file urls are refused outside local mode", "file:///etc/hostname", Kind::Document,
+       "Protocol \"file\" not supported"},
       {"refused connection", "https://127.0.0.1:" + std::to_string(closedPort) + "/x",
-       Kind::Document, "onnect"},
+       Kind::Document, "Failed to connect"},
   };
   Settings s = web->settings();
   s.documentBytes = 4096;
@@ -111,6 +114,15 @@ TEST_F(HttpTest, FailuresEndTheRequestWithAReason) {
     EXPECT_FALSE(r->ok()) << c.name;
     EXPECT_NE(r->error().find(c.why), std::string::npos) << c.name << ": " << r->error();
     EXPECT_TRUE(r->bytes().empty()) << c.name;
+  }
+  // At the caps themselves the files arrive.
+  web->put("f/big.xml", std::string(4096, 'x'));
+  web->put("f/big.jpg", std::string(4999, 'x'));
+  for (const auto& [file, kind] :
+       {std::pair{"f/big.xml", Kind::Document}, std::pair{"f/big.jpg", Kind::Picture}}) {
+    auto r = Client::get().get(url(file), kind);
+    ASSERT_TRUE(finish(*r)) << file;
+    EXPECT_TRUE(r->ok()) << r->error();
   }
 }
 
