@@ -20,7 +20,7 @@ enum class What {
   BackToStart,  // token of seat goes back to the start
   Carousel,     // token of seat rides the loop from -> to
   Question,     // question text with its text answers (none for pictures), value answers
-  Answer,       // answer right or wrong; rightAnswer the right one
+  Answer,       // answer right or wrong; rightAnswer the right one (value for a picture)
   Win,          // seat has won
   WrongPoint,   // seat tapped point `from`, not its target `to`
   NoAnswer,     // seat confirmed a quiz answer without choosing one

@@ -145,7 +145,7 @@ void CanvasQuizAnswer::setAnswer(int numQuiz, int numAnsw) {
     if (item && item->quiztype == "txt" && r >= 0 && r < static_cast<int>(item->quizanswers.size()))
       told.rightAnswer = std::to_string(r + 1) + ") " + item->quizanswers[static_cast<size_t>(r)];
     else if (r >= 0)
-      told.rightAnswer = std::to_string(r + 1);
+      told.value = r + 1;  // a picture answer: its number
     play::tell(told);
   }
   if (textDefault) {

@@ -16,7 +16,7 @@ constexpr int kNarrationOrder = 38;
 const eng::Color kBannerBack{12, 16, 26, 215};
 const eng::Color kText{255, 255, 255, 255};
 const eng::Color kHand{255, 234, 0, 255};
-constexpr int kBigFont = 72, kHandFont = 44, kSmallFont = 40, kLineFont = 44, kMarkFont = 56;
+constexpr int kBigFont = 64, kHandFont = 44, kSmallFont = 40, kLineFont = 44, kMarkFont = 56;
 constexpr int kDieValueFont = 200, kDieMarkFont = 44;
 
 ui::Image& backing(ui::Parent parent, const char* name, const ui::Place& p) {
@@ -45,7 +45,7 @@ void buildNarration(eng::Scene& scene) {
   auto& n = scene.create("Narrator").addComponent<Narrator>();
 
   // The banner when the turn passes.
-  ui::Image& big = backing(root, "bigBanner", ui::Place::center({1240, 230}, {0, 250}));
+  ui::Image& big = backing(root, "bigBanner", ui::Place::center({1240, 230}, {0, 130}));
   n.bigBanner = &big.gameObject();
   markToken(big, "mark", ui::Place::at(ui::anchor::Left, {30, 0}, {170, 170}), kMarkFont, n.bigMark,
             n.bigMarkText);
@@ -64,9 +64,10 @@ void buildNarration(eng::Scene& scene) {
                                ui::Place::at(ui::anchor::Left, {110, 0}, {630, 90}), kText,
                                ui::TextAnchor::MiddleLeft);
 
-  // What just happened.
+  // What just happened: along the bottom edge, clear of the quiz and media panels' titles,
+  // the zoom button and the die.
   ui::Image& line =
-      backing(root, "eventLine", ui::Place::at(ui::anchor::Top, {0, -140}, {1500, 110}));
+      backing(root, "eventLine", ui::Place::at(ui::anchor::Bottom, {0, 30}, {1200, 100}));
   n.eventPanel = &line.gameObject();
   n.eventText = &ui::makeLabel(line, "text", "", kLineFont, ui::Place::fill(20), kText);
 
@@ -81,6 +82,6 @@ void buildNarration(eng::Scene& scene) {
   valueOutline.effectColor = {0, 0, 0, 255};
   valueOutline.effectDistance = {5, -5};
   markToken(root, "dieMark",
-            ui::Place::at(ui::anchor::BottomRight, {-330 * dieScale, 60}, {96, 96}), kDieMarkFont,
-            n.dieMark, n.dieMarkText);
+            ui::Place::at(ui::anchor::BottomRight, {-330 * dieScale, 200 * dieScale}, {96, 96}),
+            kDieMarkFont, n.dieMark, n.dieMarkText);
 }

@@ -141,7 +141,7 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
   // Win panel.
   // Win panel: who won in words above the figures; play again with the same seats and rules.
   eng::GameObject& win =
-      ui::makePanel(root, "canvasWin", ui::Place::center({1200, 900}), ui::theme().panel)
+      ui::makePanel(root, "canvasWin", ui::Place::center({1200, 960}), ui::theme().panel)
           .gameObject();
   game.canvasWin = &win;
   ui::makeLabel(win, "title", state::textOrEmpty("048_endgame"), 64, ui::Place::top(100, 25),
@@ -150,9 +150,9 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
   game.winWords->bold = true;
   ui::makeLabel(win, "winner", state::textOrEmpty("064_Winner"), 44, ui::Place::top(60, 240));
   eng::TexturePtr token = scenes::picture("ui/token");
-  game.fishkaWin1 = &ui::makeImage(win, "fishkaWin1", ui::Place::center({140, 140}, {-100, 80}),
+  game.fishkaWin1 = &ui::makeImage(win, "fishkaWin1", ui::Place::center({140, 140}, {-100, 100}),
                                    token, {255, 255, 255, 255}, true);
-  game.fishkaWin2 = &ui::makeImage(win, "fishkaWin2", ui::Place::center({140, 140}, {100, 80}),
+  game.fishkaWin2 = &ui::makeImage(win, "fishkaWin2", ui::Place::center({140, 140}, {100, 100}),
                                    token, {255, 255, 255, 255}, true);
   for (ui::Image* t : {game.fishkaWin1, game.fishkaWin2}) {
     game.winMarks.push_back(&ui::makeLabel(*t, "mark", "", 52, ui::Place::fill()));
@@ -161,15 +161,15 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
     outline.effectColor = {0, 0, 0, 255};
     outline.effectDistance = {2, -2};
   }
-  game.nameGame = &ui::makeLabel(win, "nameGame", "", 48, ui::Place::center({1100, 80}, {0, -45}));
-  game.numHod = &ui::makeLabel(win, "numHod", "", 40, ui::Place::center({1100, 60}, {0, -120}));
+  game.nameGame = &ui::makeLabel(win, "nameGame", "", 48, ui::Place::center({1100, 80}, {0, -30}));
+  game.numHod = &ui::makeLabel(win, "numHod", "", 40, ui::Place::center({1100, 60}, {0, -105}));
   game.numPlayer =
-      &ui::makeLabel(win, "numPlayer", "", 40, ui::Place::center({1100, 60}, {0, -185}));
+      &ui::makeLabel(win, "numPlayer", "", 40, ui::Place::center({1100, 60}, {0, -170}));
   game.playAgain = &ui::makeButton(win, "playAgain", game.playAgainText(),
-                                   ui::Place::at(ui::anchor::Bottom, {-280, 40}, {520, 110}),
+                                   ui::Place::at(ui::anchor::Bottom, {0, 170}, {520, 110}),
                                    [&game] { game.setPlayAgain(); });
   ui::makeButton(win, "toMenu", state::textOrEmpty("061_tomenu"),
-                 ui::Place::at(ui::anchor::Bottom, {280, 40}, {520, 110}),
+                 ui::Place::at(ui::anchor::Bottom, {0, 40}, {520, 110}),
                  [&game] { game.setExit(); });
 
   // Loading panel, shown by the turn controller until the board exists.
