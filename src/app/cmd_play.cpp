@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/commands.h"
+#include "app/game_watcher.h"
 #include "app/play_run.h"
 #include "app/scenes.h"
 #include "engine/core/texture.h"
@@ -16,6 +17,7 @@ namespace {
 
 session::PlayOptions play;
 std::string seats, dice, resume;
+bool watch = false;
 
 // "ai,person,ai": 1 for a computer seat, 0 for a person, 2 to 4 seats.
 bool readSeats(std::string_view text, std::vector<int>& out) {
@@ -100,6 +102,9 @@ void playOptions(CLI::App& sub) {
       ->excludes("--strict")
       ->excludes("--auto")
       ->excludes("--dice");
+  sub.add_flag("--watch", watch,
+               "in the window: start the game again when a file of its folder changes, and "
+               "show what stops it on screen");
 }
 
 int playRun(const StartOptions& start) {
@@ -136,7 +141,18 @@ int playRun(const StartOptions& start) {
   if (start.headless)
     for (int s : play.seats)
       if (s != 1) return usageError("--seats: headless play takes ai seats only, not " + seats);
+  if (watch && start.headless) return usageError("--watch: the window only, not headless");
+  if (watch && !resume.empty()) return usageError("--watch plays a game folder, not --resume");
   registerScenes();
+  if (watch) {
+    const auto folder = session::gameFolder(play.game);
+    if (!folder) return usageError("--watch: " + folder.failure().message());
+    // The watcher starts the game itself, and shows what keeps it from starting.
+    watchGame(*folder, play).reload();
+    const int rc = playInWindow(start);
+    session::endPlay();
+    return rc;
+  }
   // Nothing is drawn: pictures are read for their sizes and decoded only if something asks.
   if (start.headless) eng::Texture::setDeferDecoding(true);
   if (const state::Status started = session::startPlay(play); !started) {
