@@ -27,8 +27,6 @@ GameReader::GameReader(std::shared_ptr<const GameSource> source, std::string id,
                        ReadOptions options)
     : source_(std::move(source)), id_(std::move(id)), options_(options) {}
 
-GameReader::~GameReader() = default;
-
 std::optional<LoadFailure> GameReader::readDocument(const std::string& text) {
   std::optional<LoadFailure> f = parseDocument(text, docFile_, xmlDoc_);
   if (!f) f = readGameDocument(xmlDoc_.document_element(), docFile_, options_.format, doc_);

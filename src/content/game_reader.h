@@ -46,7 +46,6 @@ enum class GamePart { Document, Board, Pictures, Sounds, Quiz };
 class GameReader {
  public:
   GameReader(std::shared_ptr<const GameSource> source, std::string id, ReadOptions options);
-  ~GameReader();
 
   // Told when a part is complete. Document: the document (and a quiz already at hand) read
   // without fault, `counted` files (pictures, sounds, the board) on their way.
@@ -60,11 +59,6 @@ class GameReader {
   // Reads the game and, when it was read whole, stores it; then calls `done` with nothing, or
   // with the failure after logging "load fail: ...".
   eng::Routine read(std::function<void(const LoadFailure*)> done);
-
-  const std::string& id() const { return id_; }
-  const GameSource& source() const { return *source_; }
-  pugi::xml_document& document() { return xmlDoc_; }
-  pugi::xml_document& quizDocument() { return xmlDocQ_; }
 
  private:
   template <class T>

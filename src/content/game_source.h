@@ -1,12 +1,8 @@
-// Where the files of one game come from: its documents, board and preview pictures,
-// pictures and sounds, asked for by their file name inside the game ("game_xml_en.xml",
-// "images/pic1.jpg", "quiz_xml_en.xml"). A game reads its own files from its source and from
-// nothing else; only the collection's interface pictures and sounds come from the resources
-// (eng::resources()).
-//
-// Every request is on its way at once and done on the main thread: a folder answers documents
-// at once and decodes pictures and sounds on the engine's decode pool; a server answers when
-// the bytes arrived (http_source.h). Pictures and sounds decode within the caller's limits.
+// Where the files of one game come from, asked for by their file name inside the game
+// ("game_xml_en.xml", "images/pic1.jpg"): a game reads its own files from its source and from
+// nothing else. Every request is on its way at once and done on the main thread: a folder
+// answers documents at once and decodes pictures and sounds on the engine's decode pool; a
+// server answers when the bytes arrived (http_source.h).
 #pragma once
 
 #include <filesystem>

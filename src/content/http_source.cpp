@@ -48,44 +48,25 @@ void settle(eng::Pending<T>& p, std::shared_ptr<T> result, std::string refusal =
   p.done = true;
 }
 
-// A document's text, or the picture or sound the bytes decode to, on the decode pool.
-std::shared_ptr<PendingText> decoded(std::vector<std::uint8_t> bytes, const std::string&,
-                                     const eng::DecodeLimits&, const eng::Resources::AreaOf&,
-                                     PendingText*) {
-  auto p = std::make_shared<PendingText>();
-  settle(*p, std::make_shared<std::string>(bytes.begin(), bytes.end()));
-  return p;
-}
-std::shared_ptr<eng::PendingTexture> decoded(std::vector<std::uint8_t> bytes,
-                                             const std::string& name,
-                                             const eng::DecodeLimits& limits,
-                                             const eng::Resources::AreaOf& areaOf,
-                                             eng::PendingTexture*) {
-  return eng::resources().requestDecodedTexture(std::move(bytes), name, limits, areaOf);
-}
-std::shared_ptr<eng::PendingClip> decoded(std::vector<std::uint8_t> bytes, const std::string& name,
-                                          const eng::DecodeLimits& limits,
-                                          const eng::Resources::AreaOf&, eng::PendingClip*) {
-  return eng::resources().requestDecodedClip(std::move(bytes), name, limits);
-}
-
+// A document's text, or the picture or sound the bytes decode to (on the decode pool); with
+// `folder`, the same request of that folder instead.
 template <class T>
-const char* kindName() {
-  if constexpr (std::is_same_v<T, eng::Texture>) return "picture";
-  return "sound";
-}
-
-// The same request of the cached copy's folder.
-template <class T>
-std::shared_ptr<eng::Pending<T>> fromFolder(const FolderSource& f, const std::string& file,
-                                            const eng::DecodeLimits& limits,
-                                            const eng::Resources::AreaOf& areaOf) {
-  if constexpr (std::is_same_v<T, std::string>)
-    return f.requestText(file);
-  else if constexpr (std::is_same_v<T, eng::Texture>)
-    return f.requestTexture(file, limits, areaOf);
-  else
-    return f.requestClip(file, limits);
+std::shared_ptr<eng::Pending<T>> decoded(std::vector<std::uint8_t> bytes, const std::string& name,
+                                         const eng::DecodeLimits& limits,
+                                         const eng::Resources::AreaOf& areaOf,
+                                         const FolderSource* folder = nullptr) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (folder) return folder->requestText(name);
+    auto p = std::make_shared<PendingText>();
+    settle(*p, std::make_shared<std::string>(bytes.begin(), bytes.end()));
+    return p;
+  } else if constexpr (std::is_same_v<T, eng::Texture>) {
+    if (folder) return folder->requestTexture(name, limits, areaOf);
+    return eng::resources().requestDecodedTexture(std::move(bytes), name, limits, areaOf);
+  } else {
+    if (folder) return folder->requestClip(name, limits);
+    return eng::resources().requestDecodedClip(std::move(bytes), name, limits);
+  }
 }
 
 // Fetches `file` into `out`: conditionally when the cache holds it, once more without
@@ -103,7 +84,7 @@ eng::Routine fetch(std::shared_ptr<State> st, std::string name, eng::net::Kind k
         st->cache->verified()) {
       eng::log(r->error() + "; playing the stored copy of " + st->name);
       st->offline = std::make_shared<FolderSource>(st->cache->folder());
-      auto p = fromFolder<T>(*st->offline, file, limits, areaOf);
+      auto p = decoded<T>({}, file, limits, areaOf, st->offline.get());
       co_await *p;
       settle(*out, p->result, p->refusal);
       co_return;
@@ -131,16 +112,17 @@ eng::Routine fetch(std::shared_ptr<State> st, std::string name, eng::net::Kind k
       if (st->cache) keep.bytes = bytes;
     }
     r.reset();
-    auto p = decoded(std::move(bytes), std::filesystem::path(name).filename().string(), limits,
-                     areaOf, static_cast<eng::Pending<T>*>(nullptr));
+    auto p = decoded<T>(std::move(bytes), std::filesystem::path(name).filename().string(), limits,
+                        areaOf);
     co_await *p;
     if (!p->result) {
       if (notModified) {
         eng::log("cache: " + file + " no longer matches or does not decode; fetched again");
         continue;
       }
-      if constexpr (!std::is_same_v<T, std::string>)
-        settle<T>(*out, nullptr, std::string("not a ") + kindName<T>() + " (" + p->refusal + ")");
+      settle<T>(*out, nullptr,
+                std::string(std::is_same_v<T, eng::Texture> ? "not a picture (" : "not a sound (") +
+                    p->refusal + ")");
       co_return;
     }
     if (notModified) ++st->unchanged;
@@ -156,7 +138,7 @@ std::shared_ptr<eng::Pending<T>> request(eng::Component& owner, const std::share
                                          std::string_view file, eng::net::Kind kind,
                                          const eng::DecodeLimits& limits,
                                          const eng::Resources::AreaOf& areaOf) {
-  if (st->offline) return fromFolder<T>(*st->offline, State::encoded(file), limits, areaOf);
+  if (st->offline) return decoded<T>({}, State::encoded(file), limits, areaOf, st->offline.get());
   auto out = std::make_shared<eng::Pending<T>>();
   owner.startRoutine(fetch<T>(st, std::string(file), kind, out, limits, areaOf));
   return out;

@@ -1,15 +1,9 @@
 // The files of a game on a game server: BASE + SERVER/ID/file, fetched through eng::net as
-// bytes, pictures and sounds then decoded on the engine's decode pool within the caller's
-// limits. Every request goes on the wire when it is made, so a reader that asks for every file
-// at once has them all on one HTTP/2 connection together.
-//
-// Over https the game is kept in the offline cache (GameCache, SERVER/ID/LANG): requests carry
-// the cached validators, a 304 takes the cached bytes (asked again without conditions when
-// they no longer match or do not decode), and stored() writes what arrived. When the server
-// cannot be reached at all and the cached copy is whole and matches its index, the game is
-// read from the cache folder instead (playedFromCache()).
-//
-// The transfers run as routines of `owner`: they end with it, or when it stops its routines.
+// bytes and decoded on the engine's decode pool within the caller's limits. Every request goes
+// on the wire when it is made (one HTTP/2 connection carries them all). Over https the game is
+// kept in the offline cache (GameCache): conditional requests, 304s from the cached bytes,
+// stored() writes what arrived, and an unreachable server plays the whole, matching cached
+// copy (playedFromCache()). The transfers are routines of `owner` and end with it.
 #pragma once
 
 #include <cstdint>

@@ -13,27 +13,16 @@ void LoadGameXML::loadXMLResources(const std::string& id) {
                                                       id, options);
   content::GameReader* self = reader.get();
   reader->partDone = [this, self](content::GamePart p) {
-    switch (p) {
-      case content::GamePart::Document:
-        // From here on this game replaces whatever was still loading on this component.
-        for (Reading& r : readings_)
-          if (r.reader.get() != self) stopRoutine(r.routine);
-        std::erase_if(readings_, [self](const Reading& r) { return r.reader.get() != self; });
-        onLoad_1 = onLoad_2 = onLoad_3 = onLoad_4 = false;
-        break;
-      case content::GamePart::Board:
-        onLoad_1 = true;
-        break;
-      case content::GamePart::Pictures:
-        onLoad_2 = true;
-        break;
-      case content::GamePart::Sounds:
-        onLoad_3 = true;
-        break;
-      case content::GamePart::Quiz:
-        onLoad_4 = true;
-        break;
+    if (p != content::GamePart::Document) {
+      bool* const staged[] = {nullptr, &onLoad_1, &onLoad_2, &onLoad_3, &onLoad_4};
+      *staged[int(p)] = true;
+      return;
     }
+    // From here on this game replaces whatever was still loading on this component.
+    for (Reading& r : readings_)
+      if (r.reader.get() != self) stopRoutine(r.routine);
+    std::erase_if(readings_, [self](const Reading& r) { return r.reader.get() != self; });
+    onLoad_1 = onLoad_2 = onLoad_3 = onLoad_4 = false;
   };
   readings_.push_back({std::move(reader), {}});
   const eng::RoutineHandle routine = startRoutine(self->read([this](const LoadFailure* f) {

@@ -92,22 +92,8 @@ void LoadWWW::begin(const std::string& server, const std::string& id) {
   };
   reader_->fileDone = [this] { numElement -= 1; };
   reader_->partDone = [this](content::GamePart p) {
-    switch (p) {
-      case content::GamePart::Document:
-        break;
-      case content::GamePart::Board:
-        onLoad_2 = true;
-        break;
-      case content::GamePart::Pictures:
-        onLoad_3 = true;
-        break;
-      case content::GamePart::Sounds:
-        onLoad_4 = true;
-        break;
-      case content::GamePart::Quiz:
-        onLoad_5 = true;
-        break;
-    }
+    bool* const done[] = {nullptr, &onLoad_2, &onLoad_3, &onLoad_4, &onLoad_5};
+    if (done[int(p)]) *done[int(p)] = true;
   };
   // The player left in the frame the last file arrived (the scene goes at the end of it): the
   // download was left unfinished, so nothing of it is kept.

@@ -3,16 +3,10 @@
 // logic object ("SelectServerLogic") beside the component that implements GameLoadListener,
 // which hears endLoadGame() or failLoadGame("082_messageServer_5").
 //
-// Everything that arrives is staged; the store changes only when every file has arrived and
-// read without fault, so a failed download leaves the previous game whole. Names from the
-// server (the identifier, the server folder, picture and sound names, the quiz name) become
+// It is the game reader over an HttpSource (and its offline cache): the store changes only when
+// every file arrived and read without fault. The identifier and the server folder become
 // address segments only when safeUrlSegment allows them. Leaving the scene (or destroying the
 // object) drops every transfer.
-//
-// A game that arrived whole is kept in the offline cache (content::GameCache). The next load
-// of it asks the server with conditional requests and takes unchanged files from the cache;
-// when the server cannot be reached at all, a complete cached copy is played instead
-// (playedFromCache()).
 #pragma once
 
 #include <memory>
