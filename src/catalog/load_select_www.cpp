@@ -1,5 +1,6 @@
 #include "catalog/load_select_www.h"
 
+#include "catalog/kept_catalogues.h"
 #include "catalog/load_failure_reason.h"
 #include "catalog/load_select_xml.h"
 #include "catalog/select_server_logic.h"
@@ -101,11 +102,16 @@ eng::Routine LoadSelectWWW::loadXMLWWW(int numServer) {
   if (!doc->ok()) {
     // The catalogue itself failed: the scene says so and offers the exit, as for its games.
     reason(*doc);
+    if (doc->unreachable() && useKept(server.serverid)) co_return;
     fail(doc->error());
     startRoutine(checkLoad());
     co_return;
   }
   eng::log("WWW XML loaded");
+  fromKept_ = false;
+  catalogueText_ = doc->text();
+  headers_.clear();
+  previews_.clear();
   onStartload = true;
   readXml(doc->text());
 }
@@ -171,20 +177,31 @@ eng::Routine LoadSelectWWW::loadXMLWWWid(std::string name, size_t i, size_t j) {
     fail(doc->error());
     co_return;
   }
-  xmlDocGame.reset();
   const std::string body = doc->text();
-  if (body.size() > content::kMaxDocumentBytes ||
-      !xmlDocGame.load_buffer(body.data(), body.size()) ||
-      content::nestingDepth(xmlDocGame, content::kMaxNesting) > content::kMaxNesting) {
+  GameItem fields;
+  if (!readHeader(body, fields)) {
     damaged();
     fail("game header not read: " + url);
     co_return;
   }
   --loadElement;
+  headers_[name] = body;
   if (i >= Balance::blokSelectWWW.size() || j >= Balance::blokSelectWWW[i].listGames.size())
     co_return;
   GameItem& g = Balance::blokSelectWWW[i].listGames[j];
-  for (pugi::xml_node child : xmlDocGame.document_element().children())
+  g.gamename = fields.gamename;
+  g.author = fields.author;
+  g.authorlink = fields.authorlink;
+  g.dateload = fields.dateload;
+  g.description = fields.description;
+}
+
+bool LoadSelectWWW::readHeader(const std::string& body, GameItem& g) {
+  pugi::xml_document xml;
+  if (body.size() > content::kMaxDocumentBytes || !xml.load_buffer(body.data(), body.size()) ||
+      content::nestingDepth(xml, content::kMaxNesting) > content::kMaxNesting)
+    return false;
+  for (pugi::xml_node child : xml.document_element().children())
     for (pugi::xml_node field : child.children()) {
       const std::string_view n = field.name();
       if (n == "gamename")
@@ -198,6 +215,59 @@ eng::Routine LoadSelectWWW::loadXMLWWWid(std::string name, size_t i, size_t j) {
       else if (n == "description")
         g.description = content::innerText(field);
     }
+  return true;
+}
+
+bool LoadSelectWWW::useKept(const std::string& server) {
+  const std::string& lang = Balance::prefix;
+  const auto text = catalog::kept::catalogue(lang, server);
+  if (!text) return false;
+  std::vector<BlockItem> blocks;
+  // Only the games whose copy is whole in the offline cache, each with its kept header.
+  auto failure = LoadSelectXML::readBlocks(*text, "myList_xml_" + lang + ".xml", blocks,
+                                           [&](const std::string& id) -> std::optional<GameItem> {
+                                             if (!catalog::kept::gameKept(lang, server, id))
+                                               return std::nullopt;
+                                             const auto header =
+                                                 catalog::kept::header(lang, server, id);
+                                             GameItem g;
+                                             if (!header || !readHeader(*header, g))
+                                               return std::nullopt;
+                                             g.id = id;
+                                             return g;
+                                           });
+  if (failure) return false;
+  for (BlockItem& b : blocks)
+    if (!b.listGames.empty()) Balance::blokSelectWWW.push_back(std::move(b));
+  if (Balance::blokSelectWWW.empty()) return false;
+  eng::log("the server cannot be reached: the kept catalogue of " + server + " is shown");
+  fromKept_ = true;
+  previewBudget_ = std::make_shared<eng::DecodeBudget>(eng::kPreviewDecodeBudget);
+  for (size_t i = 0; i < Balance::blokSelectWWW.size(); ++i)
+    for (size_t j = 0; j < Balance::blokSelectWWW[i].listGames.size(); ++j) {
+      ++loadElement;
+      startRoutine(loadKeptPreview(i, j));
+    }
+  startRoutine(checkLoad());
+  return true;
+}
+
+eng::Routine LoadSelectWWW::loadKeptPreview(size_t i, size_t j) {
+  // A kept preview that is missing or no picture leaves the entry without one.
+  const std::string id = Balance::blokSelectWWW[i].listGames[j].id;
+  if (auto bytes = catalog::kept::preview(Balance::prefix, Balance::serverId, id)) {
+    eng::DecodeLimits limits;
+    limits.fitSide = eng::kPreviewSide;
+    limits.budget = previewBudget_.get();
+    limits.budgetOwner = previewBudget_;
+    auto decoded =
+        eng::resources().requestDecodedTexture(std::move(*bytes), "game_preview.jpg", limits);
+    co_await *decoded;
+    if (decoded->result && i < Balance::blokSelectWWW.size() &&
+        j < Balance::blokSelectWWW[i].listGames.size())
+      Balance::blokSelectWWW[i].listGames[j].preview = decoded->result;
+  }
+  --loadElement;
 }
 
 eng::Routine LoadSelectWWW::loadPreview(std::string name, size_t i, size_t j) {
@@ -215,12 +285,14 @@ eng::Routine LoadSelectWWW::loadPreview(std::string name, size_t i, size_t j) {
   }
   // Decoded on the engine's decode pool at about the size it is shown, within the budget of
   // the catalogue's previews. A preview that cannot be had leaves its game without one.
+  auto bytes = pic->takeBytes();
+  previews_[name] = bytes;
   eng::DecodeLimits limits;
   limits.fitSide = eng::kPreviewSide;
   limits.budget = previewBudget_.get();
   limits.budgetOwner = previewBudget_;
   auto decoded =
-      eng::resources().requestDecodedTexture(pic->takeBytes(), "game_preview.jpg", limits);
+      eng::resources().requestDecodedTexture(std::move(bytes), "game_preview.jpg", limits);
   pic.reset();
   co_await *decoded;
   if (!decoded->result) {
@@ -243,5 +315,9 @@ eng::Routine LoadSelectWWW::checkLoad() {
     co_return;
   }
   eng::log("загрузка окончена");
+  Balance::onKeptLists = fromKept_;
+  if (!fromKept_)
+    catalog::kept::keepCatalogue(Balance::prefix, Balance::serverId, catalogueText_, headers_,
+                                 previews_);
   if (SelectServerLogic* l = logic()) l->onSelectWWWGamesEndLoad();
 }

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/decode_limits.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "state/records.h"
 
 class LoadSelectWWW : public eng::Component {
  public:
@@ -29,8 +32,15 @@ class LoadSelectWWW : public eng::Component {
   // The text of the loading line for the current progress.
   std::string progressText() const;
   static std::string addSymbol(int res, int num);
+  // The header fields of a game (name, author, link, date, description) into `g`; false when
+  // the text is not a document.
+  static bool readHeader(const std::string& text, GameItem& g);
 
  private:
+  // The server cannot be reached: its catalogue kept from the last visit, with only the games
+  // in the offline cache; false when there is none to show.
+  bool useKept(const std::string& server);
+  eng::Routine loadKeptPreview(size_t i, size_t j);
   eng::Routine loadXMLWWW(int numServer);
   void readXml(const std::string& text);
   void loadIDXML();
@@ -41,4 +51,10 @@ class LoadSelectWWW : public eng::Component {
   void fail(const std::string& why);
   // The previews of one catalogue share one budget; kept alive by decodes still under way.
   std::shared_ptr<eng::DecodeBudget> previewBudget_;
+  // What arrived of the catalogue under way, kept once all of it has; nothing when it is the
+  // kept one.
+  std::string catalogueText_;
+  std::map<std::string, std::string> headers_;
+  std::map<std::string, std::vector<std::uint8_t>> previews_;
+  bool fromKept_ = false;
 };

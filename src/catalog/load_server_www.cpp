@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "catalog/date_order.h"
+#include "catalog/kept_catalogues.h"
 #include "catalog/load_failure_reason.h"
 #include "catalog/seen_dates.h"
 #include "catalog/select_server_logic.h"
@@ -104,6 +105,7 @@ eng::Routine LoadServerWWW::checkServerWWW() {
     }
   } else {
     failed(*check);
+    if (check->unreachable() && useKept(true)) co_return;
   }
   Balance::falseLoadWWW = true;
   if (SelectServerLogic* l = logic())
@@ -122,11 +124,16 @@ eng::Routine LoadServerWWW::loadXMLWWW() {
   co_await *list;
   if (!list->ok()) {
     failed(*list);
+    --loadElement;
+    if (list->unreachable() && useKept(false)) co_return;
     Balance::falseLoadWWW = true;
     co_return;
   }
   eng::log("servers loaded");
   --loadElement;
+  fromKept_ = false;
+  listText_ = list->text();
+  previewBytes_.clear();
   std::vector<ServerItem> servers;
   // A list that is not a server list ends the load as a failure rather than an empty row.
   if (!readServers(list->text(), servers)) {
@@ -174,12 +181,14 @@ eng::Routine LoadServerWWW::loadPreview(std::string name, size_t i) {
   }
   // Decoded on the engine's decode pool at about the size it is shown, within the budget of
   // the list's previews. A preview that cannot be had leaves its server without one.
+  auto bytes = pic->takeBytes();
+  previewBytes_[name] = bytes;
   eng::DecodeLimits limits;
   limits.fitSide = eng::kPreviewSide;
   limits.budget = previewBudget_.get();
   limits.budgetOwner = previewBudget_;
   auto decoded =
-      eng::resources().requestDecodedTexture(pic->takeBytes(), "server_preview.jpg", limits);
+      eng::resources().requestDecodedTexture(std::move(bytes), "server_preview.jpg", limits);
   pic.reset();
   co_await *decoded;
   if (!decoded->result) {
@@ -203,8 +212,55 @@ eng::Routine LoadServerWWW::checkLoad() {
     co_return;
   }
   eng::log("загрузка списка серверов окончена");
-  Balance::onServerList = true;
+  // A kept list stands in for this visit only: the next one asks the server again.
+  Balance::onServerList = !fromKept_;
+  Balance::onKeptLists = fromKept_;
+  if (!fromKept_) catalog::kept::keepServers(Balance::prefix, listText_, previewBytes_);
   setStartServerList();
+}
+
+bool LoadServerWWW::useKept(bool startCheck) {
+  const auto text = catalog::kept::serverList(Balance::prefix);
+  std::vector<ServerItem> servers;
+  if (!text || !readServers(*text, servers)) return false;
+  std::vector<ServerItem> shown;
+  for (ServerItem& s : servers) {
+    const size_t games = catalog::kept::keptGames(Balance::prefix, s.serverid).size();
+    if (games == 0) continue;
+    s.servernumgames = std::to_string(games);
+    shown.push_back(std::move(s));
+  }
+  if (shown.empty()) return false;
+  eng::log("the server cannot be reached: the kept list is shown with " +
+           std::to_string(shown.size()) + " servers of stored games");
+  fromKept_ = true;
+  previewBudget_ = std::make_shared<eng::DecodeBudget>(eng::kPreviewDecodeBudget);
+  myPatch = config::current().serverBase();
+  Balance::myPatch = myPatch;
+  Balance::blokServerWWW = std::move(shown);
+  for (size_t i = 0; i < Balance::blokServerWWW.size(); ++i) {
+    ++loadElement;
+    startRoutine(loadKeptPreview(i));
+  }
+  if (startCheck) startRoutine(checkLoad());
+  return true;
+}
+
+eng::Routine LoadServerWWW::loadKeptPreview(size_t i) {
+  // A kept preview that is missing or no picture leaves the entry without one.
+  if (auto bytes =
+          catalog::kept::serverPreview(Balance::prefix, Balance::blokServerWWW[i].serverid)) {
+    eng::DecodeLimits limits;
+    limits.fitSide = eng::kPreviewSide;
+    limits.budget = previewBudget_.get();
+    limits.budgetOwner = previewBudget_;
+    auto decoded =
+        eng::resources().requestDecodedTexture(std::move(*bytes), "server_preview.jpg", limits);
+    co_await *decoded;
+    if (decoded->result && i < Balance::blokServerWWW.size())
+      Balance::blokServerWWW[i].serverimage = decoded->result;
+  }
+  --loadElement;
 }
 
 void LoadServerWWW::clearBlocks() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -39,6 +40,10 @@ class LoadServerWWW : public eng::Component {
   static bool readServers(const std::string& text, std::vector<ServerItem>& servers);
 
  private:
+  // The server cannot be reached: the list kept from the last visit, with only the servers
+  // whose games are in the offline cache; false when there is none to show.
+  bool useKept(bool startCheck);
+  eng::Routine loadKeptPreview(size_t i);
   eng::Routine checkServerWWW();
   eng::Routine loadXMLWWW();
   void readXml();
@@ -49,4 +54,8 @@ class LoadServerWWW : public eng::Component {
   void setInfo(const std::string& key);
   // The previews of one server list share one budget; kept alive by decodes under way.
   std::shared_ptr<eng::DecodeBudget> previewBudget_;
+  // What arrived of the list under way, kept once all of it has; nothing when it is the kept one.
+  std::string listText_;
+  std::map<std::string, std::vector<std::uint8_t>> previewBytes_;
+  bool fromKept_ = false;
 };

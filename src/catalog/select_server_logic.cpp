@@ -91,8 +91,14 @@ void SelectServerLogic::onListGames(int numServer) {
   if (auto* l = gameObject().getComponent<LoadSelectWWW>()) l->startLoadWWW(numServer);
 }
 
+void SelectServerLogic::showKeptNotices() {
+  for (eng::GameObject* notice : {keptServersNotice, keptGamesNotice})
+    if (notice) notice->setActive(Balance::onKeptLists);
+}
+
 void SelectServerLogic::onSelectWWWGamesEndLoad() {
   setCanvas(0, 0, 0, 1, 0, 0, 0, 0);
+  showKeptNotices();
   if (selectGames)
     if (auto* g = selectGames->getComponent<SelectWWWGames>()) g->setStartGamesList();
 }
@@ -185,4 +191,5 @@ void SelectServerLogic::onLoadInfo() {
 
 void SelectServerLogic::onSelectServerEndLoad() {
   setCanvas(0, 1, 0, 0, 0, 0, 0, 0);
+  showKeptNotices();
 }

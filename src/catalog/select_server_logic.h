@@ -29,6 +29,10 @@ class SelectServerLogic : public eng::Component, public GameLoadListener {
   eng::ui::Button* exitLoadInfo = nullptr;
   eng::ui::Button* retryLoadInfo = nullptr;  // usable after a failure that can be tried again
   eng::ui::Text* textInfoload = nullptr;     // the object "loadingserverInfo"
+  // The lines over the server row and the games row saying that the server could not be
+  // reached and the kept games are shown.
+  eng::GameObject* keptServersNotice = nullptr;
+  eng::GameObject* keptGamesNotice = nullptr;
   // Slots: load, servers, (empty), games, loading information, information, about, game by
   // identifier.
   std::array<eng::GameObject*, 8> arrCanvas{};
@@ -70,6 +74,7 @@ class SelectServerLogic : public eng::Component, public GameLoadListener {
 
  private:
   void setInfo(const std::string& line);
+  void showKeptNotices();
   // Begins a download that `retry` can start again; clears the last failure's reason.
   void beginLoad(std::function<void()> retry);
   std::string failureReason_;

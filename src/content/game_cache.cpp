@@ -178,10 +178,20 @@ eng::net::Conditions GameCache::conditions(const std::string& file) const {
   return {it->second.etag, it->second.lastModified};
 }
 
-std::optional<std::vector<std::uint8_t>> GameCache::read(const std::string& file) const {
+std::optional<std::vector<std::uint8_t>> GameCache::read(const std::string& file,
+                                                         std::uint64_t maxBytes) const {
   auto it = index_.find(file);
   if (it == index_.end() || !inside(folder_, file)) return std::nullopt;
-  auto bytes = eng::readFile(folder_ / file);
+  // A file that is not a plain file, or larger than allowed, is not opened at all.
+  std::error_code ec;
+  const fs::path at = folder_ / file;
+  const std::uint64_t onDisk = fs::is_regular_file(at, ec) ? fs::file_size(at, ec) : 0;
+  if (ec || !fs::is_regular_file(at, ec) || it->second.size > maxBytes || onDisk > maxBytes) {
+    eng::log("cache: " + file + " of " + folder_.filename().string() +
+             " is no plain file within its size limit");
+    return std::nullopt;
+  }
+  auto bytes = eng::readFile(at);
   if (!bytes || bytes->size() != it->second.size || sha256Hex(*bytes) != it->second.sha256) {
     eng::log("cache: " + file + " of " + folder_.filename().string() + " no longer matches");
     return std::nullopt;

@@ -38,8 +38,10 @@ class GameCache {
   bool empty() const { return index_.empty(); }
   // The conditions of a request for `file`: none when it is not cached.
   eng::net::Conditions conditions(const std::string& file) const;
-  // The cached bytes of `file`, only when they match the index.
-  std::optional<std::vector<std::uint8_t>> read(const std::string& file) const;
+  // The cached bytes of `file`, only when they match the index. With `maxBytes` set a file
+  // (by the index or on disk) larger than that is not read.
+  std::optional<std::vector<std::uint8_t>> read(const std::string& file,
+                                                std::uint64_t maxBytes = UINT64_MAX) const;
   // Every file of the index is there and matches: the folder may be read as it is.
   bool verified() const;
 

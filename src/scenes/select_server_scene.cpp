@@ -94,9 +94,19 @@ ui::Place orderPlace(float x) {
   return ui::Place::at(ui::anchor::Bottom, {x, 160}, kOrderButton);
 }
 
+// Shown while the rows are the kept ones of an earlier visit (the server cannot be reached).
+eng::GameObject& keptNotice(Keyed& k, eng::GameObject& panel) {
+  eng::GameObject& o = k.label(panel, "E07_keptGames", kSmallSize,
+                               ui::Place::at(ui::anchor::Bottom, {0, 250}, {1600, 44}), kHighlight)
+                           .gameObject();
+  o.setActive(false);
+  return o;
+}
+
 void buildServerPanel(Keyed& k, SelectServerLogic& logic, LoadServerWWW& servers,
                       eng::GameObject& panel) {
   k.label(panel, "015_servergame", kTitleSize, ui::Place::top(110, 24), kHighlight);
+  logic.keptServersNotice = &keptNotice(k, panel);
   ui::ScrollRect& row = ui::makeScroll(
       panel, "scroll", ui::Place::at(ui::anchor::Top, {0, -140}, kRowSize), false, 24);
   servers.scrollrect = &row;
@@ -114,6 +124,7 @@ void buildGamesPanel(Keyed& k, SelectServerLogic& logic, eng::GameObject& panel)
   auto& games = panel.addComponent<SelectWWWGames>();
   games.blockName =
       &ui::makeLabel(panel, "blockName", "", kTitleSize, ui::Place::top(110, 24), kHighlight);
+  logic.keptGamesNotice = &keptNotice(k, panel);
   ui::ScrollRect& row = ui::makeScroll(
       panel, "scroll", ui::Place::at(ui::anchor::Top, {0, -140}, kRowSize), false, 24);
   games.scrollrect = &row;

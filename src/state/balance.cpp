@@ -74,6 +74,7 @@ namespace {
   F(serverNum)                     \
   F(serverName)                    \
   F(onServerList)                  \
+  F(onKeptLists)                   \
   F(linkAuthor)                    \
   F(setUpdateServer)               \
   F(setUpdateGame)                 \

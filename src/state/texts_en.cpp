@@ -214,6 +214,7 @@ constexpr TextEntry kTexts[] = {
     {"E05_leaveGame", "Leave this game and go to the menu?"},
     {"E06_outOfStep",
      "The game on this device fell out of step with the game on the server and has ended"},
+    {"E07_keptGames", "No connection to the server: the games stored on this device"},
     {"G01_continue", "Continue"},
     {"G02_watchAgain", "Watch again"},
     {"G03_replayHold", "Hold"},

@@ -6,6 +6,8 @@
 // reached, a catalogue or game header that is missing, and two catalogues in one visit.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/scenes.h"
 #include "catalog/canvas_direct.h"
 #include "catalog/date_order.h"
@@ -13,6 +15,7 @@
 #include "catalog/select_server_logic.h"
 #include "catalog/select_server_prefab.h"
 #include "catalog/select_www_prefab.h"
+#include "content/game_cache.h"
 #include "engine/core/engine.h"
 #include "engine/net/http.h"
 #include "engine/ui/ui.h"
@@ -319,6 +322,101 @@ TEST_F(ServerSceneOverHttps, TheSecondCatalogueOfAVisitCountsFromZero) {
     last = percent;
   }
   EXPECT_EQ(last, 100);
+}
+
+// A later visit with the server gone: the server list and catalogue kept from the last visit
+// show only what the offline cache holds, and its stored copy plays on to the menu.
+class KeptLists : public ServerSceneOverHttps {
+ protected:
+  // Downloads the first game of the first server, then forgets the lists as a new run would,
+  // and takes the server away.
+  std::string downloadThenGoOffline() {
+    Balance::onServerList = false;
+    open();
+    EXPECT_TRUE(toServers()) << info();
+    logic->onListGames(0);
+    EXPECT_TRUE(runUntil([&] { return shown("selectGames"); }, 10)) << info();
+    kept = Balance::blokSelectWWW[0].listGames[0];
+    logic->onStartLoadGameWWW(kept.id);
+    EXPECT_TRUE(runUntil([&] { return scene().name() == scene::menu; }, 30)) << info();
+    Balance::onServerList = false;
+    Balance::blokServerWWW.clear();
+    Balance::blokSelectWWW.clear();
+    Balance::serverId = "none";
+    reachable(false);
+    return kept.id;
+  }
+  std::filesystem::path keptList() {
+    return content::GameCache::root() / "~catalogues" / "~servers" / "en";
+  }
+  GameItem kept;
+};
+
+TEST_F(KeptLists, TheStoredGamePlaysFromTheKeptListsWhileTheServerIsUnreachable) {
+  const std::string id = downloadThenGoOffline();
+  open();
+  ASSERT_TRUE(toServers()) << info();
+  // Only the server with a stored game, counting only that game, with its kept preview.
+  EXPECT_EQ(serverRow(), (std::vector<std::string>{"classic"}));
+  EXPECT_EQ(Balance::blokServerWWW[0].servernumgames, "1");
+  EXPECT_TRUE(Balance::blokServerWWW[0].serverimage);
+  EXPECT_TRUE(logic->keptServersNotice->activeInHierarchy());
+  logic->onListGames(0);
+  ASSERT_TRUE(runUntil([&] { return shown("selectGames"); }, 10)) << info();
+  ASSERT_EQ(Balance::blokSelectWWW.size(), 1u);
+  ASSERT_EQ(Balance::blokSelectWWW[0].listGames.size(), 1u);
+  const GameItem& g = Balance::blokSelectWWW[0].listGames[0];
+  EXPECT_EQ(g.id, id);
+  EXPECT_EQ(g.gamename, kept.gamename);
+  EXPECT_EQ(g.author, kept.author);
+  EXPECT_TRUE(g.preview);
+  EXPECT_TRUE(logic->keptGamesNotice->activeInHierarchy());
+  logic->onStartLoadGameWWW(id);
+  bool storedCopySaid = false;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        storedCopySaid = storedCopySaid || info() == "Server unreachable: playing the stored copy";
+        return scene().name() == scene::menu;
+      },
+      30))
+      << info();
+  EXPECT_TRUE(storedCopySaid);
+  EXPECT_EQ(Balance::GamePath, id);
+  // The next visit asks the server again: a kept list stands in for one visit only.
+  EXPECT_FALSE(Balance::onServerList);
+}
+
+TEST_F(KeptLists, ADamagedKeptListIsNotShown) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> damage;
+    const char* logged;
+  } cases[] = {
+      {"its bytes changed",
+       [](const std::filesystem::path& dir) {
+         std::ofstream(dir / "wserverlist_en.xml", std::ios::app) << " ";
+       },
+       "wserverlist_en.xml of en no longer matches"},
+      {"a size past the document cap in its index",
+       [](const std::filesystem::path& dir) {
+         std::string index = testing_support::readBytes(dir / "index.txt");
+         const size_t line = index.find("wserverlist_en.xml\t");
+         const size_t size = index.find('\t', line + 19 + 64) + 1;
+         index.replace(size, index.find('\t', size) - size, "8388609");
+         std::ofstream(dir / "index.txt", std::ios::trunc) << index;
+       },
+       "wserverlist_en.xml of en is no plain file within its size limit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    downloadThenGoOffline();
+    c.damage(keptList());
+    open();
+    EXPECT_TRUE(failedWith("Download Error\n<size=32>No connection to the server</size>"))
+        << info();
+    EXPECT_TRUE(logged(c.logged));
+  }
 }
 
 }  // namespace
