@@ -141,7 +141,8 @@ std::string happened(const play::Event& e) {
       if (!e.right && !e.rightAnswer.empty())
         line += (ru ? ". Правильный ответ: " : ". The right answer: ") + e.rightAnswer;
       else if (!e.right && e.value > 0)
-        line += (ru ? ". Правильный ответ: картинка " : ". The right answer: picture ") + num(e.value);
+        line +=
+            (ru ? ". Правильный ответ: картинка " : ". The right answer: picture ") + num(e.value);
       return line;
     }
     case play::What::WrongPoint:

@@ -7,6 +7,7 @@
 
 #include "netplay/client.h"
 #include "netplay/host.h"
+#include "netplay/link.h"
 #include "netplay/network.h"
 #include "support/fixture.h"
 
@@ -190,4 +191,23 @@ TEST_F(RefusalTest, ConnectionsAreLimitedInAllAndPerAddressAndMustSayHello) {
   good.connect();
   settle(good, h.get());
   EXPECT_EQ(good.seat(), 1);
+}
+
+TEST_F(RefusalTest, ALinkToADeviceThatDoesNotReadHoldsABoundedQueue) {
+  asio::ip::tcp::acceptor a(io(), {asio::ip::make_address("127.0.0.1"), 0});
+  asio::ip::tcp::socket device(io());  // connected, never read
+  device.connect(a.local_endpoint());
+  auto link = std::make_shared<Link>(a.accept());
+  std::string why;
+  link->onClosed = [&](const std::string& w) { why = w; };
+  // Nothing is written out while the network is not run: every frame stays queued.
+  const Message go = Go{1};
+  const size_t frame = encode(go).size();
+  size_t sent = 0;
+  while (link->isOpen() && sent < 1'000'000) {
+    link->send(go);
+    ++sent;
+  }
+  EXPECT_EQ(sent, Link::kMaxQueued / frame + 1) << "the frame past the limit closes the link";
+  EXPECT_NE(why.find("KB waiting to be sent (it does not read)"), std::string::npos) << why;
 }
