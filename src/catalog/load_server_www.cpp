@@ -96,7 +96,11 @@ eng::Routine LoadServerWWW::checkServerWWW() {
   auto check = eng::net::getText(config::current().checkUrl());
   co_await *check;
   if (check->ok()) {
-    eng::log(check->text());
+    if (check->text() != "ok")
+      eng::log(check->url() + ": status " + std::to_string(check->status()) + ", answered \"" +
+               check->text().substr(0, 40) + "\", not \"ok\": the service is not available");
+    else
+      eng::log(check->text());
     if (check->text() == "ok") {
       myPatch = config::current().serverBase();
       Balance::myPatch = myPatch;

@@ -244,6 +244,9 @@ TEST_F(ServerSceneOverHttps, OnlyTheExactAnswerOkMeansAvailable) {
     open();
     EXPECT_TRUE(failedWith("Download Error")) << info();
     EXPECT_FALSE(shown("canvasServerMenu"));
+    // The log names the address, the status and what it answered.
+    EXPECT_TRUE(logged("/Velmora/Scripts/statistic/v3_0/check.php: status 200, answered \"" +
+                       std::string(answer) + "\", not \"ok\""));
   }
   Balance::onServerList = false;
   answerCheck("ok");
