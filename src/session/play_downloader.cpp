@@ -21,7 +21,7 @@ void PlayDownloader::start() {
 void PlayDownloader::endLoadGame() {
   Balance::SetReset();
   if (loaded) loaded();
-  eng::loadScene(scene::game);
+  if (playAfter) eng::loadScene(scene::game);
 }
 
 void PlayDownloader::failLoadGame(const std::string& textKey) {

@@ -14,6 +14,7 @@ namespace session {
 class PlayDownloader : public eng::Component, public GameLoadListener {
  public:
   std::string server, id;
+  bool playAfter = true;                           // the game scene follows the download
   std::function<void()> loaded;                    // before the game scene is loaded
   std::function<void(const std::string&)> failed;  // with the player's text and the reason
 

@@ -36,6 +36,7 @@ namespace session {
 namespace {
 
 constexpr const char* kLoaderScene = "play_loader";
+constexpr const char* kFetchScene = "fetch_game";
 
 // The game being played. The hooks of the turn controller and the die point here while it
 // lasts; endPlay and resetForTests take them back.
@@ -191,12 +192,48 @@ state::Result<GameRef> findGame(const std::string& game) {
   return ref;
 }
 
+namespace {
+
+// Downloads a game of a server into the offline cache on the headless clock, as the server
+// scene's loader does; a failure says why.
+state::Status download(const GameRef& ref) {
+  struct Heard {
+    bool ended = false;
+    std::string failed;
+  };
+  auto heard = std::make_shared<Heard>();
+  Balance::myPatch = config::current().serverBase();
+  eng::Engine::get().scenes.registerScene(kFetchScene, [ref, heard](eng::Scene& scene) {
+    auto& obj = scene.create("SelectServerLogic");
+    obj.addComponent<LoadWWW>();
+    auto& d = obj.addComponent<PlayDownloader>();
+    d.server = ref.server;
+    d.id = ref.id;
+    d.playAfter = false;
+    d.loaded = [heard] { heard->ended = true; };
+    d.failed = [heard](const std::string& text) { heard->failed = text; };
+  });
+  eng::loadScene(kFetchScene);
+  eng::Headless().runUntil([&] { return heard->ended || !heard->failed.empty(); }, 600);
+  if (heard->ended) return {};
+  return state::Failure{
+      ref.name(),
+      "cannot be downloaded (" + (heard->failed.empty() ? "no answer" : heard->failed) + ")"};
+}
+
+}  // namespace
+
 state::Result<std::filesystem::path> gameFolder(const std::string& game) {
-  const state::Result<GameRef> found = findGame(game);
+  state::Result<GameRef> found = findGame(game);
   if (!found) return found.failure();
   std::error_code ec;
-  if (found->folder.empty() && !found->server.empty())
-    return state::Failure{game, "not on this device yet; velmora play " + game + " downloads it"};
+  if (found->folder.empty() && !found->server.empty()) {
+    // Not on this device yet: downloaded into the offline cache, then read from there.
+    if (state::Status got = download(*found); !got) return got.failure();
+    found = findGame(game);
+    if (found->folder.empty())
+      return state::Failure{game, "downloaded, but the offline cache does not keep it"};
+  }
   if (!std::filesystem::is_directory(found->folder, ec))
     return state::Failure{game, "no game of that identifier in the collection and no such folder"};
   return found->folder;

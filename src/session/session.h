@@ -83,8 +83,8 @@ struct GameRef {
 // server, "usergames/ID" for a user game) to one game; changes nothing. A failure names the
 // game and says why it names none that could be read.
 state::Result<GameRef> findGame(const std::string& game);
-// The folder of `game` on this device (findGame's folder); a download this device does not
-// hold yet is a failure that says how to get it.
+// The folder of `game` on this device (findGame's folder); a game of a server this device does
+// not hold yet is downloaded into the offline cache first, on the headless clock.
 state::Result<std::filesystem::path> gameFolder(const std::string& game);
 
 // Sets the store, seats and hooks up and starts reading the game; the game scene follows once

@@ -340,6 +340,22 @@ TEST_F(LoadWWWTest, ADownloadedGameIsPlayedToAWinner) {
   EXPECT_EQ(Balance::GamePath, "Q73100003");
 }
 
+// A game of a server this device does not hold is downloaded into the cache when its folder is
+// asked for (check, report, host); one the server does not have says so.
+TEST_F(LoadWWWTest, TheFolderOfAServersGameIsItsDownloadedCopy) {
+  const auto folder = session::gameFolder("srv/Q73100003");
+  ASSERT_TRUE(folder) << folder.failure().message();
+  EXPECT_EQ(*folder, content::GameCache::root() / "srv/Q73100003/en");
+  EXPECT_TRUE(fs::exists(*folder / "game_sprite.jpg"));
+  const auto before = eng::net::Client::get().started();
+  EXPECT_EQ(*session::gameFolder("srv/Q73100003"), *folder);
+  EXPECT_EQ(eng::net::Client::get().started(), before) << "a held copy is not asked for again";
+  const auto missing = session::gameFolder("srv/Q73100077");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.failure().message().rfind("srv/Q73100077: cannot be downloaded (", 0), 0u)
+      << missing.failure().message();
+}
+
 // The offline cache: the folder of game `id` of "srv" in English.
 fs::path cached(const std::string& id) {
   return content::GameCache::root() / "srv" / id / "en";

@@ -85,10 +85,7 @@ TEST_F(SessionTest, FolderIdentifierAndServerGameResolveToOneReference) {
     EXPECT_EQ(found->name(), c.name);
     EXPECT_EQ(found->folder, c.folder) << c.game;
   }
-  // Remote and not held: a failure that says how to get it. A whole cached copy is the folder
-  // until one of its files no longer matches.
-  EXPECT_EQ(session::gameFolder("srv/G1").failure().message(),
-            "srv/G1: not on this device yet; velmora play srv/G1 downloads it");
+  // A whole cached copy is the folder until one of its files no longer matches.
   content::GameCache copy("srv", "G1", "en");
   content::GameCache::File doc;
   doc.bytes = {'<', 'g', '/', '>'};
