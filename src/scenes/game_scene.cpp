@@ -26,6 +26,7 @@
 #include "scenes/game/parts.h"
 #include "scenes/panels.h"
 #include "scenes/service_panels.h"
+#include "session/kept_game.h"
 #include "session/watch.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
@@ -224,6 +225,8 @@ void buildGameScene(eng::Scene& scene) {
   ui::makeLabel(labelCanvas.gameObject(), "LabelPlayer", "", 44, ui::Place::top(80, 20));
 
   if (session::watching()) buildReplayBar(scene);
+  // A game the menu started is kept in the data folder as it is played.
+  if (!session::claimGameScene() && !GameLogic::turnObserver) session::keepStartedGame();
 }
 
 void registerGameScene() {

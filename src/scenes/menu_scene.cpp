@@ -1,6 +1,7 @@
 #include "scenes/menu_scene.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/ui/back_action.h"
 #include "engine/ui/builders.h"
 #include "frontend/canvas_net.h"
@@ -12,6 +13,7 @@
 #include "frontend/player_button.h"
 #include "frontend/sound_manager.h"
 #include "scenes/panels.h"
+#include "session/kept_game.h"
 #include "state/balance.h"
 #include "state/load_save_line.h"
 #include "state/scene_names.h"
@@ -47,11 +49,16 @@ constexpr eng::Vec2 kAnswerButton{300, 110};
 constexpr eng::Vec2 kFpsTarget{260, 90};
 constexpr int kButtonFont = 40;
 
-ui::Button& menuButton(ui::Parent panel, const char* key, int index, std::function<void()> fn) {
-  ui::Button& b = ui::makeButton(
-      panel, key, state::textOrEmpty(key),
-      ui::Place::center(kMenuButton, {0, kMenuFirstButtonY - index * kMenuButtonStep}),
-      std::move(fn));
+// With "Continue" above them the buttons stand closer, so that six fit.
+constexpr float kMenuFirstButtonYContinue = 200;
+constexpr float kMenuButtonStepContinue = 105;
+
+ui::Button& menuButton(ui::Parent panel, const char* key, int index, std::function<void()> fn,
+                       bool withContinue = false) {
+  const float y = withContinue ? kMenuFirstButtonYContinue - (index + 1) * kMenuButtonStepContinue
+                               : kMenuFirstButtonY - index * kMenuButtonStep;
+  ui::Button& b = ui::makeButton(panel, key, state::textOrEmpty(key),
+                                 ui::Place::center(kMenuButton, {0, y}), std::move(fn));
   if (ui::Text* label = ui::labelOf(b.gameObject())) label->fontSize = kButtonFont;
   return b;
 }
@@ -191,11 +198,27 @@ void buildMenuScene(eng::Scene& scene) {
   scenes::addTitleOutline(*menu.nameTitle);
   ui::setBackAction(main, [&menu] { menu.setExitButton(true); });
   scenes::backButton(main, [&menu] { menu.setExitButton(true); });
-  menuButton(main, "039_StartFast", 0, [&menu] { menu.startFastGame(); });
-  menuButton(main, "041_StartPlayers", 1, [&menu] { menu.startNumPlayer(); });
-  menuButton(main, "035_optiontitle", 2, [&menu] { menu.startOptions(); });
-  menuButton(main, "100_netmultiplayer", 3, [&menu] { menu.startNet(); });
-  menuButton(main, "097_donat", 4, [&menu] { menu.startDonate(); });
+  // A game of this game left unfinished (the window closed or the program killed) goes on.
+  const bool kept = session::canContinue(session::storedGame());
+  if (kept)
+    menuButton(
+        main, "G01_continue", -1,
+        [&menu] {
+          menu.setLoading();
+          if (state::Status s = session::continueKeptGame(); !s)
+            eng::log("continue: " + s.failure().message());
+        },
+        true);
+  menuButton(
+      main, "039_StartFast", 0, [&menu] { menu.startFastGame(); }, kept);
+  menuButton(
+      main, "041_StartPlayers", 1, [&menu] { menu.startNumPlayer(); }, kept);
+  menuButton(
+      main, "035_optiontitle", 2, [&menu] { menu.startOptions(); }, kept);
+  menuButton(
+      main, "100_netmultiplayer", 3, [&menu] { menu.startNet(); }, kept);
+  menuButton(
+      main, "097_donat", 4, [&menu] { menu.startDonate(); }, kept);
 
   buildSeats(root, menu);
   menu.canvasOptions =

@@ -47,6 +47,7 @@ struct Current {
   std::vector<GameTurn> resume;
   bool resumeDice = false;
   int stopAfter = 0;
+  bool sceneClaimed = false;  // the next game scene is the session's own
   std::function<void(const GameLogic::TurnRecord&)> onTurn;
 };
 Current current;
@@ -120,6 +121,7 @@ GameHeader headerFor(const PlayOptions& o, const std::string& documents) {
   h.seed = o.seed;
   h.simulatedClock = !o.windowClock;
   h.throws = o.dice;
+  h.network = o.network;
   return h;
 }
 
@@ -272,11 +274,13 @@ state::Status startPlay(const PlayOptions& o) {
   std::unique_ptr<GameFileWriter> save;
   if (!o.save.empty()) {
     save = std::make_unique<GameFileWriter>(o.save, headerFor(seeded, documents));
+    seeded.documents = documents;
     if (!save->ok()) return state::Failure{"", "cannot write the game file " + o.save};
   }
 
   // From here on the process plays this game.
   endPlay();
+  current.sceneClaimed = true;
   current.state = PlayState{};
   current.record = std::move(record);
   current.onTurn = o.onTurn;
@@ -336,11 +340,34 @@ void replay(const PlayOptions& o) {
   current.state = PlayState{};
   current.state.loaded = true;
   current.onTurn = o.onTurn;
+  current.save.reset();
+  if (!o.save.empty())
+    current.save = std::make_unique<GameFileWriter>(o.save, headerFor(o, o.documents));
   Balance::SetReset();
   seat(o);
   script(o);
   installHooks();
+  current.sceneClaimed = true;
   eng::loadScene(scene::game);
+}
+
+void observeWindowGame(const PlayOptions& o) {
+  endPlay();
+  current.state = PlayState{};
+  current.state.loaded = true;
+  current.onTurn = o.onTurn;
+  current.save = std::make_unique<GameFileWriter>(o.save, headerFor(o, o.documents));
+  installHooks();
+}
+
+bool claimGameScene() {
+  const bool claimed = current.sceneClaimed;
+  current.sceneClaimed = false;
+  return claimed;
+}
+
+void closeGameFile() {
+  current.save.reset();
 }
 
 bool runHeadless(float limitSeconds) {
@@ -392,6 +419,8 @@ state::Status resumeOptions(const GameFile& file, PlayOptions& o) {
   o.windowClock = !h.simulatedClock;
   o.resume = file.turns;
   o.resumeDice = h.simulatedClock;
+  o.documents = h.documents;
+  o.network = h.network;
   return {};
 }
 

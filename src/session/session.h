@@ -49,6 +49,8 @@ struct PlayOptions {
   // and not written to the record again (the record is the rest of the game).
   std::vector<GameTurn> resume;
   bool resumeDice = false;        // the throws of `resume` follow from the seed and are checked
+  std::string documents;          // the documents' SHA-256 for the game file (replay, window games)
+  bool network = false;           // a network game: its file is for watching only
   float limitSeconds = 4 * 3600;  // simulated time after which a game counts as stuck
   // Told every finished turn, after the record is written.
   std::function<void(const GameLogic::TurnRecord&)> onTurn;
@@ -93,9 +95,17 @@ state::Result<std::filesystem::path> gameFolder(const std::string& game);
 state::Status startPlay(const PlayOptions& o);
 const PlayState& playState();
 // The game read by startPlay once more, with the seats, rule options, seed, dice and turn
-// observer of `o` (its game and record are ignored): fresh per-game state, then the game scene
-// again. endPlay ends it as it ends the first game.
+// observer of `o` (its game and record are ignored; its game file `save`, when given, is
+// written anew with every turn): fresh per-game state, then the game scene again. endPlay ends
+// it as it ends the first game.
 void replay(const PlayOptions& o);
+// The window's own games: a game the menu started is observed (its game file `o.save` written
+// as it goes, `o.onTurn` told) without the session loading any scene.
+void observeWindowGame(const PlayOptions& o);
+// True (once) when the game scene being built is one startPlay or replay asked for.
+bool claimGameScene();
+// Closes the game file being written (the game it holds is over).
+void closeGameFile();
 // Runs frames on the headless clock until the game is won, fails, reaches its `stopAfter`
 // turns or passes `limitSeconds` of simulated time (then it counts as failed). True when it
 // was won.

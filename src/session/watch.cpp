@@ -15,6 +15,7 @@ struct Watched {
   int holdAt = -1;  // turn after which the game is held
 };
 Watched w;
+int generation = 0;
 
 void apply() {
   eng::Engine::get().playbackSpeed = w.state.paused ? 0.f : w.state.speed;
@@ -40,6 +41,7 @@ PlayOptions watch(const GameFile& file, const PlayOptions& o, float speed) {
   w.options.stopAfter = 0;
   w.state.speed = std::clamp(speed, 0.25f, 8.f);
   w.state.turns = static_cast<int>(file.turns.size());
+  ++generation;
   apply();
   return w.options;
 }
@@ -78,6 +80,7 @@ void watchStep(int turns) {
   w.state.turn = 0;
   w.state.paused = true;
   w.state.catchingUp = true;
+  ++generation;
   replay(w.options);
   auto& e = eng::Engine::get();
   e.playbackSpeed = 0;
@@ -89,6 +92,10 @@ void watchStep(int turns) {
     if (playState().failed || there) w.state.catchingUp = false;
     return w.state.catchingUp;
   };
+}
+
+int watchGeneration() {
+  return generation;
 }
 
 void endWatch() {

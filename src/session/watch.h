@@ -28,5 +28,8 @@ void watchStep(int turns);
 // Speeds 0.25 to 8.
 void watchSpeed(float speed);
 void endWatch();
+// Counts the game scenes a watch has asked for: a bar whose game scene is left for anything
+// else (the menu, another game) ends the watch.
+int watchGeneration();
 
 }  // namespace session

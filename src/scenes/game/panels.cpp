@@ -6,12 +6,14 @@
 #include "assist/help_words.h"
 #include "board/game_logic.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/ui/back_action.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "frontend/canvas_game.h"
 #include "frontend/sound_manager.h"
 #include "scenes/game/parts.h"
+#include "session/kept_game.h"
 #include "state/balance.h"
 #include "state/text.h"
 
@@ -171,6 +173,12 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
   ui::makeButton(win, "toMenu", state::textOrEmpty("061_tomenu"),
                  ui::Place::at(ui::anchor::Bottom, {0, 40}, {520, 110}),
                  [&game] { game.setExit(); });
+  // The game just won, from the kept history.
+  ui::makeButton(win, "watchAgain", state::textOrEmpty("G02_watchAgain"),
+                 ui::Place::at(ui::anchor::Bottom, {0, 160}, {420, 70}), [] {
+                   if (state::Status s = session::watchLastGame(); !s)
+                     eng::log("watch again: " + s.failure().message());
+                 });
 
   // Loading panel, shown by the turn controller until the board exists.
   eng::GameObject& load =

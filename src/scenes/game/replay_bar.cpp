@@ -27,6 +27,12 @@ class ReplayBar : public eng::Component {
  public:
   ui::Text* turn = nullptr;
   ui::Text* hold = nullptr;
+  int generation = session::watchGeneration();
+
+  // Leaving the watched game for anything but a turn back ends the watch (and its pace).
+  void onDestroy() override {
+    if (generation == session::watchGeneration()) session::endWatch();
+  }
 
   void update() override {
     for (eng::Key k : eng::input().keysDown) {
@@ -55,20 +61,20 @@ void buildReplayBar(eng::Scene& scene) {
   ui::Canvas& canvas = ui::makeCanvas(scene, "CanvasReplay", 40);
   auto& bar = ui::makePanel(canvas, "replayBar", ui::Place::bottom(110), {16, 22, 34, 200});
   auto& c = bar.gameObject().addComponent<ReplayBar>();
-  const float w = 250, h = 84, y = 13;
+  const float w = 300, h = 84, y = 13;
   auto at = [&](float x) { return ui::Place::at(ui::anchor::BottomLeft, {x, y}, {w, h}); };
   ui::makeButton(bar, "replayBack", state::text("G05_replayBack"), at(20),
                  [] { session::watchStep(-1); });
-  auto& hold = ui::makeButton(bar, "replayHold", state::text("G03_replayHold"), at(290),
+  auto& hold = ui::makeButton(bar, "replayHold", state::text("G03_replayHold"), at(350),
                               [] { session::watchPause(!session::watchState().paused); });
   c.hold = ui::labelOf(hold.gameObject());
-  ui::makeButton(bar, "replayForward", state::text("G06_replayForward"), at(560),
+  ui::makeButton(bar, "replayForward", state::text("G06_replayForward"), at(680),
                  [] { session::watchStep(1); });
-  ui::makeButton(bar, "replaySlower", "-", ui::Place::at(ui::anchor::BottomLeft, {850, y}, {h, h}),
+  ui::makeButton(bar, "replaySlower", "-", ui::Place::at(ui::anchor::BottomLeft, {1010, y}, {h, h}),
                  [] { session::watchSpeed(nextSpeed(session::watchState().speed, -1)); });
-  ui::makeButton(bar, "replayFaster", "+", ui::Place::at(ui::anchor::BottomLeft, {950, y}, {h, h}),
+  ui::makeButton(bar, "replayFaster", "+", ui::Place::at(ui::anchor::BottomLeft, {1110, y}, {h, h}),
                  [] { session::watchSpeed(nextSpeed(session::watchState().speed, 1)); });
   c.turn = &ui::makeLabel(bar, "replayTurn", "", 40,
-                          ui::Place::at(ui::anchor::BottomLeft, {1070, y}, {820, h}), {},
+                          ui::Place::at(ui::anchor::BottomLeft, {1220, y}, {680, h}), {},
                           eng::ui::TextAnchor::MiddleLeft);
 }
