@@ -51,9 +51,10 @@ struct DecodeLimits {
 
 // The budget for the decoded pictures and sounds of one game.
 inline constexpr std::int64_t kGameDecodeBudget = std::int64_t(256) << 20;
-// The budget for the previews of one catalogue or server list, and the side they are decoded
-// for (they are shown a few hundred pixels wide).
-inline constexpr std::int64_t kPreviewDecodeBudget = std::int64_t(64) << 20;
+// The budget for the previews of one catalogue or server list, as a game has, and the side
+// they are decoded for (they are shown a few hundred pixels wide): a 4096 x 4096 preview is
+// decoded at 512 x 512, 1 MB, so a list of 256 such previews fits.
+inline constexpr std::int64_t kPreviewDecodeBudget = kGameDecodeBudget;
 inline constexpr int kPreviewSide = 512;
 
 }  // namespace eng
