@@ -267,7 +267,7 @@ TEST_F(RoomTest, TheBrokerLetsEachClientWriteAndReadOnlyItsOwnTopics) {
   EXPECT_TRUE(deviceHeard.empty()) << deviceHeard.front();
 }
 
-TEST_F(RoomTest, TheBrokerSpeaksTlsOnly) {
+TEST_F(RoomTest, TheBrokerLetsInOnlyTlsClientsThatTrustItAndKnowThePassword) {
   // A plain MQTT 5 CONNECT for client "x": the broker answers no CONNACK and closes.
   const std::vector<std::uint8_t> connect = {0x10, 14,   0, 4,  'M', 'Q', 'T', 'T',
                                              5,    0x02, 0, 60, 0,   0,   1,   'x'};
@@ -283,10 +283,31 @@ TEST_F(RoomTest, TheBrokerSpeaksTlsOnly) {
     n += s.read_some(asio::buffer(answer.data() + n, answer.size() - n), ec);
   EXPECT_TRUE(ec == asio::error::eof || ec == asio::error::connection_reset) << ec.message();
   EXPECT_FALSE(n > 0 && answer[0] == 0x20) << "a CONNACK in the clear";
-  // The same client over TLS is let in.
-  auto tls = MqttSession::create(shared().settings, room::newClientId());
-  tls->start();
-  EXPECT_TRUE(runNetwork([&] { return tls->connected(); }, 10));
+  // Over TLS a client is let in, but only one that trusts the broker's CA (this test's CA is
+  // not among the system's) and knows the password.
+  struct Case {
+    const char* what;
+    std::function<void(BrokerSettings&)> change;
+    const char* lost;  // nullptr: let in
+  } cases[] = {
+      {"as configured", [](BrokerSettings&) {}, nullptr},
+      {"the system's CAs only", [](BrokerSettings& b) { b.caFile.clear(); }, "A TLS error"},
+      {"a wrong password", [](BrokerSettings& b) { b.password += "x"; }, "refused: Not authorized"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BrokerSettings b = shared().settings;
+    c.change(b);
+    auto tls = MqttSession::create(b, room::newClientId());
+    std::string lost;
+    tls->onLost = [&](const std::string& why) { lost = why; };
+    tls->start();
+    ASSERT_TRUE(runNetwork([&] { return tls->connected() || !lost.empty(); }, 10));
+    if (c.lost)
+      EXPECT_NE(lost.find(c.lost), std::string::npos) << lost;
+    else
+      EXPECT_TRUE(tls->connected()) << lost;
+  }
 }
 
 class InternetGamesTest : public ProcessTest {
