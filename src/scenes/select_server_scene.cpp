@@ -97,7 +97,7 @@ ui::Place orderPlace(float x) {
 // Shown while the rows are the kept ones of an earlier visit (the server cannot be reached).
 eng::GameObject& keptNotice(Keyed& k, eng::GameObject& panel) {
   eng::GameObject& o = k.label(panel, "E07_keptGames", kSmallSize,
-                               ui::Place::at(ui::anchor::Bottom, {0, 250}, {1600, 44}), kHighlight)
+                               ui::Place::at(ui::anchor::Bottom, {0, 296}, {1600, 44}), kHighlight)
                            .gameObject();
   o.setActive(false);
   return o;
