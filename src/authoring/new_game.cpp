@@ -11,6 +11,7 @@
 
 #include "authoring/drawing.h"
 #include "content/url_segment.h"
+#include "state/game_name.h"
 
 namespace fs = std::filesystem;
 
@@ -246,18 +247,11 @@ std::string today() {
   return buf;
 }
 
-bool validId(const std::string& id) {
-  if (id.empty() || id.size() > 64) return false;
-  return std::all_of(id.begin(), id.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-  });
-}
-
 }  // namespace
 
 NewGameResult makeNewGame(const NewGameOptions& o) {
   NewGameResult r;
-  if (!validId(o.id)) {
+  if (!state::validIdentifier(o.id)) {
     r.error = "a game's identifier is made of letters, digits, \"_\" and \"-\": " + o.id;
     return r;
   }
