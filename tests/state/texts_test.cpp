@@ -71,7 +71,7 @@ TEST_F(TextsTest, ShortTextsExactly) {
       {"083_numbergames", "Количество игр : ", "Number of games:"},
       {"093_linksGame", "Доступ по Ccылке", "Access by Ref"},
       {"103_ipserver", "Введите IP Адрес Сервера", "Enter Server IP Address"},
-      {"106_storedCopy", "Сервер недоступен: играем сохранённую копию",
+      {"106_storedCopy", "Сервер недоступен: играем в сохранённую копию",
        "Server unreachable: playing the stored copy"},
   };
   for (const auto& c : cases) {

@@ -13,6 +13,7 @@ namespace ui = eng::ui;
 // Above the quiz layers (a wrong answer's line shows over its result), below the pause and
 // win panels.
 constexpr int kNarrationOrder = 38;
+constexpr int kDieMarkOrder = -5;  // above the die's own layer, under every panel
 const eng::Color kBannerBack{12, 16, 26, 215};
 const eng::Color kText{255, 255, 255, 255};
 const eng::Color kHand{255, 234, 0, 255};
@@ -81,7 +82,9 @@ void buildNarration(eng::Scene& scene) {
   auto& valueOutline = n.dieValueText->gameObject().addComponent<ui::Outline>();
   valueOutline.effectColor = {0, 0, 0, 255};
   valueOutline.effectDistance = {5, -5};
-  markToken(root, "dieMark",
+  // The mark by the die lies low with the die: every panel covers it.
+  ui::Canvas& dieCanvas = ui::makeCanvas(scene, "CanvasDieMark", kDieMarkOrder);
+  markToken(dieCanvas, "dieMark",
             ui::Place::at(ui::anchor::BottomRight, {-330 * dieScale, 200 * dieScale}, {96, 96}),
             kDieMarkFont, n.dieMark, n.dieMarkText);
 }
