@@ -264,6 +264,23 @@ TEST_F(LoadWWWTest, AuthorsFileNamesAreOneRuleAcrossCheckPublishAndDownload) {
     EXPECT_EQ(heard->failed, "082_messageServer_5");
     EXPECT_TRUE(logged(c.refusal));
   }
+  // The reader of games on this device takes the same names from the folder.
+  for (int i = 0; i < n; ++i) {
+    const Name& c = names[size_t(i)];
+    if (c.refusal) continue;
+    SCOPED_TRACE(c.name);
+    session::PlayOptions o;
+    o.game = (work / ("NAMES" + std::to_string(10000 + i))).string();
+    o.seats = {1, 1};
+    const state::Status started = session::startPlay(o);
+    ASSERT_TRUE(started) << started.failure().message();
+    ASSERT_TRUE(
+        runUntil([] { return session::playState().loaded || session::playState().failed; }, 20));
+    session::endPlay();
+    EXPECT_FALSE(session::playState().failed) << session::playState().error;
+    const std::string key = c.name.substr(0, c.name.size() - 4);
+    EXPECT_TRUE(Balance::imagesDict.count(key) && Balance::imagesDict.at(key));
+  }
 }
 
 TEST_F(LoadWWWTest, RefusedConnectionAndRefusedIdentifiersEndInTheMessage) {
