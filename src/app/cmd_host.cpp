@@ -1,4 +1,5 @@
 // velmora host: create a network game on this device and play it with the devices that join.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "app/net_play.h"
 #include "app/scenes.h"
 #include "engine/core/engine.h"
+#include "netplay/discovery.h"
 #include "netplay/document_hash.h"
 #include "netplay/host.h"
 #include "netplay/network.h"
@@ -160,6 +162,28 @@ int hostRun(const StartOptions& start) {
     std::printf("host: listening on %s:%u\n", host.bind.c_str(), static_cast<unsigned>(h.port()));
   }
   std::fflush(stdout);
+  // The open lobby is announced on the local network until the game starts.
+  std::unique_ptr<netplay::Announcer> announcer;
+  auto freeSeats = [&h] {
+    return static_cast<int>(std::count_if(h.seats().begin(), h.seats().end(), [](const auto& s) {
+      return s.kind == netplay::SeatKind::Open;
+    }));
+  };
+  if (!internet) {
+    netplay::dnssd::Game g;
+    g.game = host.game;
+    g.name = host.name;
+    g.freeSeats = freeSeats();
+    g.version = netplay::kProtocolVersion;
+    g.port = h.port();
+    announcer = std::make_unique<netplay::Announcer>(g, netplay::discoveryInterfaces(host.bind));
+  }
+  auto announce = [&] {
+    if (!announcer || announcer->stopped()) return;
+    if (h.begun()) return announcer->stop();
+    announcer->setFreeSeats(freeSeats());
+    announcer->update();
+  };
 
   bool failed = false;
   h.onBegin = [&](const netplay::Begin& b) {
@@ -182,6 +206,7 @@ int hostRun(const StartOptions& start) {
       done,
       [&] {
         h.update();
+        announce();
         pictureOfGame(picture, pictureTaken);
       },
       [&] { return !h.begun() || h.bridge().waitingForPeer(); }, play.limitSeconds);

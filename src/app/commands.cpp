@@ -17,7 +17,8 @@ namespace velmora {
   X("serve", serve, headless, "serve a server tree on this machine over HTTPS")            \
   X("host", host, window, "host a game that other devices join over the network")          \
   X("join", join, window, "join a game hosted on another device")                          \
-  X("replay", replay, window, "play a game file again: watch it in the window or verify it")
+  X("replay", replay, window, "play a game file again: watch it in the window or verify it") \
+  X("hosts", hosts, headless, "list the games open on the local network")
 
 namespace cmd {
 #define VELMORA_DECLARE(name, stem, mode, summary) \

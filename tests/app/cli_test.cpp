@@ -108,7 +108,7 @@ TEST_F(CliTest, EveryRefusalIsOneLineNamingTheOptionAndWhatItAccepts) {
        "OUT is required: FILE, where to write it with every correct answer leading to result 3"},
       {"help nope",
        "help: no command named nope; the commands are play, quiz-fix, new, check, report, publish, "
-       "serve, host, join, replay"},
+       "serve, host, join, replay, hosts"},
   };
   for (const auto& c : cases) {
     const Result r = velmora(c.args);
@@ -144,7 +144,7 @@ TEST_F(CliTest, VersionAndHelpOfTheProgramAndOfACommand) {
   EXPECT_EQ(velmora("play --help").out, p.out);
   // No command's help shows what CLI11 adds to a value's name.
   for (const char* command : {"play", "quiz-fix", "new", "check", "report", "publish", "serve",
-                              "host", "join", "replay"}) {
+                              "host", "join", "replay", "hosts"}) {
     const std::string text = velmora(std::string("help ") + command).out;
     for (const char* internal : {"REQUIRED", ":INT", " in [", ":DIR", ":{"})
       EXPECT_EQ(text.find(internal), std::string::npos) << command << ": " << internal;
