@@ -315,7 +315,7 @@ eng::Routine LoadSelectWWW::checkLoad() {
     co_return;
   }
   eng::log("загрузка окончена");
-  Balance::onKeptLists = fromKept_;
+  Balance::onKeptGames = fromKept_;
   if (!fromKept_)
     catalog::kept::keepCatalogue(Balance::prefix, Balance::serverId, catalogueText_, headers_,
                                  previews_);

@@ -218,7 +218,7 @@ eng::Routine LoadServerWWW::checkLoad() {
   eng::log("загрузка списка серверов окончена");
   // A kept list stands in for this visit only: the next one asks the server again.
   Balance::onServerList = !fromKept_;
-  Balance::onKeptLists = fromKept_;
+  Balance::onKeptServers = fromKept_;
   if (!fromKept_) catalog::kept::keepServers(Balance::prefix, listText_, previewBytes_);
   setStartServerList();
 }

@@ -92,8 +92,8 @@ void SelectServerLogic::onListGames(int numServer) {
 }
 
 void SelectServerLogic::showKeptNotices() {
-  for (eng::GameObject* notice : {keptServersNotice, keptGamesNotice})
-    if (notice) notice->setActive(Balance::onKeptLists);
+  if (keptServersNotice) keptServersNotice->setActive(Balance::onKeptServers);
+  if (keptGamesNotice) keptGamesNotice->setActive(Balance::onKeptGames);
 }
 
 void SelectServerLogic::onSelectWWWGamesEndLoad() {

@@ -74,7 +74,8 @@ namespace {
   F(serverNum)                     \
   F(serverName)                    \
   F(onServerList)                  \
-  F(onKeptLists)                   \
+  F(onKeptServers)                 \
+  F(onKeptGames)                   \
   F(linkAuthor)                    \
   F(setUpdateServer)               \
   F(setUpdateGame)                 \

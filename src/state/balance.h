@@ -114,9 +114,10 @@ struct Balance {
   static inline int serverNum = 0;
   static inline std::string serverName = "none";
   static inline bool onServerList = false;
-  // The server list or catalogue shown is the one kept from an earlier visit: the server
-  // could not be reached.
-  static inline bool onKeptLists = false;
+  // The server list, or the server catalogue, shown is the one kept from an earlier visit:
+  // the server could not be reached.
+  static inline bool onKeptServers = false;
+  static inline bool onKeptGames = false;
   static inline std::string linkAuthor;
   static inline bool setUpdateServer = false;
   static inline bool setUpdateGame = false;

@@ -387,6 +387,11 @@ TEST_F(KeptLists, TheStoredGamePlaysFromTheKeptListsWhileTheServerIsUnreachable)
   EXPECT_EQ(Balance::GamePath, id);
   // The next visit asks the server again: a kept list stands in for one visit only.
   EXPECT_FALSE(Balance::onServerList);
+  reachable(true);
+  open();
+  ASSERT_TRUE(toServers()) << info();
+  EXPECT_EQ(serverRow().size(), 3u);
+  EXPECT_FALSE(logic->keptServersNotice->activeInHierarchy());
 }
 
 TEST_F(KeptLists, ADamagedKeptListIsNotShown) {
