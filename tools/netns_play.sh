@@ -93,21 +93,23 @@ done
 [[ $NETEM == 1 ]] && echo "delay by netem" || echo "no netem in this kernel: delay by tools/delay_proxy.py"
 
 inns() { local n=$1; shift; ip netns exec "$TAG-$n" "$@"; }
+# In the background `ip netns exec` itself, not the function: it becomes the program, so the
+# process id kept is the program's own and the clean-up ends it.
 
 # The broker, and the relays that make it localhost:PORT on every device.
 PORT=18883
-inns b env HOME="$OUT/b" XDG_RUNTIME_DIR= "$VELMORA" --data-dir "$OUT/b" serve \
+ip netns exec "$TAG-b" env HOME="$OUT/b" XDG_RUNTIME_DIR= "$VELMORA" --data-dir "$OUT/b" serve \
   --broker-port $PORT --write-config "$OUT/velmora.toml" > "$OUT/serve.out" 2>&1 &
 PIDS+=($!)
 for _ in $(seq 1 100); do grep -q broker "$OUT/velmora.toml" 2> /dev/null && break; sleep 0.1; done
 grep -q broker "$OUT/velmora.toml" || { echo "netns_play: serve did not start" >&2; cat "$OUT/serve.out" >&2; exit 1; }
-inns b socat TCP-LISTEN:$PORT,bind=${ADDR[b]},fork,reuseaddr TCP:127.0.0.1:$PORT &
+ip netns exec "$TAG-b" socat TCP-LISTEN:$PORT,bind=${ADDR[b]},fork,reuseaddr TCP:127.0.0.1:$PORT &
 PIDS+=($!)
 for n in h d1 d2; do
   if [[ $NETEM == 1 ]]; then
-    inns "$n" socat TCP-LISTEN:$PORT,bind=127.0.0.1,fork,reuseaddr TCP:${ADDR[b]}:$PORT &
+    ip netns exec "$TAG-$n" socat TCP-LISTEN:$PORT,bind=127.0.0.1,fork,reuseaddr TCP:${ADDR[b]}:$PORT &
   else
-    inns "$n" python3 "$HERE/tools/delay_proxy.py" $PORT "${ADDR[b]}" $PORT --delay "$DELAY" \
+    ip netns exec "$TAG-$n" python3 "$HERE/tools/delay_proxy.py" $PORT "${ADDR[b]}" $PORT --delay "$DELAY" \
       --jitter "$JITTER" --loss "$LOSS" &
   fi
   PIDS+=($!)
@@ -117,7 +119,7 @@ sleep 0.5
 ENV=(env SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy LANG=C.UTF-8)
 run() {  # NODE NAME ARGS...: in the background, timed, with its own data folder
   local n=$1 name=$2; shift 2
-  inns "$n" "${ENV[@]}" /usr/bin/time -f "%e %M" -o "$OUT/$name.time" "$VELMORA" \
+  ip netns exec "$TAG-$n" "${ENV[@]}" /usr/bin/time -f "%e %M" -o "$OUT/$name.time" "$VELMORA" \
     --data-dir "$OUT/$name.data" --config "$OUT/velmora.toml" --lang en "$@" \
     > "$OUT/$name.out" 2> "$OUT/$name.err" &
   LAST=$!
