@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "board/fishka.h"
 #include "board/game_logic.h"
 #include "board/my_kubic.h"
+#include "board/play_events.h"
 #include "board/points_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/physics.h"
@@ -173,4 +175,28 @@ TEST_F(ControlTest, DieStaysInTheLowerRightCornerWhenTheWindowChanges) {
     EXPECT_GT(at.y, 0.f);
     EXPECT_LT(at.y, h * 0.3f) << w << "x" << h;
   }
+}
+
+TEST_F(ControlTest, ATapBesideTheTargetNamesTheTargetAndTheTargetItselfMoves) {
+  runFor(0.6f);
+  std::vector<play::Event> told;
+  play::listener = [&told](const play::Event& e) { told.push_back(e); };
+  Balance::numStep = 2;
+  Balance::numpointsEnd = 6;
+  Balance::numKubicPoints = 3;  // the token on 2 goes to 5
+  tapPoint(4);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].what, play::What::WrongPoint);
+  EXPECT_EQ(told[0].from, 4);
+  EXPECT_EQ(told[0].to, 5);
+  // A throw past the final point has the final point as its target.
+  Balance::numKubicPoints = 5;
+  tapPoint(3);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1].to, 6);
+  // The target itself: the move is made and nothing is said about a wrong tap.
+  tapPoint(6);
+  EXPECT_EQ(Balance::numStep, 3);
+  for (size_t i = 2; i < told.size(); ++i) EXPECT_NE(told[i].what, play::What::WrongPoint);
+  play::listener = nullptr;
 }
