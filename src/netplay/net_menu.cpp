@@ -1,5 +1,6 @@
 #include "netplay/net_menu.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/engine.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/selectable.h"
 #include "frontend/sound_manager.h"
 #include "netplay/broker_config.h"
+#include "netplay/discovery.h"
 #include "netplay/document_hash.h"
 #include "netplay/local_addresses.h"
 #include "netplay/network.h"
@@ -187,6 +189,14 @@ void NetMenu::create() {
   host->onBegin = [h = host.get()](const Begin& b) {
     RunningGame::get().enterGame(h->seats(), b, true, 1, Balance::namePlayer);
   };
+  // Other devices of the local network find the lobby without its address.
+  dnssd::Game g;
+  g.game = c.game;
+  g.name = c.name;
+  g.version = kProtocolVersion;
+  g.port = host->port();
+  g.freeSeats = static_cast<int>(std::count(c.seats.begin(), c.seats.end(), SeatKind::Open));
+  announcer_ = std::make_unique<Announcer>(g, discoveryInterfaces(c.bind));
   std::string where;
   for (const std::string& a : localAddresses())
     where += a + ":" + std::to_string(host->port()) + "\n";
@@ -197,10 +207,41 @@ void NetMenu::create() {
   show(hostPanel);
 }
 
+NetMenu::NetMenu() = default;
+NetMenu::~NetMenu() = default;
+
 void NetMenu::showConnect() {
   RunningGame::get().stop();
   say("");
   show(joinPanel);
+  if (!internet_ && !browser_) browser_ = std::make_unique<Browser>();
+}
+
+void NetMenu::showHeard() {
+  const bool listing =
+      browser_ && !internet_ && joinPanel && joinPanel->activeSelf() && !RunningGame::get().client;
+  if (browser_) browser_->update();
+  heardAddresses_.clear();
+  for (size_t i = 0; i < heardButtons.size(); ++i) {
+    eng::ui::Button* b = heardButtons[i];
+    if (!b) continue;
+    const bool shown = listing && i < browser_->games().size();
+    if (b->gameObject().activeSelf() != shown) b->gameObject().setActive(shown);
+    if (!shown) continue;
+    const dnssd::Game& g = browser_->games()[i].game;
+    heardAddresses_.push_back(hostLine(g).substr(0, hostLine(g).find(' ')));
+    const std::string label = g.name + " - " + g.game + ", " + std::to_string(g.freeSeats) + " " +
+                              state::text("G10_freeSeats");
+    if (eng::ui::Text* t = eng::ui::labelOf(b->gameObject()); t && t->text != label)
+      t->text = label;
+  }
+}
+
+void NetMenu::joinHeard(size_t i) {
+  showHeard();
+  if (i >= heardAddresses_.size() || !addressInput) return;
+  addressInput->setText(heardAddresses_[i]);
+  connect();
 }
 
 void NetMenu::connect() {
@@ -270,6 +311,17 @@ void NetMenu::back() {
 
 void NetMenu::update() {
   RunningGame& r = RunningGame::get();
+  if (announcer_) {
+    if (!r.host || r.host->begun()) {
+      announcer_.reset();  // says goodbye
+    } else {
+      announcer_->setFreeSeats(
+          static_cast<int>(std::count_if(r.host->seats().begin(), r.host->seats().end(),
+                                         [](const Seat& s) { return s.kind == SeatKind::Open; })));
+      announcer_->update();
+    }
+  }
+  showHeard();
   const std::string lines = seatLines();
   if (hostSeats && r.host) hostSeats->text = lines;
   if (r.host && internet_ && addresses) {

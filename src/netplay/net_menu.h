@@ -6,7 +6,9 @@
 // outlives the scene: it goes on in the game scene and ends there (see RunningGame).
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 
@@ -19,6 +21,8 @@ class Text;
 namespace netplay {
 
 class Client;
+class Announcer;
+class Browser;
 
 class NetMenu : public eng::Component {
  public:
@@ -37,6 +41,11 @@ class NetMenu : public eng::Component {
   eng::ui::Text* message = nullptr;
   eng::ui::Button* startButton = nullptr;
   eng::ui::Button* connectButton = nullptr;
+  // The games heard on the local network, newest first; a tap joins one.
+  std::vector<eng::ui::Button*> heardButtons;
+
+  NetMenu();
+  ~NetMenu() override;
 
   void start() override;
   void update() override;
@@ -44,10 +53,11 @@ class NetMenu : public eng::Component {
   // "101_localnet" or "102_internet".
   void setMode(bool internet);
   bool internet() const { return internet_; }
-  void create();       // "086_ButtonCreate"
-  void showConnect();  // "085_ButtonConnect": the address input
-  void connect();      // connects to the typed address
-  void startGame();    // the host's start button
+  void create();             // "086_ButtonCreate"
+  void showConnect();        // "085_ButtonConnect": the address input
+  void connect();            // connects to the typed address
+  void joinHeard(size_t i);  // connects to the i-th game heard
+  void startGame();          // the host's start button
   void setHelp(bool on);
   void back();  // "003_Menu"
 
@@ -59,7 +69,12 @@ class NetMenu : public eng::Component {
   void say(const std::string& textKey);
   // What the panel says of a failed join: the text, and the host's game when it is another.
   std::string failureLine(const Client& c) const;
+  // The games heard, refreshed while the join panel is shown on the local network.
+  void showHeard();
   bool internet_ = false;
+  std::unique_ptr<Announcer> announcer_;  // the open lobby, until its game begins
+  std::unique_ptr<Browser> browser_;
+  std::vector<std::string> heardAddresses_;
 };
 
 }  // namespace netplay

@@ -82,6 +82,16 @@ void buildJoin(ui::Parent body, netplay::NetMenu& menu) {
   menu.joinSeats =
       &ui::makeLabel(panel, "seats", "", kListSize, ui::Place::fraction(0.6f, 0.2f, 0.97f, 0.88f),
                      {0, 0, 0, 0}, ui::TextAnchor::MiddleLeft);
+  // The games heard on the local network, newest first; shown while nothing is joined.
+  for (size_t i = 0; i < 4; ++i) {
+    const float top = 0.88f - static_cast<float>(i) * 0.17f;
+    ui::Button& b = ui::makeButton(panel, "heard_" + std::to_string(i), "",
+                                   ui::Place::fraction(0.58f, top - 0.15f, 0.98f, top),
+                                   [&menu, i] { menu.joinHeard(i); });
+    if (ui::Text* t = ui::labelOf(b.gameObject())) t->fontSize = 28;
+    b.gameObject().setActive(false);
+    menu.heardButtons.push_back(&b);
+  }
 }
 
 void buildHelp(ui::Parent parent, netplay::NetMenu& menu) {
