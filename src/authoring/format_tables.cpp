@@ -9,6 +9,7 @@
 #include "content/quiz_document.h"
 #include "content/url_segment.h"
 #include "content/xml_text.h"
+#include "state/game_name.h"
 
 namespace authoring {
 
@@ -192,6 +193,9 @@ const std::vector<DocumentElement>& documentElements() {
 const std::vector<Limit>& limits() {
   static const std::vector<Limit> all = {
       {"points of a board", board::kMaxPoints, "more would only slow the start and every turn"},
+      {"characters of a game's or server's identifier",
+       static_cast<long long>(state::kMaxIdentifier),
+       "ASCII letters, digits, \"_\" and \"-\": a plain file name and address segment"},
       {"fields of an <eventsmedia> entry, at least", board::kMediaFields, "fields 0 to 10"},
       {"names in <images> or <sounds>", static_cast<long long>(kMaxListNames),
        "a game loads one file a frame"},
