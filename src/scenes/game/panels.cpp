@@ -90,9 +90,11 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
   ui::makeButton(pause, "helpButton", "?",
                  ui::Place::at(ui::anchor::TopRight, {-30, -30}, {110, 110}),
                  [&game] { game.setcanvasHelp(); });
-  ui::makeButton(pause, "legendButton", assist::legendButton(),
-                 ui::Place::at(ui::anchor::TopLeft, {30, -30}, {250, 110}),
-                 [&game] { game.setcanvasLegend(); });
+  ui::Button& legendButton =
+      ui::makeButton(pause, "legendButton", assist::legendButton(),
+                     ui::Place::at(ui::anchor::TopLeft, {30, -30}, {300, 110}),
+                     [&game] { game.setcanvasLegend(); });
+  if (ui::Text* label = ui::labelOf(legendButton.gameObject())) label->fontSize = 32;
 
   // The legend of the point types, opened from the pause panel; closing it goes back there.
   eng::GameObject& legend =
