@@ -442,7 +442,9 @@ TEST_F(ServerSceneOverHttps, ADamagedPreviewLeavesTheRestOfTheRowAndCatalogueWor
   EXPECT_EQ(serverRow(), (std::vector<std::string>{"classic", "adventure", "soon"}));
   for (const ServerItem& s : Balance::blokServerWWW) {
     EXPECT_EQ(s.serverimage == nullptr, s.serverid == "classic") << s.serverid;
-    if (s.serverimage) EXPECT_LE(std::max(s.serverimage->width(), s.serverimage->height()), 1024);
+    if (s.serverimage) {
+      EXPECT_LE(std::max(s.serverimage->width(), s.serverimage->height()), 1024);
+    }
   }
   logic->onListGames(0);
   ASSERT_TRUE(runUntil([&] { return shown("selectGames"); }, 10)) << info();

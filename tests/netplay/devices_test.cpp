@@ -295,7 +295,9 @@ TEST_F(DevicesTest, HostileMessagesLeaveTheGameAsItWas) {
     EXPECT_EQ(host().code, 0) << host().stderrText();
     EXPECT_NE(host().stderrText().find(c.logged), std::string::npos) << host().stderrText();
     EXPECT_EQ(host().stderrText().find("out of step") != std::string::npos, c.outOfStep);
-    if (c.notLogged) EXPECT_EQ(host().stderrText().find(c.notLogged), std::string::npos);
+    if (c.notLogged) {
+      EXPECT_EQ(host().stderrText().find(c.notLogged), std::string::npos);
+    }
     const std::vector<std::string> turns = lines(slurp(record));
     ASSERT_FALSE(turns.empty());
     // The first turn is seat 1's, from the start; with the fair throw, it moves 3.

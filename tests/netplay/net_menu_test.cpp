@@ -346,7 +346,9 @@ TEST_F(NetMenuTest, AJoiningDevicePlaysTheHostsGameOrSaysWhichItIs) {
       return joined && (joined->state() == Client::State::Seated || menu->message->text == refused);
     }));
     EXPECT_EQ(RunningGame::get().client->state() == Client::State::Seated, k.seated);
-    if (k.seated) EXPECT_EQ(RunningGame::get().client->game(), "Q73100002");
+    if (k.seated) {
+      EXPECT_EQ(RunningGame::get().client->game(), "Q73100002");
+    }
     RunningGame::get().stop();
     other.update();
   }

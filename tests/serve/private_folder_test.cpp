@@ -66,8 +66,9 @@ TEST_F(PrivateFolder, AnythingAlreadyThereIsRefused) {
   serve::PhpFpm php;
   const auto phpErr = php.start(base / "link");
   ASSERT_TRUE(phpErr);
-  if (!serve::findPhpFpm().empty())
+  if (!serve::findPhpFpm().empty()) {
     EXPECT_NE(phpErr->find("exists already"), std::string::npos) << *phpErr;
+  }
   EXPECT_FALSE(fs::exists(base / "theirs" / "php-fpm.conf"));
 }
 

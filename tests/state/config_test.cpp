@@ -161,7 +161,7 @@ TEST_F(ConfigTest, FilesTooLargeTooDeepOrNotRegularAreRefusedBeforeParsing) {
 TEST_F(ConfigTest, ACaFileThatIsNotARegularFileIsLeftOut) {
   const auto fifo = dataDir / "ca.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string file : {std::string("/dev/zero"), fifo.string()}) {
+  for (const std::string& file : {std::string("/dev/zero"), fifo.string()}) {
     eng::net::Settings n;
     n.caFile = file;
     eng::net::Client::get().configure(n);

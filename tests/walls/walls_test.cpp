@@ -180,9 +180,10 @@ TEST(Walls, EveryProcessWideOwnerNamesItsReset) {
   for (const Owner& o : owners) {
     listed.insert({o.file, o.name});
     EXPECT_TRUE(found.count({o.file, o.name})) << o.file << ": " << o.name << " is gone";
-    if (*o.reset)
+    if (*o.reset) {
       EXPECT_NE(slurp(kSource / o.where).find(o.reset), std::string::npos)
           << o.where << " does not run " << o.reset << " for " << o.file << ": " << o.name;
+    }
   }
   for (const auto& [file, name] : found)
     EXPECT_TRUE(listed.count({file, name}))
