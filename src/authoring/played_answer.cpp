@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/decode_pool.h"
+
 namespace authoring {
 
 std::uint64_t gameSeed(std::uint64_t seed, int index) {
@@ -129,6 +131,8 @@ PlayedAnswer playedAnswer(int games, int jobs, std::uint64_t seed, int seats, in
   std::vector<pollfd> fds;
   std::vector<std::vector<char>> pending;
   std::fflush(nullptr);
+  // No decode may be running on a worker thread when the workers are forked.
+  eng::decodePool().settle();
   for (int j = 0; j < jobs; ++j) {
     int pipefd[2];
     if (::pipe(pipefd) != 0) {

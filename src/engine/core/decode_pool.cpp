@@ -78,6 +78,16 @@ void DecodePool::poll() {
     if (std::shared_ptr<void> state = job.state.lock()) job.done(state.get());
 }
 
+void DecodePool::settle() {
+  std::unique_lock lock(mutex_);
+  while (!queue_.empty()) {
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    runOne(std::move(job), lock);
+  }
+  idle_.wait(lock, [&] { return running_ == 0; });
+}
+
 std::size_t DecodePool::pending() const {
   return outstanding_.load();
 }

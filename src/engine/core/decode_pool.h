@@ -52,6 +52,11 @@ class DecodePool {
 
   // Jobs handed in and not yet handed back.
   std::size_t pending() const;
+
+  // Runs what is queued on the calling thread and returns once no worker holds a job; what
+  // finished waits for the next poll(). A process calls it before fork(): a job running on a
+  // worker at that moment would never finish in the child, whose poll() would wait for ever.
+  void settle();
   unsigned threads() const { return static_cast<unsigned>(workers_.size()); }
 
  private:
