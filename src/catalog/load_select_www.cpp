@@ -3,6 +3,7 @@
 #include "catalog/kept_catalogues.h"
 #include "catalog/load_failure_reason.h"
 #include "catalog/load_select_xml.h"
+#include "catalog/preview_download.h"
 #include "catalog/select_server_logic.h"
 #include "content/load_www.h"
 #include "content/url_segment.h"
@@ -271,38 +272,16 @@ eng::Routine LoadSelectWWW::loadKeptPreview(size_t i, size_t j) {
 }
 
 eng::Routine LoadSelectWWW::loadPreview(std::string name, size_t i, size_t j) {
-  const std::string url = gameUrl(name, "game_preview.jpg");
-  if (url.empty()) {
-    fail("game refused: \"" + name + "\"");
-    co_return;
-  }
-  auto pic = eng::net::Client::get().get(url, eng::net::Kind::Picture);
-  co_await *pic;
-  if (!pic->ok()) {
-    eng::log(pic->error() + "; the game is shown without its preview");
-    --loadElement;
-    co_return;
-  }
-  // Decoded on the engine's decode pool at about the size it is shown, within the budget of
-  // the catalogue's previews. A preview that cannot be had leaves its game without one.
-  auto bytes = pic->takeBytes();
-  previews_[name] = bytes;
-  eng::DecodeLimits limits;
-  limits.fitSide = eng::kPreviewSide;
-  limits.budget = previewBudget_.get();
-  limits.budgetOwner = previewBudget_;
-  auto decoded =
-      eng::resources().requestDecodedTexture(std::move(bytes), "game_preview.jpg", limits);
-  pic.reset();
-  co_await *decoded;
-  if (!decoded->result) {
-    eng::log(url + ": not a picture (" + decoded->refusal + "); the game is shown without it");
-    --loadElement;
-    co_return;
-  }
-  if (i < Balance::blokSelectWWW.size() && j < Balance::blokSelectWWW[i].listGames.size())
-    Balance::blokSelectWWW[i].listGames[j].preview = decoded->result;
-  --loadElement;
+  // A preview that cannot be had leaves its game without one.
+  return catalog::downloadPreview(
+      gameUrl(name, "game_preview.jpg"), "game_preview.jpg", "the game", previewBudget_,
+      [this, name](const std::vector<std::uint8_t>& bytes) { previews_[name] = bytes; },
+      [this, i, j](eng::TexturePtr picture) {
+        if (picture && i < Balance::blokSelectWWW.size() &&
+            j < Balance::blokSelectWWW[i].listGames.size())
+          Balance::blokSelectWWW[i].listGames[j].preview = std::move(picture);
+        --loadElement;
+      });
 }
 
 eng::Routine LoadSelectWWW::checkLoad() {

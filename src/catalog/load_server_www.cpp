@@ -5,6 +5,7 @@
 #include "catalog/date_order.h"
 #include "catalog/kept_catalogues.h"
 #include "catalog/load_failure_reason.h"
+#include "catalog/preview_download.h"
 #include "catalog/seen_dates.h"
 #include "catalog/select_server_logic.h"
 #include "catalog/select_server_prefab.h"
@@ -168,40 +169,18 @@ void LoadServerWWW::loadServerPreview() {
 }
 
 eng::Routine LoadServerWWW::loadPreview(std::string name, size_t i) {
-  const auto segment = urlSegment(name);
-  if (!segment) {
-    eng::log("server refused: \"" + name + "\"");
-    Balance::falseLoadWWW = true;
-    co_return;
-  }
-  const std::string url = myPatch + *segment + "/server_preview.jpg";
+  // Names that make no address were left out of the list before; a preview that cannot be had
+  // leaves its server without one.
+  const std::string url = myPatch + urlSegment(name).value_or("") + "/server_preview.jpg";
   eng::log("старт загрузки " + url);
-  auto pic = eng::net::Client::get().get(url, eng::net::Kind::Picture);
-  co_await *pic;
-  if (!pic->ok()) {
-    eng::log(pic->error() + "; the server is shown without its preview");
-    --loadElement;
-    co_return;
-  }
-  // Decoded on the engine's decode pool at about the size it is shown, within the budget of
-  // the list's previews. A preview that cannot be had leaves its server without one.
-  auto bytes = pic->takeBytes();
-  previewBytes_[name] = bytes;
-  eng::DecodeLimits limits;
-  limits.fitSide = eng::kPreviewSide;
-  limits.budget = previewBudget_.get();
-  limits.budgetOwner = previewBudget_;
-  auto decoded =
-      eng::resources().requestDecodedTexture(std::move(bytes), "server_preview.jpg", limits);
-  pic.reset();
-  co_await *decoded;
-  if (!decoded->result) {
-    eng::log(url + ": not a picture (" + decoded->refusal + "); the server is shown without it");
-    --loadElement;
-    co_return;
-  }
-  if (i < Balance::blokServerWWW.size()) Balance::blokServerWWW[i].serverimage = decoded->result;
-  --loadElement;
+  return catalog::downloadPreview(
+      url, "server_preview.jpg", "the server", previewBudget_,
+      [this, name](const std::vector<std::uint8_t>& bytes) { previewBytes_[name] = bytes; },
+      [this, i](eng::TexturePtr picture) {
+        if (picture && i < Balance::blokServerWWW.size())
+          Balance::blokServerWWW[i].serverimage = std::move(picture);
+        --loadElement;
+      });
 }
 
 eng::Routine LoadServerWWW::checkLoad() {
