@@ -7,16 +7,16 @@ namespace velmora {
 
 // One line per sub-command: name, stem of the two functions of cmd_<name>.cpp (<stem>Options,
 // <stem>Run), whether it may open a window, and what it does.
-#define VELMORA_COMMANDS(X)                                                                \
-  X("play", play, window, "play one whole game, in the window or headless")                \
-  X("quiz-fix", quizFix, headless, "make every correct answer of a quiz lead to result 3") \
-  X("new", new, headless, "make a game folder to start from")                              \
-  X("check", check, headless, "check a game's documents, pictures and sounds")             \
-  X("report", report, headless, "the exact and the played balance of a game")              \
-  X("publish", publish, headless, "add games to a server tree")                            \
-  X("serve", serve, headless, "serve a server tree on this machine over HTTPS")            \
-  X("host", host, window, "host a game that other devices join over the network")          \
-  X("join", join, window, "join a game hosted on another device")                          \
+#define VELMORA_COMMANDS(X)                                                                  \
+  X("play", play, window, "play one whole game, in the window or headless")                  \
+  X("quiz-fix", quizFix, headless, "make every correct answer of a quiz lead to result 3")   \
+  X("new", new, headless, "make a game folder to start from")                                \
+  X("check", check, headless, "check a game's documents, pictures and sounds")               \
+  X("report", report, headless, "the exact and the played balance of a game")                \
+  X("publish", publish, headless, "add games to a server tree")                              \
+  X("serve", serve, headless, "serve a server tree on this machine over HTTPS")              \
+  X("host", host, window, "host a game that other devices join over the network")            \
+  X("join", join, window, "join a game hosted on another device")                            \
   X("replay", replay, window, "play a game file again: watch it in the window or verify it") \
   X("hosts", hosts, headless, "list the games open on the local network")
 

@@ -66,7 +66,8 @@ FindingsPicture drawFindings(const fs::path& folder, const CheckReport& report,
   // The move graph.
   for (int p = 1; p <= b.size(); ++p) {
     const board::PointDescription& pt = b.point(p);
-    auto [x, y] = at(p);
+    // Plain names rather than a structured binding: the lambda below captures them.
+    const double x = at(p).first, y = at(p).second;
     auto arrowTo = [&](int q, Colour c, double bend) {
       if (q < 1 || q > b.size() || q == p) return;
       auto [tx, ty] = at(q);
