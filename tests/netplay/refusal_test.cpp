@@ -145,6 +145,26 @@ TEST_F(RefusalTest, ADeviceLeavingTheLobbyFreesItsSeat) {
   EXPECT_EQ(b.seat(), 1);
 }
 
+// A storm of devices that say hello, take the seat and close at once leaves no seat held by a
+// departed device: the honest one that comes after is seated, and the game begins with it.
+TEST_F(RefusalTest, AHelloAndCloseStormLeavesTheSeatsToTheDevicesStillThere) {
+  auto h = host({SeatKind::Open, SeatKind::Computer}, 100);
+  for (int i = 0; i < 20; ++i) {
+    Client passer(joining(h->port()));
+    passer.connect();
+    settle(passer, h.get());
+    ASSERT_EQ(passer.state(), Client::State::Seated) << i;
+  }  // each closes as it goes
+  Client honest(joining(h->port()));
+  honest.connect();
+  settle(honest, h.get());
+  ASSERT_EQ(honest.state(), Client::State::Seated);
+  h->start();
+  h->update();
+  EXPECT_EQ(h->seats()[0].kind, SeatKind::Joined);
+  EXPECT_EQ(h->seats()[0].name, "Ann");
+}
+
 TEST_F(RefusalTest, ConnectionsAreLimitedInAllAndPerAddressAndMustSayHello) {
   auto h = host({SeatKind::Open, SeatKind::Computer}, 100);
   // Opens a connection from `from` (a loopback address) and lets the host see it.
