@@ -92,8 +92,9 @@ TEST_F(GameFileTest, AGameSavedAtATurnAndResumedWritesTheRestOfItsRecord) {
     const std::vector<std::string> record = lines(slurp(dir / "whole.jsonl"));
     const std::vector<std::string> file = lines(slurp(dir / "whole"));
     ASSERT_EQ(file.size(), record.size() + 1) << g.play;
-    if (g.play.find("Q73100002") != std::string::npos)
+    if (g.play.find("Q73100002") != std::string::npos) {
       EXPECT_NE(slurp(dir / "whole").find("\"answers\":["), std::string::npos) << g.play;
+    }
     const size_t turns = record.size();
     for (const size_t cut : {size_t(1), turns / 2, turns - 1}) {
       const std::string at = g.play + " cut at " + std::to_string(cut);
