@@ -48,14 +48,6 @@ std::string newPassword() {
   return out;
 }
 
-std::string lastLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
-  return last;
-}
-
 }  // namespace
 
 std::string mosquittoConfig(int port, const fs::path& dir, const fs::path& certificates,
@@ -138,7 +130,7 @@ std::optional<std::string> Broker::start(const BrokerOptions& o) {
   int status = 0;
   if (hasher < 0 || waitpid(hasher, &status, 0) != hasher || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0)
-    return "mosquitto_passwd failed: " + lastLine(log);
+    return "mosquitto_passwd failed: " + lastLogLine(log);
 
   std::string user;
   if (geteuid() == 0)
@@ -166,16 +158,13 @@ std::optional<std::string> Broker::start(const BrokerOptions& o) {
       return "mosquitto did not open port " + std::to_string(port_);
     }
   }
-  std::string why = lastLine(logFile());
-  if (why.empty()) why = lastLine(log);
+  std::string why = lastLogLine(logFile());
+  if (why.empty()) why = lastLogLine(log);
   return "mosquitto did not start: " + why;
 }
 
 bool Broker::alive() {
-  if (pid_ <= 0) return false;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
-  return pid_ > 0;
+  return childRunning(pid_);
 }
 
 void Broker::stop() {

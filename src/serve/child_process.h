@@ -19,4 +19,11 @@ pid_t startChild(const std::vector<std::string>& args, const std::filesystem::pa
 // -1. Does nothing when `pid` is not above 0.
 void stopChild(pid_t& pid, int signal);
 
+// True while the child `pid` runs; once it has ended (and is reaped) `pid` becomes -1.
+bool childRunning(pid_t& pid);
+
+// The last line of a child's log that is not empty, "" when there is none: what it said last,
+// for a message saying why it did not start.
+std::string lastLogLine(const std::filesystem::path& file);
+
 }  // namespace serve

@@ -69,14 +69,6 @@ std::optional<std::string> listenFault(int port) {
   return "cannot listen on " + where + ": " + std::strerror(err);
 }
 
-std::string tail(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
-  return last;
-}
-
 }  // namespace
 
 std::string nginxConfig(const NginxSite& s) {
@@ -165,7 +157,7 @@ std::optional<std::string> makeCertificates(const fs::path& dir) {
                                    "-out",    cert,   "-days",  "825", "-copy_extensions",
                                    "copy"};
   for (const std::vector<std::string>* step : {&makeCa, &makeReq, &sign})
-    if (!runProgram(*step, log)) return "openssl failed (" + (*step)[1] + "): " + tail(log);
+    if (!runProgram(*step, log)) return "openssl failed (" + (*step)[1] + "): " + lastLogLine(log);
   fs::permissions(caKey, fs::perms::owner_read | fs::perms::owner_write, ec);
   fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write, ec);
   return std::nullopt;
@@ -239,16 +231,13 @@ std::optional<std::string> LocalServer::start(const ServerOptions& o) {
 }
 
 std::string LocalServer::lastError() const {
-  std::string why = tail(dir_ / "error.log");
-  if (why.empty()) why = tail(dir_ / "nginx.out");
+  std::string why = lastLogLine(dir_ / "error.log");
+  if (why.empty()) why = lastLogLine(dir_ / "nginx.out");
   return why;
 }
 
 bool LocalServer::alive() {
-  if (pid_ <= 0) return false;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
-  return pid_ > 0;
+  return childRunning(pid_);
 }
 
 void LocalServer::stop() {

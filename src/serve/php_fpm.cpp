@@ -19,18 +19,6 @@ namespace serve {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string lastLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
-  return last;
-}
-
-}  // namespace
-
 std::string phpFpmConfig(const fs::path& dir, const std::string& user) {
   const std::string d = dir.string();
   std::string c =
@@ -125,8 +113,8 @@ std::optional<std::string> PhpFpm::start(const fs::path& dir) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
-      std::string why = lastLine(dir_ / "php-fpm.log");
-      if (why.empty()) why = lastLine(log);
+      std::string why = lastLogLine(dir_ / "php-fpm.log");
+      if (why.empty()) why = lastLogLine(log);
       return "php-fpm did not start: " + why;
     }
     if (fs::exists(socket(), ec)) return std::nullopt;
