@@ -51,6 +51,9 @@ void CanvasOptions::update() {
 }
 
 void CanvasOptions::leave() {
+  // Left by a way out before the panel was hidden: the next update finds it hidden and left,
+  // and writes nothing again.
+  onCanvas = false;
   setToggle();
   LoadSaveLine* line = gameObject().getComponent<LoadSaveLine>();
   if (!line) line = &gameObject().addComponent<LoadSaveLine>();
