@@ -1,8 +1,15 @@
 // Joining a host: each reason a host turns a device away reaches the device as its text, and
-// a device that cannot connect at all is told so.
+// a device that cannot connect at all is told so; the host's limits on connections, on what
+// waits to be sent, and its pause when it runs out of descriptors.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "netplay/client.h"
@@ -19,6 +26,54 @@ Hash hashOf(std::uint8_t b) {
   Hash h{};
   h.fill(b);
   return h;
+}
+
+// Lowers this process's soft descriptor limit to a few above those it has open, and puts it
+// back when it goes, however the test ends.
+class FewDescriptors {
+ public:
+  FewDescriptors() {
+    getrlimit(RLIMIT_NOFILE, &before_);
+    int highest = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+      highest = std::max(highest, std::stoi(e.path().filename().string()));
+    rlimit fewer = before_;
+    fewer.rlim_cur = std::min<rlim_t>(before_.rlim_max, rlim_t(highest) + 16);
+    lowered_ = setrlimit(RLIMIT_NOFILE, &fewer) == 0;
+  }
+  ~FewDescriptors() {
+    release();
+    setrlimit(RLIMIT_NOFILE, &before_);
+  }
+  bool lowered() const { return lowered_; }
+  // Takes every descriptor left; the count taken.
+  size_t fill() {
+    for (;;) {
+      const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return errno == EMFILE ? held_.size() : 0;
+      held_.push_back(fd);
+    }
+  }
+  void release() {
+    for (const int fd : held_) ::close(fd);
+    held_.clear();
+  }
+
+ private:
+  rlimit before_{};
+  bool lowered_ = false;
+  std::vector<int> held_;
+};
+
+// The log lines of failed accepts, and the last of them.
+size_t failedAccepts(std::string* last = nullptr) {
+  size_t n = 0;
+  for (const std::string& line : eng::Log::captured())
+    if (line.find("cannot accept a connection (") != std::string::npos) {
+      ++n;
+      if (last) *last = line;
+    }
+  return n;
 }
 
 class RefusalTest : public testing_support::HeadlessTest {
@@ -211,6 +266,58 @@ TEST_F(RefusalTest, ConnectionsAreLimitedInAllAndPerAddressAndMustSayHello) {
   good.connect();
   settle(good, h.get());
   EXPECT_EQ(good.seat(), 1);
+}
+
+// A host out of descriptors (a flood of idle connections) tries to accept again after a pause
+// that grows, not at once in a loop; the device waiting is accepted once descriptors are free
+// again, and the next shortage starts again from the shortest pause.
+TEST_F(RefusalTest, AcceptOutOfDescriptorsBacksOffAndStartsOverAfterASuccess) {
+  TcpListener listener("127.0.0.1", 0);
+  std::string error;
+  ASSERT_TRUE(listener.open(error)) << error;
+  std::vector<std::shared_ptr<Channel>> accepted;
+  listener.onChannel = [&](std::shared_ptr<Channel> c) { accepted.push_back(std::move(c)); };
+  const asio::ip::tcp::endpoint at(asio::ip::make_address("127.0.0.1"), listener.port());
+  // The devices' sockets are made before the descriptors run out; connecting takes none.
+  asio::ip::tcp::socket first(io()), second(io());
+  first.open(asio::ip::tcp::v4());
+  second.open(asio::ip::tcp::v4());
+  auto serveUntil = [&](const std::function<bool()>& done, std::chrono::milliseconds most) {
+    const auto end = std::chrono::steady_clock::now() + most;
+    // One handler at a time (not waitFor, which runs all that are ready): a listener that
+    // tries again at once must not hold the test.
+    if (io().stopped()) io().restart();
+    while (!done() && std::chrono::steady_clock::now() < end)
+      io().run_one_for(std::chrono::milliseconds(10));
+  };
+
+  FewDescriptors limit;
+  ASSERT_TRUE(limit.lowered());
+  ASSERT_GT(limit.fill(), 0u);
+  first.connect(at);  // the kernel completes it; accepting it needs a descriptor
+  const auto span = std::chrono::milliseconds(500);
+  serveUntil([] { return false; }, span);
+  // Pauses of 50, 100, 200 ms: four tries in half a second; at once, thousands.
+  EXPECT_GE(failedAccepts(), 1u);
+  EXPECT_LE(failedAccepts(), 10u);
+  EXPECT_TRUE(logged("(Too many open files)"));
+  EXPECT_TRUE(accepted.empty());
+  limit.release();
+  serveUntil([&] { return !accepted.empty(); }, std::chrono::seconds(3));
+  ASSERT_EQ(accepted.size(), 1u) << "the device waiting is accepted once descriptors are free";
+
+  // After that success the pause is the shortest again, not the next of the earlier ones.
+  eng::Log::clearCapture();
+  ASSERT_GT(limit.fill(), 0u);
+  second.connect(at);
+  serveUntil([] { return failedAccepts() > 0; }, std::chrono::seconds(3));
+  std::string last;
+  ASSERT_EQ(failedAccepts(&last), 1u);
+  EXPECT_NE(last.find("trying again in 50 ms"), std::string::npos) << last;
+  limit.release();
+  serveUntil([&] { return accepted.size() == 2; }, std::chrono::seconds(3));
+  EXPECT_EQ(accepted.size(), 2u);
+  for (const auto& c : accepted) c->close("");
 }
 
 TEST_F(RefusalTest, ALinkToADeviceThatDoesNotReadHoldsABoundedQueue) {
