@@ -71,6 +71,25 @@ TEST(ExactAnswer, AJumpAndAMissedTurn) {
   EXPECT_NEAR(sum, 1.0, 1e-12);
 }
 
+TEST(ExactAnswer, AnExtraThrowLengthensTheTurnAndTheGame) {
+  // 2 gives an extra throw. From 1: a 1 goes to 2 and throws again (a 1 ends on 3, more
+  // finishes), a 2 ends on 3, more finishes; from 3 any throw does, in the next round. One
+  // token's throws: finishing in round 1, 1 (4/6) or 2 (5/36); still racing, 1 (1/6) or 2
+  // (1/36); finishing in round 2, 2 (1/6) or 3 (1/36). The game's throws in all, over 1296:
+  // 864, 324, 90, 17 and 1 for 1 to 5.
+  const auto a = authoring::exactAnswer(boardOf("0;1;0;9;"), 2, false, false);
+  ASSERT_TRUE(a.available) << a.reason;
+  EXPECT_NEAR(a.tokenThrowsMean, 49.0 / 36, 1e-12);
+  EXPECT_NEAR(a.win[0], 1093.0 / 1296, 1e-12);
+  EXPECT_NEAR(a.win[1], 203.0 / 1296, 1e-12);
+  ASSERT_EQ(a.turns.size(), 6u);
+  const double turns[] = {0, 864, 324, 90, 17, 1};
+  for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(a.turns[k], turns[k] / 1296, 1e-12) << k;
+  EXPECT_NEAR(a.turnsMean, 1855.0 / 1296, 1e-12);
+  EXPECT_EQ(a.turnsMedian, 1);
+  EXPECT_EQ(a.turnsP90, 2);
+}
+
 TEST(ExactAnswer, SaysWhyItIsNotAvailable) {
   struct Case {
     board::BoardDescription board;
