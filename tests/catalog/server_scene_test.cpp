@@ -4,6 +4,8 @@
 // in the middle of a download. Dates and their order as a table. Then the same scene against
 // the demo tree served by nginx over HTTPS: the availability answer, a server that cannot be
 // reached, a catalogue or game header that is missing, and two catalogues in one visit.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -431,17 +433,44 @@ TEST_F(KeptLists, ADamagedKeptListIsNotShown) {
 
 namespace {
 
-// A damaged preview leaves its server or game without a picture; the row and the catalogue
-// around it load, and the other previews are decoded at about the size they are shown.
+// A PNG of side x side, as SDL_image writes it.
+std::string pngOfSide(const std::filesystem::path& dir, int side) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      static_cast<std::uint32_t*>(picture->pixels)[size_t(y) * side + x] =
+          0xff000000u | std::uint32_t(x & 0xff) << 8 | std::uint32_t(y & 0xff);
+  const std::filesystem::path file = dir / "preview.png";
+  EXPECT_EQ(IMG_SavePNG(picture, file.c_str()), 0);
+  SDL_FreeSurface(picture);
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A damaged preview leaves its server or game without a picture, with the reason in the log;
+// the row and the catalogue around it load, and the other previews are decoded at about the
+// size they are shown (a large PNG too).
 TEST_F(ServerSceneOverHttps, ADamagedPreviewLeavesTheRestOfTheRowAndCatalogueWorking) {
-  web->put("Velmora/Servers/classic/server_preview.jpg", "not a picture");
-  web->put("Velmora/Servers/classic/W10002/game_preview.jpg", "not a picture");
+  // A PNG damaged past its header, large enough to be decoded reduced.
+  std::string damaged = pngOfSide(dataDir, 1024);
+  damaged[damaged.find("IDAT") + 20] ^= 0x5a;
+  struct Damage {
+    const char* file;
+    std::string bytes;
+    const char* reason;
+  } damages[] = {
+      {"classic/server_preview.jpg", "not a picture", "(not a JPEG or PNG picture)"},
+      {"adventure/server_preview.jpg", damaged, "(cannot be decoded: IDAT: "},
+      {"classic/W10002/game_preview.jpg", "not a picture", "(not a JPEG or PNG picture)"},
+  };
+  for (const Damage& d : damages) web->put("Velmora/Servers/" + std::string(d.file), d.bytes);
+  web->put("Velmora/Servers/soon/server_preview.jpg", pngOfSide(dataDir, 2048));
   Balance::onServerList = false;
   open();
   ASSERT_TRUE(toServers()) << info();
   EXPECT_EQ(serverRow(), (std::vector<std::string>{"classic", "adventure", "soon"}));
   for (const ServerItem& s : Balance::blokServerWWW) {
-    EXPECT_EQ(s.serverimage == nullptr, s.serverid == "classic") << s.serverid;
+    EXPECT_EQ(s.serverimage == nullptr, s.serverid != "soon") << s.serverid;
     if (s.serverimage) {
       EXPECT_LE(std::max(s.serverimage->width(), s.serverimage->height()), 1024);
     }
@@ -457,6 +486,8 @@ TEST_F(ServerSceneOverHttps, ADamagedPreviewLeavesTheRestOfTheRowAndCatalogueWor
     }
   EXPECT_EQ(games, 3);
   EXPECT_EQ(withPreview, 2);
+  for (const Damage& d : damages)
+    EXPECT_TRUE(logged(std::string(d.file) + ": not a picture " + d.reason)) << d.file;
   EXPECT_TRUE(logged("the game is shown without it"));
 }
 

@@ -38,9 +38,10 @@ struct DecodeLimits {
   double maxSoundSeconds = 600;
   std::int64_t maxSoundBytes = std::int64_t(100) << 20;
   int maxSoundChannels = 8;
-  // > 0: a JPEG larger than this on its longer side is decoded reduced (by libjpeg, at 1/2,
-  // 1/4 or 1/8), as far as its longer side stays at least this long; for pictures shown
-  // small (catalogue previews). The budget is taken for the reduced size.
+  // > 0: a picture larger than this on its longer side is decoded reduced (at 1/2, 1/4 or
+  // 1/8: a JPEG by libjpeg, a PNG by averaging blocks as it is read), as far as its longer
+  // side stays at least this long; for pictures shown small (catalogue previews). The budget
+  // is taken for the reduced size. An interlaced PNG is decoded whole.
   int fitSide = 0;
   // Shared by several decodes; nullptr: each decode is limited only by the values above.
   DecodeBudget* budget = nullptr;

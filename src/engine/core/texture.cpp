@@ -199,7 +199,8 @@ void pngRead(png_structp png, png_bytep out, png_size_t count) {
   in->pos += count;
 }
 
-bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height,
+             bool& interlaced) {
   PngInput in{data, size};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
   if (!png) return false;
@@ -212,6 +213,93 @@ bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height
   png_read_info(png, info);
   width = static_cast<int>(png_get_image_width(png, info));
   height = static_cast<int>(png_get_image_height(png, info));
+  interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// What a reduced PNG decode works with: the rows libpng gives, the sums of the row of blocks
+// being read, and the first error libpng reports.
+struct PngReduced {
+  PngInput in;
+  int width, height, reduce;
+  std::uint8_t* out;    // (width + reduce - 1) / reduce pixels a row, RGBA
+  std::uint8_t* row;    // one row of the picture as RGBA8
+  std::uint32_t* sums;  // per output pixel: red, green and blue times alpha, and alpha
+  char why[160] = "";
+};
+[[noreturn]] void pngFailSaying(png_structp png, png_const_charp message) {
+  auto* r = static_cast<PngReduced*>(png_get_error_ptr(png));
+  std::snprintf(r->why, sizeof r->why, "%s", message);
+  png_longjmp(png, 1);
+}
+
+// Writes the averages of one row of blocks (`rows` picture rows high) and clears the sums.
+// Colours are weighted by their alpha, so transparent pixels lend a block no colour.
+void pngPutBlocks(PngReduced& r, int outY, int rows) {
+  const int outW = (r.width + r.reduce - 1) / r.reduce;
+  std::uint8_t* to = r.out + std::size_t(outY) * std::size_t(outW) * 4;
+  for (int x = 0; x < outW; ++x) {
+    std::uint32_t* s = r.sums + std::size_t(x) * 4;
+    const std::uint32_t n = std::uint32_t(std::min(r.reduce, r.width - x * r.reduce) * rows);
+    const std::uint32_t a = s[3];
+    for (int c = 0; c < 3; ++c) to[x * 4 + c] = a ? std::uint8_t((s[c] + a / 2) / a) : 0;
+    to[x * 4 + 3] = std::uint8_t((a + n / 2) / n);
+    s[0] = s[1] = s[2] = s[3] = 0;
+  }
+}
+
+// Decodes a PNG that is not interlaced at 1/reduce of its size, row by row: every output pixel
+// is the average of its reduce x reduce block (the last blocks of a row or column may be
+// smaller), so only the output and one row of the picture are held. Palette, grey, 16-bit and
+// transparency become RGBA8 through libpng's transformations. False with `r.why` on an error.
+// No C++ object lives between setjmp and the calls that may jump back to it.
+bool pngReadReduced(PngReduced& r) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, pngFailSaying, pngQuiet);
+  if (!png) {
+    std::snprintf(r.why, sizeof r.why, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &r.in, pngRead);
+  png_read_info(png, info);
+  if (int(png_get_image_width(png, info)) != r.width ||
+      int(png_get_image_height(png, info)) != r.height ||
+      png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+    png_error(png, "decodes to another size than its header says");
+  const int type = png_get_color_type(png, info);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+    png_set_expand_gray_1_2_4_to_8(png);
+  const bool keyed = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (keyed) png_set_tRNS_to_alpha(png);
+  if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+  if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+  if (!(type & PNG_COLOR_MASK_ALPHA) && !keyed) png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != std::size_t(r.width) * 4)
+    png_error(png, "cannot be given as RGBA");
+  for (int y = 0; y < r.height; ++y) {
+    png_read_row(png, r.row, nullptr);
+    const std::uint8_t* p = r.row;
+    for (int x = 0; x < r.width; x += r.reduce) {
+      std::uint32_t* s = r.sums + std::size_t(x / r.reduce) * 4;
+      std::uint32_t red = 0, green = 0, blue = 0, alpha = 0;
+      for (const std::uint8_t* end = p + std::min(r.reduce, r.width - x) * 4; p < end; p += 4) {
+        red += std::uint32_t(p[0]) * p[3];
+        green += std::uint32_t(p[1]) * p[3];
+        blue += std::uint32_t(p[2]) * p[3];
+        alpha += p[3];
+      }
+      s[0] += red, s[1] += green, s[2] += blue, s[3] += alpha;
+    }
+    if ((y + 1) % r.reduce == 0 || y + 1 == r.height)
+      pngPutBlocks(r, y / r.reduce, y % r.reduce + 1);
+  }
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
@@ -272,7 +360,7 @@ std::optional<Texture::Header> Texture::probe(const std::uint8_t* data, std::siz
     if (!jpegRead(data, size, h.width, h.height, nullptr)) return std::nullopt;
   } else if (size >= 8 && std::memcmp(data, kPng, 8) == 0) {
     h.format = Header::Format::png;
-    if (!pngSize(data, size, h.width, h.height)) return std::nullopt;
+    if (!pngSize(data, size, h.width, h.height, h.interlaced)) return std::nullopt;
   } else {
     return std::nullopt;
   }
@@ -304,7 +392,8 @@ std::optional<Texture::Header> Texture::admit(const std::vector<std::uint8_t>& b
     return std::nullopt;
   }
   Header admitted = *header;
-  if (limits.fitSide > 0 && header->format == Header::Format::jpeg)
+  // An interlaced PNG is decoded whole: its passes each cover the whole picture.
+  if (limits.fitSide > 0 && !header->interlaced)
     while (admitted.reduce < 8 &&
            (std::max(w, h) + admitted.reduce * 2 - 1) / (admitted.reduce * 2) >= limits.fitSide)
       admitted.reduce *= 2;
@@ -341,6 +430,20 @@ std::shared_ptr<Texture> Texture::decodeAdmittedNow(const std::vector<std::uint8
   if (header.format == Header::Format::jpeg &&
       jpegRead(bytes.data(), bytes.size(), w, h, tex->pixels_.data(), nullptr, header.reduce))
     return tex;
+  if (header.format == Header::Format::png && header.reduce > 1) {
+    std::vector<std::uint8_t> row;
+    std::vector<std::uint32_t> sums;
+    try {
+      row.resize(std::size_t(w) * 4);
+      sums.assign(std::size_t(header.decodedWidth()) * 4, 0);
+    } catch (const std::bad_alloc&) {
+      return refuse("out of memory");
+    }
+    PngReduced r{{bytes.data(), bytes.size()}, w,          h,          header.reduce,
+                 tex->pixels_.data(),          row.data(), sums.data()};
+    if (!pngReadReduced(r)) return refuse(std::string("cannot be decoded: ") + r.why);
+    return tex;
+  }
   // A reduced JPEG that libjpeg cannot give as RGBA (CMYK) is not reduced by SDL_image.
   if (header.reduce > 1) return refuse("cannot be decoded reduced (CMYK)");
 

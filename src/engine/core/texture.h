@@ -96,7 +96,8 @@ class Texture {
   struct Header {
     enum class Format { jpeg, png } format;
     int width = 0, height = 0;
-    int reduce = 1;  // a JPEG decoded at 1/reduce of its size (DecodeLimits::fitSide)
+    int reduce = 1;           // decoded at 1/reduce of its size (DecodeLimits::fitSide)
+    bool interlaced = false;  // a PNG stored interlaced, which is never decoded reduced
     int decodedWidth() const { return (width + reduce - 1) / reduce; }
     int decodedHeight() const { return (height + reduce - 1) / reduce; }
   };
@@ -104,8 +105,9 @@ class Texture {
   static std::optional<Header> probe(const std::uint8_t* data, std::size_t size);
 
   // Decodes a JPEG or PNG picture once its header is within `limits` (and, with a budget, the
-  // decoded size is taken from it): JPEG through libjpeg straight into the pixels, PNG (and
-  // the JPEG colour spaces libjpeg cannot give as RGBA) through SDL_image. nullptr when the
+  // decoded size is taken from it): JPEG through libjpeg straight into the pixels, a PNG to be
+  // reduced through libpng row by row into the pixels, other PNGs (and the JPEG colour spaces
+  // libjpeg cannot give as RGBA) through SDL_image. nullptr when the
   // data is not a picture, is too large, or memory runs out; `refusal`, when given, then says
   // why. Safe to call from any thread.
   static std::shared_ptr<Texture> decode(const std::vector<std::uint8_t>& bytes,

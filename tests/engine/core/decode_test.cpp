@@ -1,13 +1,16 @@
-// Pictures decoded straight into their pixels match SDL_image's reading converted to RGBA, and
-// requests decoded on the pool keep the checks and the budget of a decode on the caller.
+// Pictures decoded straight into their pixels match SDL_image's reading converted to RGBA, a
+// picture shown small is decoded reduced, and requests decoded on the pool keep the checks and
+// the budget of a decode on the caller.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -190,6 +193,161 @@ TEST_F(DecodeTest, APictureShownSmallIsDecodedReducedWithinItsBudget) {
         << refusal;
     EXPECT_EQ(b.left(), budget == reduced ? 0 : budget);
   }
+}
+
+// A small PNG of `type` and `depth`: `sample(x, y, c)` gives channel c of each pixel (a
+// palette index for a palette picture, whose colours and alphas `palette` and `alphas` give).
+struct PngKind {
+  const char* what;
+  int type, depth;
+  std::function<int(int x, int y, int c)> sample;
+  std::vector<png_color> palette = {};
+  std::vector<png_byte> alphas = {};
+};
+void appendBytes(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+std::vector<std::uint8_t> makePng(const PngKind& k, int width, int height,
+                                  bool interlaced = false) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, appendBytes, nullptr);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), k.depth, k.type,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!k.palette.empty()) png_set_PLTE(png, info, k.palette.data(), int(k.palette.size()));
+  if (!k.alphas.empty()) png_set_tRNS(png, info, k.alphas.data(), int(k.alphas.size()), nullptr);
+  png_write_info(png, info);
+  const int channels = png_get_channels(png, info);
+  std::vector<std::vector<png_byte>> rows(size_t(height),
+                                          std::vector<png_byte>(png_get_rowbytes(png, info)));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < channels; ++c) {
+        const int v = k.sample(x, y, c), i = x * channels + c;
+        if (k.depth == 16) {
+          rows[y][i * 2] = png_byte(v >> 8);
+          rows[y][i * 2 + 1] = png_byte(v);
+        } else if (k.depth == 8) {
+          rows[y][i] = png_byte(v);
+        } else {  // packed, first pixel in the high bits
+          const int per = 8 / k.depth;
+          rows[y][i / per] |= png_byte(v << (8 - k.depth * (i % per + 1)));
+        }
+      }
+  std::vector<png_bytep> pointers;
+  for (auto& r : rows) pointers.push_back(r.data());
+  png_write_image(png, pointers.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// Each reduce x reduce block of `whole` averaged, its colours weighted by their alpha.
+std::vector<std::uint8_t> blockAverages(const eng::Texture& whole, int reduce) {
+  const int w = (whole.width() + reduce - 1) / reduce, h = (whole.height() + reduce - 1) / reduce;
+  std::vector<std::uint8_t> out;
+  for (int by = 0; by < h; ++by)
+    for (int bx = 0; bx < w; ++bx) {
+      unsigned sum[3] = {}, alpha = 0, n = 0;
+      for (int y = by * reduce; y < std::min(whole.height(), (by + 1) * reduce); ++y)
+        for (int x = bx * reduce; x < std::min(whole.width(), (bx + 1) * reduce); ++x, ++n) {
+          const std::uint8_t* p = whole.at(x, y);
+          for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3];
+          alpha += p[3];
+        }
+      for (int c = 0; c < 3; ++c) out.push_back(alpha ? (sum[c] + alpha / 2) / alpha : 0);
+      out.push_back((alpha + n / 2) / n);
+    }
+  return out;
+}
+
+int alphaAt(int x, int y) {
+  return (x + 2 * y) % 3 == 0 ? 0 : (x + y) % 2 ? 255 : 96;
+}
+const PngKind kPngKinds[] = {
+    {"RGBA", PNG_COLOR_TYPE_RGBA, 8,
+     [](int x, int y, int c) { return c == 3 ? alphaAt(x, y) : (x * 28 + y * 50 + c * 70) % 256; }},
+    {"RGB", PNG_COLOR_TYPE_RGB, 8,
+     [](int x, int y, int c) { return (x * 28 + y * 50 + c * 70) % 256; }},
+    {"palette of 2 bits with alphas",
+     PNG_COLOR_TYPE_PALETTE,
+     2,
+     [](int x, int y, int) { return (x + y * 3) % 4; },
+     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {250, 250, 250}},
+     {255, 0, 128}},
+    {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8,
+     [](int x, int y, int c) { return c == 1 ? alphaAt(x, y) : x * 28 + y; }},
+    {"RGBA of 16 bits", PNG_COLOR_TYPE_RGBA, 16,
+     [](int x, int y, int c) {
+       return (c == 3 ? alphaAt(x, y) : (x * 28 + y * 50 + c * 70) % 256) * 256 + (x * 37) % 256;
+     }},
+};
+
+// A PNG to be shown small is read row by row into the averages of its blocks: each kind gives
+// RGBA as its whole decode does, averaged by 2 and by 4, and the budget takes the reduced size.
+TEST_F(DecodeTest, APngShownSmallIsDecodedAsTheAveragesOfItsBlocks) {
+  for (const PngKind& k : kPngKinds) {
+    SCOPED_TRACE(k.what);
+    const auto bytes = makePng(k, 9, 5);
+    const eng::TexturePtr whole = eng::Texture::decode(bytes);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->width(), 9);
+    // fitSide 5: 9 halves to 5, not to 3; fitSide 3: 9 goes to 3 by 4.
+    for (const auto& [side, reduce] : {std::pair{5, 2}, std::pair{3, 4}}) {
+      const int w = (9 + reduce - 1) / reduce, h = (5 + reduce - 1) / reduce;
+      eng::DecodeBudget budget(std::int64_t(w) * h * 4);
+      eng::DecodeLimits limits{.fitSide = side, .budget = &budget};
+      std::string refusal;
+      const eng::TexturePtr t = eng::Texture::decode(bytes, limits, &refusal);
+      ASSERT_TRUE(t) << reduce << ": " << refusal;
+      EXPECT_EQ(t->width(), w) << reduce;
+      EXPECT_EQ(t->height(), h) << reduce;
+      const auto want = blockAverages(*whole, reduce);
+      EXPECT_TRUE(std::equal(want.begin(), want.end(), t->pixels().begin(), t->pixels().end()))
+          << reduce;
+      EXPECT_EQ(budget.left(), 0) << reduce;
+    }
+  }
+  // A transparent pixel lends its block no colour: opaque red beside transparent green is red,
+  // half covered.
+  const PngKind pair{"pair", PNG_COLOR_TYPE_RGBA, 8, [](int x, int, int c) {
+                       return x == 0 ? (c == 0 || c == 3 ? 255 : 0) : (c == 1 ? 255 : 0);
+                     }};
+  const eng::TexturePtr t = eng::Texture::decode(makePng(pair, 2, 1), {.fitSide = 1});
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->pixels(), (eng::Texture::Pixels{255, 0, 0, 128}));
+}
+
+// The side where the rule first reduces, and one less; an interlaced PNG is decoded whole; a PNG
+// damaged after its header is refused for its damage, and gives back what it took.
+TEST_F(DecodeTest, APngIsReducedFromTheSideTheRuleSaysAndRefusedWhenDamaged) {
+  struct Case {
+    const char* what;
+    int side;
+    bool interlaced;
+    int decoded;
+  };
+  for (const Case& c : {Case{"2 x 5 - 1", 9, false, 5}, Case{"2 x 5 - 2", 8, false, 8},
+                        Case{"interlaced", 9, true, 9}}) {
+    const auto bytes = makePng(kPngKinds[0], c.side, 3, c.interlaced);
+    eng::DecodeBudget budget(1 << 20);
+    const eng::TexturePtr t = eng::Texture::decode(bytes, {.fitSide = 5, .budget = &budget});
+    ASSERT_TRUE(t) << c.what;
+    EXPECT_EQ(t->width(), c.decoded) << c.what;
+    EXPECT_EQ(budget.left(), (1 << 20) - std::int64_t(t->width()) * t->height() * 4) << c.what;
+  }
+  std::vector<std::uint8_t> damaged = makePng(kPngKinds[0], 200, 100);
+  const auto idat = std::search(damaged.begin(), damaged.end(), "IDAT", "IDAT" + 4);
+  ASSERT_NE(idat, damaged.end());
+  idat[20] ^= 0x5a;
+  eng::DecodeBudget budget(1 << 20);
+  std::string refusal;
+  EXPECT_FALSE(eng::Texture::decode(damaged, {.fitSide = 50, .budget = &budget}, &refusal));
+  EXPECT_EQ(refusal.rfind("cannot be decoded: IDAT: ", 0), 0u) << refusal;
+  EXPECT_EQ(budget.left(), 1 << 20);
 }
 
 TEST_F(DecodeTest, RequestsTakeTheBudgetAtOnceInTheirOrderAndDecodeOnThePool) {
