@@ -132,7 +132,8 @@ struct Banded {
   }
   // Only while every row is empty: the window starts at count b from then on.
   void rebase(int b) { base = b; }
-  void grow(int need) {
+  // Rare, and kept out of line so that widen stays small enough to be inlined in the loops.
+  [[gnu::noinline]] void grow(int need) {
     const int w = std::max(need, width * 2);
     std::vector<double> wider(lo.size() * size_t(w), 0.0);
     for (size_t row = 0; row < lo.size(); ++row)
@@ -320,16 +321,15 @@ ExactAnswer exactAnswer(const board::BoardDescription& board, int seats, bool st
         if (lo > hi) continue;
         // A sixth of each count's mass moves on per face; specks are dropped, and the band
         // the faces widen their targets by is the one between the first and last that move.
-        const double* src = &from.at(row, lo);  // src[i]: count lo + i
+        q.resize(size_t(hi - lo + 1));
+        sixths(q.data(), &from.at(row, lo), hi - lo + 1);
         int a = 0, b = hi - lo;
-        while (a <= b && src[a] / 6 < kTiny) ++a;
-        while (b >= a && src[b] / 6 < kTiny) --b;
+        while (a <= b && q[size_t(a)] == 0) ++a;
+        while (b >= a && q[size_t(b)] == 0) --b;
         if (a > b) continue;
         const int n = b - a + 1, first = lo + a, last = lo + b;
-        q.resize(size_t(n));
-        sixths(q.data(), src + a, n);
-        const double moved = extraFaces[size_t(s)] > 0 ? sumOf(q.data(), n) : 0;
-        const double* qs = q.data();
+        const double* qs = q.data() + a;
+        const double moved = extraFaces[size_t(s)] > 0 ? sumOf(qs, n) : 0;
         for (const Step& st : steps[size_t(s)]) {
           Banded& into = st.extra ? thr2 : nxt;
           into.widen(size_t(st.row), first + 1, last + 1);
