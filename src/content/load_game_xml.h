@@ -18,6 +18,9 @@ class GameLoadListener;
 
 class LoadGameXML : public eng::Component {
  public:
+  LoadGameXML() = default;
+  LoadGameXML(const LoadGameXML&) = delete;  // a reading in progress is not copied
+  LoadGameXML& operator=(const LoadGameXML&) = delete;
   bool onLoad_1 = false;       // document read, board and preview pictures staged
   bool onLoad_2 = false;       // pictures of "images" staged
   bool onLoad_3 = false;       // sounds of "sounds" staged

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "assist/access_options.h"
 #include "assist/seat_mark.h"
 #include "board/control.h"
 #include "board/fishka.h"
@@ -141,9 +142,44 @@ eng::GameObject& twoTokenPanel(eng::Scene& scene, GameLogic& logic) {
   return panel;
 }
 
+// What the scene's objects are made from besides the objects themselves: the resources, the
+// language of its texts, the game, whether a game is watched (its replay bar) and the reading
+// options (the die's size, the size of text). A scene built from the same may be entered
+// again as it was built.
+struct MadeFrom {
+  std::string root, prefix, game;
+  bool watching = false, largeDie = false, largeText = false, turnLines = false;
+  bool operator==(const MadeFrom&) const = default;
+};
+MadeFrom madeFromNow() {
+  const assist::AccessOptions& a = assist::options();
+  return {eng::resources().root().string(),
+          Balance::prefix,
+          Balance::gameID,
+          session::watching(),
+          a.largeDie,
+          a.largeText,
+          a.turnLines};
+}
+MadeFrom builtFrom;
+
+// A game scene already made: what building it does besides making its objects.
+void gameSceneEntered() {
+  // A game the menu started is kept in the data folder as it is played.
+  if (!session::claimGameScene() && !GameLogic::turnObserver) session::keepStartedGame();
+}
+
+bool reenterGameScene() {
+  if (madeFromNow() != builtFrom) return false;
+  ensureSoundManager();
+  gameSceneEntered();
+  return true;
+}
+
 }  // namespace
 
 void buildGameScene(eng::Scene& scene) {
+  builtFrom = madeFromNow();
   ensureSoundManager();
   // The pictures stay decoded from one game to the next while the resources stay the same.
   std::shared_ptr<const Pictures> pics = state::BuildCache::get<Pictures>(
@@ -225,10 +261,11 @@ void buildGameScene(eng::Scene& scene) {
   ui::makeLabel(labelCanvas.gameObject(), "LabelPlayer", "", 44, ui::Place::top(80, 20));
 
   if (session::watching()) buildReplayBar(scene);
-  // A game the menu started is kept in the data folder as it is played.
-  if (!session::claimGameScene() && !GameLogic::turnObserver) session::keepStartedGame();
+  gameSceneEntered();
 }
 
 void registerGameScene() {
-  eng::scenes().registerScene(scene::game, buildGameScene);
+  // One game after another (the headless games of one process) enters the scene as it was
+  // built: every object and component as the build left it, started again.
+  eng::scenes().registerScene(scene::game, buildGameScene, reenterGameScene);
 }

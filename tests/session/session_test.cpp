@@ -11,9 +11,13 @@
 #include "board/game_logic.h"
 #include "board/my_kubic.h"
 #include "content/game_cache.h"
+#include "engine/core/engine.h"
+#include "scenes/game_scene.h"
+#include "session/record_writer.h"
 #include "state/balance.h"
 #include "state/build_cache.h"
 #include "state/config.h"
+#include "state/scene_names.h"
 #include "support/fixture.h"
 
 namespace {
@@ -152,6 +156,73 @@ TEST_F(SessionTest, AReplayPlaysTheReadGameAgainWithNewSeats) {
   EXPECT_EQ(Balance::numPlayers, 4);
   EXPECT_TRUE(Balance::optOnTwoPg);
   EXPECT_EQ(turns, session::playState().turns);
+}
+
+// Games one after another enter the game scene as it was built instead of building it: each
+// plays frame for frame as in a scene built for it, after a game won, one cut off in the
+// middle of a turn, and a change of rules.
+TEST_F(SessionTest, GamesInTheSceneAsBuiltPlayAsInAFreshScene) {
+  struct Game {
+    std::string id;
+    std::uint64_t seed;
+    bool modern;
+    float cutAfter;  // simulated seconds; 0: to the win
+  };
+  const std::vector<Game> games = {
+      {"Q73100002", 1, false, 0},     {"Q73100002", 2, true, 37.3f}, {"Q73100002", 3, true, 0},
+      {"Q73100002", 4, false, 61.1f}, {"Q73100002", 5, false, 0},    {"Q73100003", 6, false, 0},
+      {"Q73100003", 7, true, 0},
+  };
+  // Every turn's record line and the frame it ended in, counted from the replay.
+  auto play = [this](const Game& g, std::uint64_t* logic) {
+    std::vector<std::string> lines;
+    session::PlayOptions o;
+    o.seats = {1, 1, 1};
+    o.rules.modern = g.modern;
+    o.haveSeed = true;
+    o.seed = g.seed;
+    const std::uint64_t from = engine().time.frameCount;
+    o.onTurn = [&lines, from](const GameLogic::TurnRecord& r) {
+      lines.push_back(std::to_string(eng::time().frameCount - from) + " " +
+                      session::recordFields(r));
+    };
+    session::replay(o);
+    headless.step(2);
+    *logic = eng::find("GameLogic")->id();
+    if (g.cutAfter > 0)
+      runFor(g.cutAfter);
+    else
+      EXPECT_TRUE(session::runHeadless(7200)) << g.id << " " << g.seed;
+    session::endPlay();
+    return lines;
+  };
+  std::vector<std::vector<std::string>> asBuilt, fresh;
+  std::vector<std::uint64_t> logics[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    // Both passes from a fresh process state; the second builds the scene for every game.
+    if (pass == 1) {
+      TearDown();
+      SetUp();
+      eng::scenes().registerScene(scene::game, buildGameScene);
+    }
+    std::string loaded;
+    for (const Game& g : games) {
+      if (g.id != loaded) ASSERT_TRUE(load(loaded = g.id));
+      std::uint64_t logic = 0;
+      (pass == 0 ? asBuilt : fresh).push_back(play(g, &logic));
+      logics[pass].push_back(logic);
+    }
+  }
+  ASSERT_EQ(asBuilt.size(), fresh.size());
+  for (size_t i = 0; i < games.size(); ++i) {
+    EXPECT_FALSE(asBuilt[i].empty()) << i;
+    EXPECT_EQ(asBuilt[i], fresh[i]) << games[i].id << " seed " << games[i].seed;
+  }
+  // The first pass entered one scene again within each game's run of games; the second built
+  // a new one each time.
+  EXPECT_EQ(logics[0][1], logics[0][2]);
+  EXPECT_EQ(logics[0][5], logics[0][6]);
+  EXPECT_NE(logics[1][1], logics[1][2]);
 }
 
 }  // namespace

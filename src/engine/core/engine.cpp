@@ -20,11 +20,33 @@ Engine& Engine::get() {
   return *instance;
 }
 
+struct Engine::AsBuilt {
+  Scene* scene = nullptr;
+  struct Object {
+    GameObject* object;
+    std::string name, tag;
+    bool activeSelf, activeInHierarchy;
+    Vec3 position, euler, scale;
+    Transform* parent;
+    std::vector<Transform*> children;
+    size_t components;
+  };
+  std::vector<Object> objects;  // in the scene's order
+  struct Part {
+    Component* live;
+    std::unique_ptr<Component> copy;
+    bool enabled;
+  };
+  std::vector<Part> parts;  // in the order they were added
+};
+
 Engine::Engine() : active_(std::make_unique<Scene>("")) {}
 Engine::~Engine() = default;
 
 void Engine::reset() {
   Engine& e = get();
+  e.asBuilt_.reset();
+  e.asBuiltSpoiled_ = false;
   for (auto* scene : {e.active_.get(), &e.kept_}) {
     for (auto& o : scene->objects_)
       if (!o->destroyed_ && !o->parent()) e.destroyNow(*o);
@@ -573,6 +595,7 @@ void Engine::destroyNow(GameObject& root) {
          it = std::find_if(sleepers.begin(), sleepers.end(), watching))
       wakeUp(*it);
     o.destroyed_ = true;
+    if (o.kept_) asBuiltSpoiled_ = true;
     o.scene_->hasDestroyed_ = true;
     for (auto& c : o.components_) c->onDestroy();
     for (auto& c : o.components_) forgetComponent(c.get());
@@ -597,6 +620,11 @@ void Engine::endOfFrame() {
 void Engine::switchScene() {
   std::string name = std::move(scenes.pending_);
   scenes.pending_.clear();
+  if (asBuilt_ && name == active_->name() && reenter(name)) {
+    sceneUnstarted_ = true;
+    return;
+  }
+  asBuilt_.reset();
   for (auto& o : active_->objects_)
     if (!o->destroyed_ && !o->parent()) destroyNow(*o);
   active_->removeDestroyed();
@@ -604,7 +632,110 @@ void Engine::switchScene() {
   active_ = std::make_unique<Scene>(name);
   sceneUnstarted_ = true;
   auto it = scenes.builders_.find(name);
-  if (it != scenes.builders_.end()) it->second(*active_);
+  if (it == scenes.builders_.end()) return;
+  it->second(*active_);
+  if (scenes.reentries_.count(name)) keepAsBuilt();
+}
+
+void Engine::keepAsBuilt() {
+  asBuiltSpoiled_ = false;
+  auto kept = std::make_unique<AsBuilt>();
+  kept->scene = active_.get();
+  size_t components = 0;
+  for (const auto& o : active_->objects_) {
+    if (o->destroyed_) return;
+    const Transform& t = o->transform_;
+    kept->objects.push_back({o.get(), o->name_, o->tag_, o->activeSelf_, o->activeInHierarchy_,
+                             t.localPosition_, t.localEuler_, t.localScale_, t.parent_, t.children_,
+                             o->components_.size()});
+    components += o->components_.size();
+  }
+  // None has started yet: the scene's are the last ones waiting, in the order they came.
+  for (Component* c : pendingStart_) {
+    if (!c || c->owner_->scene_ != active_.get()) continue;
+    if (!c->copier_) return;
+    kept->parts.push_back({c, c->copier_->copy(*c), c->enabled_});
+  }
+  if (kept->parts.size() != components) return;
+  for (auto& o : kept->objects) o.object->kept_ = true;
+  asBuilt_ = std::move(kept);
+}
+
+bool Engine::reenter(const std::string& name) {
+  AsBuilt& kept = *asBuilt_;
+  // Only where nothing is drawn: a window builds its scenes afresh.
+  if (asBuiltSpoiled_ || kept.scene != active_.get() || !postFrame_.empty()) return false;
+  for (const auto& o : kept.objects) {
+    if (o.object->components_.size() < o.components) return false;
+    // One under an object made later would go with it.
+    const Transform* parent = o.object->transform_.parent_;
+    if (parent && !parent->owner_.kept_) return false;
+  }
+  auto it = scenes.reentries_.find(name);
+  if (it == scenes.reentries_.end() || !it->second || !it->second()) return false;
+
+  // What was made after the build goes as it goes with a scene change.
+  std::vector<GameObject*> made;
+  for (const auto& o : active_->objects_)
+    if (!o->kept_ && !o->destroyed_ && (!o->parent() || o->parent()->kept_))
+      made.push_back(o.get());
+  for (GameObject* o : made) destroyNow(*o);
+  active_->removeDestroyed();
+  for (const auto& o : kept.objects) {
+    auto& parts = o.object->components_;
+    for (size_t i = o.components; i < parts.size(); ++i) parts[i]->onDestroy();
+    for (size_t i = o.components; i < parts.size(); ++i) forgetComponent(parts[i].get());
+    parts.resize(o.components);
+  }
+  // The kept components hear of their end as with a scene change, and the engine forgets
+  // what it held for them.
+  for (const auto& o : kept.objects) {
+    for (auto& c : o.object->components_) c->onDestroy();
+    cancelTweens(*o.object);
+  }
+  for (const auto& p : kept.parts) {
+    Component* c = p.live;
+    unlist(c);
+    dropSleeper(c);
+    if (c->hadInvokes_) cancelInvokes(c, {}, true);
+    if (c->hadRoutines_) stopRoutines(c);
+    if (c->startSlot_ != Component::kNoSlot) {
+      pendingStart_[c->startSlot_] = nullptr;
+      c->startSlot_ = Component::kNoSlot;
+    }
+  }
+  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr),
+                      pendingStart_.end());
+  for (size_t i = 0; i < pendingStart_.size(); ++i) pendingStart_[i]->startSlot_ = i;
+  compactUpdating();
+
+  // Every object as it was built.
+  for (const auto& o : kept.objects) {
+    GameObject& g = *o.object;
+    if (g.name_ != o.name) g.setName(o.name);
+    g.tag_ = o.tag;
+    g.activeSelf_ = o.activeSelf;
+    g.activeInHierarchy_ = o.activeInHierarchy;
+    Transform& t = g.transform_;
+    t.localPosition_ = o.position;
+    t.localEuler_ = o.euler;
+    t.localScale_ = o.scale;
+    t.parent_ = o.parent;
+    t.children_ = o.children;
+    t.localDirty_ = t.dirty_ = t.inverseDirty_ = true;
+  }
+  // Every component as it was added, then made known again and waiting to start, in the
+  // order they came.
+  for (const auto& p : kept.parts) {
+    Component* c = p.live;
+    c->copier_->assign(*c, *p.copy);
+    c->enabled_ = p.enabled;
+    c->started_ = false;
+    c->hadInvokes_ = c->hadRoutines_ = false;
+    registerComponent(c, c->hasUpdate_);
+  }
+  for (const auto& p : kept.parts) p.live->awake();
+  return true;
 }
 
 void Engine::keepAcrossScenes(GameObject& root) {
@@ -622,6 +753,7 @@ void Engine::keepAcrossScenes(GameObject& root) {
   }
   Scene& from = *top->scene_;
   for (GameObject* o : tree) {
+    if (o->kept_) asBuiltSpoiled_ = true;
     auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
                            [&](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
     if (it == from.objects_.end()) continue;

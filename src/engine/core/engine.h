@@ -184,6 +184,12 @@ class Engine {
   void forgetComponent(Component* c);
   void compactUpdating();
   void switchScene();
+  // The active scene as its builder left it, for entering it again without building it
+  // (SceneManager::registerScene with a SceneReentry).
+  struct AsBuilt;
+  void keepAsBuilt();
+  // Puts the active scene back as it was built; false (nothing changed) when it cannot be.
+  bool reenter(const std::string& name);
 
   std::unique_ptr<Scene> active_;
   Scene kept_{"DontDestroyOnLoad"};
@@ -219,6 +225,8 @@ class Engine {
   std::vector<Hook> services_;
   bool inFrame_ = false;
   bool sceneUnstarted_ = false;
+  std::unique_ptr<AsBuilt> asBuilt_;
+  bool asBuiltSpoiled_ = false;  // an object of it was destroyed or moved to the kept scene
   friend class GameObject;
   friend class Scene;
 };

@@ -31,6 +31,15 @@ std::uint32_t componentClass() {
 constexpr std::uint32_t kNoComponentClass = std::uint32_t(-1);
 inline std::uint32_t componentClassOf(const Component& c);
 
+// Copies a component of one class and puts a copy's fields back (Engine's kept scenes); a
+// class that cannot be copied has none, and a scene holding one is built afresh each time.
+struct ComponentCopier {
+  std::unique_ptr<Component> (*copy)(const Component& from);
+  void (*assign)(Component& to, const Component& from);
+};
+template <class T>
+const ComponentCopier* copierOf();
+
 // `c` as a T, or nullptr. Whether a class of component is a T is found once per class and
 // kept in a table per T indexed by the class's number: looking for a component by its class
 // is then one indexed read per component instead of a cast that fails for every other class.
@@ -130,8 +139,6 @@ class Component {
  public:
   virtual ~Component();
   Component() = default;
-  Component(const Component&) = delete;
-  Component& operator=(const Component&) = delete;
   // Components come and go with their scenes: their memory is kept for the next scene's.
   static void* operator new(std::size_t size) { return BlockPool::take(size); }
   static void operator delete(void* p, std::size_t size) noexcept { BlockPool::give(p, size); }
@@ -179,12 +186,20 @@ class Component {
   void stopRoutine(RoutineHandle handle);
   void stopAllRoutines();
 
+ protected:
+  // A copy holds the component's own fields and none of the engine's records: it belongs to
+  // no object. Assigning one puts its fields back into a live component, whose records stay
+  // (Engine keeps a scene's components so, to enter the scene again without building it).
+  Component(const Component&) {}
+  Component& operator=(const Component&) { return *this; }
+
  private:
   friend class GameObject;
   friend class Engine;
   friend std::uint32_t detail::componentClassOf(const Component& c);
   GameObject* owner_ = nullptr;
   std::uint32_t class_ = detail::kNoComponentClass;  // detail::componentClass of its class
+  const detail::ComponentCopier* copier_ = nullptr;  // nullptr: its class cannot be copied
   bool enabled_ = true;
   bool started_ = false;
   bool hasUpdate_ = false;
@@ -205,6 +220,20 @@ class Component {
 namespace detail {
 inline std::uint32_t componentClassOf(const Component& c) {
   return c.class_;
+}
+template <class T>
+const ComponentCopier* copierOf() {
+  if constexpr (std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>) {
+    static const ComponentCopier copier{[](const Component& from) -> std::unique_ptr<Component> {
+                                          return std::make_unique<T>(static_cast<const T&>(from));
+                                        },
+                                        [](Component& to, const Component& from) {
+                                          static_cast<T&>(to) = static_cast<const T&>(from);
+                                        }};
+    return &copier;
+  } else {
+    return nullptr;
+  }
 }
 }  // namespace detail
 
@@ -243,6 +272,7 @@ class GameObject {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     owned->class_ = detail::componentClass<T>();
+    owned->copier_ = detail::copierOf<T>();
     attach(std::move(owned), !std::is_same_v<decltype(&T::update), decltype(&Component::update)>);
     return ref;
   }
@@ -290,6 +320,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool kept_ = false;  // in the copy of its scene that Engine keeps for the scene's next entry
   GameObject* nextNamed_ = nullptr;  // the next object of its scene with the same name
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

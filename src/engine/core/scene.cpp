@@ -122,6 +122,12 @@ void Scene::removeDestroyed() {
 }
 
 void SceneManager::registerScene(std::string name, SceneBuilder builder) {
+  reentries_.erase(name);
+  builders_[std::move(name)] = std::move(builder);
+}
+
+void SceneManager::registerScene(std::string name, SceneBuilder builder, SceneReentry reentry) {
+  reentries_[name] = std::move(reentry);
   builders_[std::move(name)] = std::move(builder);
 }
 

@@ -54,9 +54,19 @@ class Scene {
 using Template = std::function<GameObject&(Scene& scene, GameObject* parent)>;
 using SceneBuilder = std::function<void(Scene& scene)>;
 
+// Says whether a scene may be entered again as it was built, without building it, and when
+// it may, does what its builder does besides building (it runs instead of the builder).
+using SceneReentry = std::function<bool()>;
+
 class SceneManager {
  public:
   void registerScene(std::string name, SceneBuilder builder);
+  // A scene whose builder's work lies all in the objects it makes and their components (each
+  // of a class that can be copied): when it is loaded while it is the active scene and
+  // `reentry` agrees, the engine drops what was made after the build and puts every object
+  // and component back as the build left it (the components start again), instead of
+  // building it anew.
+  void registerScene(std::string name, SceneBuilder builder, SceneReentry reentry);
   bool hasScene(std::string_view name) const;
   // Swaps scenes at the end of the frame. Unknown names are logged and ignored.
   void loadScene(std::string name);
@@ -66,6 +76,7 @@ class SceneManager {
  private:
   friend class Engine;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
+  std::map<std::string, SceneReentry, std::less<>> reentries_;
   std::string pending_;
 };
 

@@ -26,6 +26,12 @@ class Canvas : public Component {
   // Draws the subtree into the renderer (the overlay calls this).
   void draw(Renderer& r) const;
 
+  Canvas() = default;
+  // The registration with the renderer's overlays belongs to the live canvas: a copy (a kept
+  // scene's) holds none, and assigning one leaves this canvas's registration and order as
+  // they are.
+  Canvas(const Canvas& other) : Component(other), sortOrder_(other.sortOrder_) {}
+  Canvas& operator=(const Canvas&) { return *this; }
   void awake() override;
   void onDestroy() override;
   ~Canvas() override;

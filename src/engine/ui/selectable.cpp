@@ -154,7 +154,9 @@ void ToggleGroup::turnedOn(Toggle* on) {
 }
 
 void ToggleGroup::onDestroy() {
-  for (Toggle* t : toggles_) t->group_ = nullptr;
+  // A copy of the group (a kept scene's) lists the live toggles too: only ours leave it.
+  for (Toggle* t : toggles_)
+    if (t->group_ == this) t->group_ = nullptr;
   toggles_.clear();
 }
 

@@ -48,6 +48,9 @@ class Selectable;
 class InteractableFlag {
  public:
   explicit InteractableFlag(Selectable& owner) : owner_(owner) {}
+  // Another's state for `owner`, shown by nothing yet (a copy of a selectable).
+  InteractableFlag(Selectable& owner, const InteractableFlag& from)
+      : owner_(owner), on_(from.on_) {}
   InteractableFlag(const InteractableFlag&) = delete;
   InteractableFlag& operator=(const InteractableFlag& o) { return *this = bool(o); }
   InteractableFlag& operator=(bool on);
@@ -71,6 +74,15 @@ class Selectable : public Interactive {
   InteractableFlag interactable{*this};
   Graphic* targetGraphic = nullptr;
   ColorBlock colors;
+
+  Selectable() = default;
+  // The copy's flag is the copy's own (every field of this class is copied here).
+  Selectable(const Selectable& o)
+      : Interactive(o),
+        interactable(*this, o.interactable),
+        targetGraphic(o.targetGraphic),
+        colors(o.colors) {}
+  Selectable& operator=(const Selectable&) = default;
 
   enum class State { Normal, Highlighted, Pressed, Disabled };
   State state() const;
