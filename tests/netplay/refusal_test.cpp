@@ -291,20 +291,31 @@ TEST_F(RefusalTest, AcceptOutOfDescriptorsBacksOffAndStartsOverAfterASuccess) {
       io().run_one_for(std::chrono::milliseconds(10));
   };
 
+  // The sanitizers check each call on an object of a class with virtual functions, and the
+  // first check of each kind of object opens a pipe: what the listener and a device do while
+  // the descriptors are out is done once here, while there are some.
+  asio::ip::tcp::socket early(io());
+  early.connect(at);
+  serveUntil([&] { return !accepted.empty(); }, std::chrono::seconds(3));
+  ASSERT_EQ(accepted.size(), 1u);
+  const asio::error_code emfile(EMFILE, asio::error::get_system_category());
+  EXPECT_FALSE(emfile == asio::error::operation_aborted || emfile.message().empty());
+
   FewDescriptors limit;
   ASSERT_TRUE(limit.lowered());
   ASSERT_GT(limit.fill(), 0u);
   first.connect(at);  // the kernel completes it; accepting it needs a descriptor
   const auto span = std::chrono::milliseconds(500);
   serveUntil([] { return false; }, span);
+  const size_t tries = failedAccepts(), acceptedThen = accepted.size();
+  limit.release();  // before any check: a failed one writes its message through a new stream
   // Pauses of 50, 100, 200 ms: four tries in half a second; at once, thousands.
-  EXPECT_GE(failedAccepts(), 1u);
-  EXPECT_LE(failedAccepts(), 10u);
+  EXPECT_GE(tries, 1u);
+  EXPECT_LE(tries, 10u);
   EXPECT_TRUE(logged("(Too many open files)"));
-  EXPECT_TRUE(accepted.empty());
-  limit.release();
-  serveUntil([&] { return !accepted.empty(); }, std::chrono::seconds(3));
-  ASSERT_EQ(accepted.size(), 1u) << "the device waiting is accepted once descriptors are free";
+  EXPECT_EQ(acceptedThen, 1u);
+  serveUntil([&] { return accepted.size() == 2; }, std::chrono::seconds(3));
+  ASSERT_EQ(accepted.size(), 2u) << "the device waiting is accepted once descriptors are free";
 
   // After that success the pause is the shortest again, not the next of the earlier ones.
   eng::Log::clearCapture();
@@ -312,11 +323,12 @@ TEST_F(RefusalTest, AcceptOutOfDescriptorsBacksOffAndStartsOverAfterASuccess) {
   second.connect(at);
   serveUntil([] { return failedAccepts() > 0; }, std::chrono::seconds(3));
   std::string last;
-  ASSERT_EQ(failedAccepts(&last), 1u);
-  EXPECT_NE(last.find("trying again in 50 ms"), std::string::npos) << last;
+  const size_t triesAgain = failedAccepts(&last);
   limit.release();
-  serveUntil([&] { return accepted.size() == 2; }, std::chrono::seconds(3));
-  EXPECT_EQ(accepted.size(), 2u);
+  EXPECT_EQ(triesAgain, 1u);
+  EXPECT_NE(last.find("trying again in 50 ms"), std::string::npos) << last;
+  serveUntil([&] { return accepted.size() == 3; }, std::chrono::seconds(3));
+  EXPECT_EQ(accepted.size(), 3u);
   for (const auto& c : accepted) c->close("");
 }
 
