@@ -278,6 +278,8 @@ const PngKind kPngKinds[] = {
      [](int x, int y, int) { return (x + y * 3) % 4; },
      {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {250, 250, 250}},
      {255, 0, 128}},
+    {"grey of 1 bit", PNG_COLOR_TYPE_GRAY, 1,
+     [](int x, int y, int) { return (x * y + y) % 3 % 2; }},
     {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8,
      [](int x, int y, int c) { return c == 1 ? alphaAt(x, y) : x * 28 + y; }},
     {"RGBA of 16 bits", PNG_COLOR_TYPE_RGBA, 16,
