@@ -14,6 +14,10 @@
 //   ninja -C build bench_render_game && SDL_VIDEODRIVER=dummy ./build/bench_render_game
 //
 // A whole game is about 23,500 frames; VELMORA_BENCH_FRAMES=N stops after its first N frames.
+// To compare what two builds draw: VELMORA_BENCH_HASHES=FILE writes a hash of every frame's
+// pixels (R, G, B, A), one line a frame; VELMORA_BENCH_SHOTS=FOLDER with
+// VELMORA_BENCH_SHOT_FRAMES=N,M,... writes those frames as PNGs (frame-N.png). Both cost time
+// outside the timed drawing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +33,7 @@
 #include "engine/core/engine.h"
 #include "engine/headless/headless.h"
 #include "engine/render/components.h"
+#include "engine/render/offscreen.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/ui/canvas.h"
 #include "game_setup.h"
@@ -120,6 +125,30 @@ void printSlowKinds(const std::vector<double>& ms, const std::vector<std::string
   }
 }
 
+// A hash of a picture's pixels, eight bytes at a time.
+std::uint64_t pixelHash(const eng::Texture& t) {
+  const auto& px = t.pixels();
+  std::uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i + 8 <= px.size(); i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, px.data() + i, 8);
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
+// Frame numbers of a comma-separated list.
+std::vector<size_t> frameList(const char* text) {
+  std::vector<size_t> out;
+  for (const char* p = text; p && *p;) {
+    char* end = nullptr;
+    out.push_back(std::strtoull(p, &end, 10));
+    p = (end && *end == ',') ? end + 1 : nullptr;
+  }
+  return out;
+}
+
 // The kinds of work the renderer did in a frame.
 std::string frameWork(const eng::SdlRenderer::FrameWork& w) {
   std::string out;
@@ -183,6 +212,10 @@ void BM_RenderWholeGame(benchmark::State& st) {
   Times wall, cpu, still, moving;
   const char* cap = std::getenv("VELMORA_BENCH_FRAMES");
   const size_t maxFrames = cap ? std::strtoull(cap, nullptr, 10) : 0;
+  const char* hashFile = std::getenv("VELMORA_BENCH_HASHES");
+  FILE* hashes = hashFile ? std::fopen(hashFile, "w") : nullptr;
+  const char* shotFolder = std::getenv("VELMORA_BENCH_SHOTS");
+  const std::vector<size_t> shots = frameList(std::getenv("VELMORA_BENCH_SHOT_FRAMES"));
   std::vector<std::string> kinds, works;
   std::vector<eng::SdlRenderer::FrameWork> work;
   // The floor is measured between the game's frames, every so many, so that it sees the same
@@ -221,6 +254,15 @@ void BM_RenderWholeGame(benchmark::State& st) {
       kinds.push_back(frameKind(moved, lastDie));
       work.push_back(r.renderer().frameWork());
       works.push_back(frameWork(work.back()));
+      const size_t frame = cpu.ms.size() - 1;
+      const bool shot = shotFolder && std::find(shots.begin(), shots.end(), frame) != shots.end();
+      if (hashes || shot) {
+        const auto pic = r.capture();
+        if (hashes)
+          std::fprintf(hashes, "%zu %016llx\n", frame, (unsigned long long)pixelHash(*pic));
+        if (shot)
+          eng::savePng(*pic, std::string(shotFolder) + "/frame-" + std::to_string(frame) + ".png");
+      }
       if (cpu.ms.size() % 50 == 0) {
         const double f0 = threadCpuMs();
         floor.draw();
@@ -235,6 +277,7 @@ void BM_RenderWholeGame(benchmark::State& st) {
     printSlowKinds(cpu.ms, works, at(sorted, 0.99), "the renderer's work");
     printWork(cpu.ms, work, at(sorted, 0.99));
   }
+  if (hashes) std::fclose(hashes);
   session::endPlay();
   floorCpu.report(st, "cpu_floor_");
   {

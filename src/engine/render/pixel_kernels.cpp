@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELMORA_PICK_AVX2 1
+#endif
 
 namespace eng::pixels {
 
@@ -43,28 +47,168 @@ void nearestTexels(int dstStart, int dstSize, int visStart, int visSize, int n, 
 }
 }  // namespace
 
+namespace {
+// One row of texels by table, one at a time.
+void pickRow(const std::uint32_t* __restrict in, const int* __restrict cols, int from, int n,
+             std::uint32_t* __restrict out, bool bgr) {
+  for (int i = from; i < n; ++i) out[i] = bgr ? redBlueSwapped(in[cols[i]]) : in[cols[i]];
+}
+
+#if VELMORA_PICK_AVX2
+// The eight texels of a row numbered by `at` (running one way, or pairs of neighbouring texels
+// whose first ones do) from one or two loads of eight and a permute; false where they lie
+// further apart than 16 texels or reach past the row's `width` texels. The texels of eight
+// neighbouring pixels of a picture drawn at least half its size lie that close.
+__attribute__((target("avx2"))) inline bool eightTexels(const std::uint32_t* row, int width,
+                                                        const int* at, __m256i& out) {
+  const int base = std::min({at[0], at[6], at[7]});  // the lowest, either way they run
+  const __m256i idx = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                                       _mm256_set1_epi32(base));
+  const __m256i far = _mm256_cmpgt_epi32(idx, _mm256_set1_epi32(7));
+  if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpgt_epi32(idx, _mm256_set1_epi32(15)),
+                                           _mm256_cmpgt_epi32(_mm256_setzero_si256(), idx))) != 0)
+    return false;
+  const auto* from = reinterpret_cast<const __m256i*>(row + base);
+  if (_mm256_movemask_epi8(far) == 0 && base + 8 <= width) {
+    out = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(from), idx);
+    return true;
+  }
+  if (base + 16 > width) return false;
+  out = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(_mm256_loadu_si256(from), idx),
+                           _mm256_permutevar8x32_epi32(_mm256_loadu_si256(from + 1), idx), far);
+  return true;
+}
+
+// Eight pixels at a time; groups whose texels lie further apart, or at the row's end, are
+// picked one at a time.
+__attribute__((target("avx2"))) void pickRowAvx2(const std::uint32_t* __restrict in, int width,
+                                                 const int* __restrict cols, int n,
+                                                 std::uint32_t* __restrict out, bool bgr) {
+  const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1,
+                                        0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i p;
+    if (!eightTexels(in, width, cols + i, p)) {
+      pickRow(in, cols, i, i + 8, out, bgr);
+      continue;
+    }
+    if (bgr) p = _mm256_shuffle_epi8(p, swap);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), p);
+  }
+  pickRow(in, cols, i, n, out, bgr);
+}
+
+bool haveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+#endif
+}  // namespace
+
+void pickTexels(const std::uint32_t* src, int width, const int* cols, int n, const int* rows, int h,
+                Color tint, std::uint8_t* out, int pitch, bool bgr) {
+  const Tint t(tint);
+  for (int j = 0; j < h; ++j) {
+    std::uint8_t* row = out + size_t(j) * pitch;
+    if (j > 0 && rows[j] == rows[j - 1]) {  // magnified: the row above again
+      std::memcpy(row, row - pitch, size_t(n) * 4);
+      continue;
+    }
+    const std::uint32_t* in = src + size_t(rows[j]) * size_t(width);
+    auto* o = reinterpret_cast<std::uint32_t*>(row);
+    if (!t.white) {  // tinted before the swap, as the channels are stored in the picture
+      pickRow(in, cols, 0, n, o, false);
+      t.apply(row, n);
+      if (bgr) swapRedBlue(row, n);
+      continue;
+    }
+#if VELMORA_PICK_AVX2
+    if (haveAvx2()) {
+      pickRowAvx2(in, width, cols, n, o, bgr);
+      continue;
+    }
+#endif
+    pickRow(in, cols, 0, n, o, bgr);
+  }
+}
+
 void resampleNearest(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX,
                      bool flipY, Color tint, std::uint8_t* out, int pitch, bool bgr) {
   const int sw = src.width(), sh = src.height();
   std::vector<int> xs, ys;
   nearestTexels(dst.x, dst.w, vis.x, vis.w, sw, flipX, xs);
   nearestTexels(dst.y, dst.h, vis.y, vis.h, sh, flipY, ys);
-  const Tint t(tint);
-  const auto* px = reinterpret_cast<const std::uint32_t*>(src.pixels().data());
-  const int* __restrict cols = xs.data();
-  for (int j = 0; j < vis.h; ++j) {
-    std::uint8_t* row = out + size_t(j) * pitch;
-    if (j > 0 && ys[size_t(j)] == ys[size_t(j) - 1]) {  // magnified: the row above again
-      std::memcpy(row, row - pitch, size_t(vis.w) * 4);
-      continue;
-    }
-    const std::uint32_t* __restrict in = px + size_t(ys[size_t(j)]) * sw;
-    auto* __restrict o = reinterpret_cast<std::uint32_t*>(row);
-    for (int i = 0; i < vis.w; ++i) o[i] = in[cols[i]];
-    t.apply(row, vis.w);
-    if (bgr) swapRedBlue(row, vis.w);
-  }
+  pickTexels(reinterpret_cast<const std::uint32_t*>(src.pixels().data()), sw, xs.data(), vis.w,
+             ys.data(), vis.h, tint, out, pitch, bgr);
 }
+
+namespace {
+#if VELMORA_PICK_AVX2
+// Bilinear weighing across a source row, four columns at a time (the plain loop's integers):
+// the columns' two texels each are picked by eightTexels, widened and weighed. `pairs` holds each
+// column's two texels side by side. Returns how many columns it did; the rest is for the plain
+// loop.
+__attribute__((target("avx2"))) size_t acrossAvx2(const std::uint32_t* __restrict r, int width,
+                                                  const int* __restrict pairs,
+                                                  const std::uint16_t* __restrict w, size_t n,
+                                                  std::uint16_t* __restrict o) {
+  const __m256i zero = _mm256_setzero_si256();
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m256i texels;
+    if (!eightTexels(r, width, pairs + i * 2, texels)) break;
+    // Lanes: columns i, i + 1 | i + 2, i + 3; widened, the low halves hold i and i + 2.
+    const __m256i w01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i * 8));
+    const __m256i w23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i * 8 + 16));
+    const __m256i p = _mm256_mullo_epi16(_mm256_unpacklo_epi8(texels, zero),
+                                         _mm256_permute2x128_si256(w01, w23, 0x20));
+    const __m256i q = _mm256_mullo_epi16(_mm256_unpackhi_epi8(texels, zero),
+                                         _mm256_permute2x128_si256(w01, w23, 0x31));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i * 4),
+                        _mm256_add_epi16(_mm256_unpacklo_epi64(p, q), _mm256_unpackhi_epi64(p, q)));
+  }
+  return i;
+}
+
+// Pixels p .. p + 3 weighed down, each channel 0..255 in 16 bits: the 16-bit sums taken as
+// signed (x - 2^15) so that one multiply-add weighs a top and a bottom channel, the 2^15 * 256
+// taken off added back with the rounding.
+__attribute__((target("avx2"))) inline __m256i fourDown(const std::uint16_t* top,
+                                                        const std::uint16_t* bottom, __m256i k) {
+  const __m256i sign = _mm256_set1_epi16(std::int16_t(-32768));
+  const __m256i back = _mm256_set1_epi32(32768 * 256 + 32768);
+  const __m256i a =
+      _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top)), sign);
+  const __m256i b =
+      _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom)), sign);
+  const __m256i s0 = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), k), back);
+  const __m256i s1 = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), k), back);
+  return _mm256_packs_epi32(_mm256_srli_epi32(s0, 16), _mm256_srli_epi32(s1, 16));
+}
+
+// Bilinear weighing down (top and bottom rows of weighed columns), eight pixels at a time, with
+// the SSE2 loop's arithmetic; in B, G, R order when `bgr`. Returns how many pixels it did.
+__attribute__((target("avx2"))) size_t downAvx2(const std::uint16_t* __restrict top,
+                                                const std::uint16_t* __restrict bottom, unsigned fy,
+                                                size_t n, std::uint8_t* __restrict o, bool bgr) {
+  const __m256i k = _mm256_set1_epi32(int((fy << 16) | (256 - fy)));
+  const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1,
+                                        0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    // Packed lanes hold pixels 0, 1, 4, 5 | 2, 3, 6, 7: put back in order.
+    __m256i px = _mm256_permute4x64_epi64(
+        _mm256_packus_epi16(fourDown(top + i * 4, bottom + i * 4, k),
+                            fourDown(top + i * 4 + 16, bottom + i * 4 + 16, k)),
+        0xD8);
+    if (bgr) px = _mm256_shuffle_epi8(px, swap);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i * 4), px);
+  }
+  return i;
+}
+#endif
+}  // namespace
 
 void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX,
                     bool flipY, Color tint, std::uint8_t* out, int pitch, bool bgr) {
@@ -72,11 +216,15 @@ void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis
   const float kx = float(sw) / float(dst.w), ky = float(sh) / float(dst.h);
   const auto* px = reinterpret_cast<const std::uint32_t*>(src.pixels().data());
   const size_t n = size_t(vis.w);
+#if VELMORA_PICK_AVX2
+  const bool avx2 = haveAvx2();
+#endif
   // The two texels of each column, and the weights of the first and of the second, four of
   // each (one a channel).
-  std::vector<int> columns(n * 2);
+  std::vector<int> columns(n * 4);
   int* __restrict x0 = columns.data();
   int* __restrict x1 = x0 + n;
+  int* __restrict pairs = x1 + n;  // x0, x1 of each column side by side
   std::vector<std::uint16_t> weights(n * 8);
   std::uint16_t* __restrict w = weights.data();
   for (size_t i = 0; i < n; ++i) {
@@ -85,6 +233,8 @@ void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis
     const float u = std::clamp(d * kx - 0.5f, 0.f, float(sw - 1));
     x0[i] = int(u);
     x1[i] = std::min(sw - 1, int(u) + 1);
+    pairs[i * 2] = x0[i];
+    pairs[i * 2 + 1] = x1[i];
     const auto f = std::uint16_t((u - float(int(u))) * 256);
     for (size_t k = 0; k < 4; ++k) {
       w[i * 8 + k] = std::uint16_t(256 - f);
@@ -104,6 +254,9 @@ void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis
     const std::uint32_t* __restrict r = px + size_t(y) * sw;
     std::uint16_t* __restrict o = across[s];
     size_t i = 0;
+#if VELMORA_PICK_AVX2
+    if (avx2) i = acrossAvx2(r, sw, pairs, w, n, o);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     // The two texels of a column side by side in the low 64 bits (one load when they are
@@ -142,6 +295,14 @@ void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis
     const std::uint16_t* __restrict bottom = rowAcross(y1, y0);
     std::uint8_t* __restrict o = out + size_t(j) * pitch;
     size_t i = 0;
+    // Put in B, G, R order as they are made where no tint follows, the rest below.
+    size_t swapFrom = 0;
+#if VELMORA_PICK_AVX2
+    if (avx2) {
+      i = downAvx2(top, bottom, fy, n, o, bgr && t.white);
+      if (t.white) swapFrom = i;
+    }
+#endif
 #if defined(__SSE2__)
     // The 16-bit sums taken as signed (x - 2^15, which a sign flip gives) so that one
     // multiply-add weighs a top and a bottom channel; the 2^15 * 256 taken off is added back
@@ -167,7 +328,7 @@ void resampleLinear(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis
             (unsigned(top[i * 4 + c]) * (256 - fy) + unsigned(bottom[i * 4 + c]) * fy + 32768) >>
             16);
     t.apply(o, vis.w);
-    if (bgr) swapRedBlue(o, vis.w);
+    if (bgr) swapRedBlue(o + swapFrom * 4, vis.w - int(swapFrom));
   }
 }
 

@@ -41,6 +41,13 @@ void swapRedBlue(std::uint8_t* row, int n);
 // never on `vis`: a picture drawn in pieces (clipped strips, the part inside the target) matches
 // the picture drawn whole.
 //
+// Texels picked by table: row j of the result (`pitch` bytes apart) is the source row rows[j],
+// its pixel i that row's texel cols[i], tinted, in B, G, R order when `bgr`. The tables hold
+// texels of `src` (rows of `width` texels) and run one way each (rising or
+// falling), as those of a scaled picture do. A row picked as the one before it is copied from
+// the row above in `out`.
+void pickTexels(const std::uint32_t* src, int width, const int* cols, int n, const int* rows, int h,
+                Color tint, std::uint8_t* out, int pitch, bool bgr);
 // Nearest: the texel under each pixel's centre.
 void resampleNearest(const Texture& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX,
                      bool flipY, Color tint, std::uint8_t* out, int pitch, bool bgr);

@@ -53,8 +53,11 @@ int visibleSpans(float start, float size, int n, float v0, float v1, Span out[3]
 // scaling without its temporary surface as large as the whole drawn picture: the whole texels
 // that are visible as one piece inside the target, and the partial texels at the edges as thin
 // pieces. Faster than resampling by hand, but texel borders may land a pixel apart from the
-// picture drawn whole, so it serves only while a placement keeps changing.
-void SdlRenderer::stretchVisible(Gpu& g, const SDL_FRect& dst, SDL_RendererFlip flip) {
+// picture drawn whole, so it serves only while a placement keeps changing. Into the screen's
+// surface the pieces are picked straight into its pixels, texel for texel as SDL's nearest
+// scaling picks them (its 16.16 steps from half a step in), eight pixels at a time.
+void SdlRenderer::stretchVisible(const Texture& tex, Gpu& g, const SDL_FRect& dst,
+                                 SDL_RendererFlip flip) {
   const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
   SDL_Rect bounds{0, 0, width(), height()};
   if (clipped_) SDL_IntersectRect(&bounds, &clip_, &bounds);
@@ -62,16 +65,55 @@ void SdlRenderer::stretchVisible(Gpu& g, const SDL_FRect& dst, SDL_RendererFlip 
   const int nx = visibleSpans(dst.x, dst.w, g.w, float(bounds.x), float(bounds.x + bounds.w), xs);
   const int ny = visibleSpans(dst.y, dst.h, g.h, float(bounds.y), float(bounds.y + bounds.h), ys);
   const float px = dst.w / float(g.w), py = dst.h / float(g.h);
+  // Where each span lands, in whole pixels.
+  auto landing = [](float start, float per, const Span& s, float& at, float& size) {
+    at = std::round(start + float(s.k0) * per);
+    size = std::round(start + float(s.k1) * per) - at;
+  };
+  const bool pick = flip == SDL_FLIP_NONE && tex.pixels().size() >= size_t(g.w) * g.h * 4;
+  if (pick && nx > 0 && ny > 0) {
+    // The texel of every visible column and row, span by span.
+    auto texels = [&landing](const Span* spans, int count, float start, float per, int lo, int hi,
+                             std::vector<int>& out, int& first) {
+      out.clear();
+      first = lo;
+      for (int k = 0; k < count; ++k) {
+        float at = 0, size = 0;
+        landing(start, per, spans[k], at, size);
+        if (size <= 0) continue;
+        const int a = int(at), n = int(size);
+        const auto step =
+            std::uint32_t((std::uint32_t(spans[k].k1 - spans[k].k0) << 16) / std::uint32_t(n));
+        std::uint32_t pos = step / 2;
+        for (int i = 0; i < n; ++i, pos += step)
+          if (a + i >= lo && a + i < hi) {
+            if (out.empty()) first = a + i;
+            out.push_back(spans[k].k0 + int(pos >> 16));
+          }
+      }
+    };
+    int x0 = 0, y0 = 0;
+    texels(xs, nx, dst.x, px, bounds.x, bounds.x + bounds.w, pickCols_, x0);
+    texels(ys, ny, dst.y, py, bounds.y, bounds.y + bounds.h, pickRows_, y0);
+    const SDL_Rect area{x0, y0, int(pickCols_.size()), int(pickRows_.size())};
+    if (area.w == 0 || area.h == 0) return;
+    if (Direct out; direct(area, out)) {
+      work_.resampled += (long long)area.w * area.h;
+      pickTexels(reinterpret_cast<const std::uint32_t*>(tex.pixels().data()), g.w, pickCols_.data(),
+                 area.w, pickRows_.data(), area.h, {255, 255, 255, 255}, out.px, out.pitch,
+                 out.bgr);
+      return;
+    }
+  }
   for (int j = 0; j < ny; ++j)
     for (int i = 0; i < nx; ++i) {
       const Span& sx = xs[i];
       const Span& sy = ys[j];
       const SDL_Rect src{fx ? g.w - sx.k1 : sx.k0, fy ? g.h - sy.k1 : sy.k0, sx.k1 - sx.k0,
                          sy.k1 - sy.k0};
-      const float l = std::round(dst.x + float(sx.k0) * px);
-      const float t = std::round(dst.y + float(sy.k0) * py);
-      const SDL_FRect to{l, t, std::round(dst.x + float(sx.k1) * px) - l,
-                         std::round(dst.y + float(sy.k1) * py) - t};
+      SDL_FRect to;
+      landing(dst.x, px, sx, to.x, to.w);
+      landing(dst.y, py, sy, to.y, to.h);
       if (to.w <= 0 || to.h <= 0) continue;
       if (flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, g.tex, &src, &to);

@@ -203,7 +203,7 @@ void SdlRenderer::copy(const Texture& tex, Gpu& g, const SDL_FRect& dst, SDL_Ren
         SDL_SetTextureColorMod(g.tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(g.tex, 255);
         SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_NONE);
-        stretchVisible(g, dst, flip);
+        stretchVisible(tex, g, dst, flip);
         return;
       }
       if (!(inView && white && g.opaque)) {

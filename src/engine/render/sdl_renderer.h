@@ -85,7 +85,7 @@ class SdlRenderer : public Renderer {
                      Color tint);
   void drawVisible(const Texture& tex, const Gpu& gpu, const SDL_Rect& dst, SDL_RendererFlip flip,
                    Color tint, bool linear);
-  void stretchVisible(Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip);
+  void stretchVisible(const Texture& tex, Gpu& gpu, const SDL_FRect& dst, SDL_RendererFlip flip);
   SDL_Rect visibleBounds() const;
   void countBlended(const SDL_FRect& dst);
   struct Direct;
@@ -115,6 +115,7 @@ class SdlRenderer : public Renderer {
   SDL_Texture* stream_ = nullptr;  // scratch for pictures drawn by hand on the software renderer
   int streamW_ = 0, streamH_ = 0;
   std::vector<std::uint8_t> scratch_;
+  std::vector<int> pickCols_, pickRows_;  // texels of the columns and rows of a stretched picture
   FrameWork work_;
 };
 

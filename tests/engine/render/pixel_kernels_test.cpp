@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,91 @@ TEST(PixelKernels, ResamplingInPiecesMatchesResamplingWhole) {
       run({8, 2, 13, 17}, b, pitch, 8 * 4);
       EXPECT_EQ(a, b) << "linear " << linear << " bgr " << bgr;
     }
+}
+
+// The resamplers' vector loops (eight or four pixels at a time, texels picked by permutes from
+// one or two loads) give the integers of the formulas, written here one pixel at a time: the
+// nearest texel under each pixel's centre, and the bilinear weighing across, then down, rounded
+// once. Sizes from four times larger to less than half, mirrored or not, in both channel
+// orders, tinted or not; a picture 300 texels wide so that whole groups and the right edge's
+// texels are both met.
+TEST(PixelKernels, VectorLoopsGiveTheIntegersOfThePlainFormulas) {
+  const eng::Texture src = picture(300, 37);
+  const int sw = src.width(), sh = src.height();
+  const auto& px = src.pixels();
+  auto texel = [&](int x, int y, int k) { return int(px[(size_t(y) * sw + x) * 4 + k]); };
+  auto nearest = [](int k, int size, int n, bool flip) {
+    if (flip) k = size - 1 - k;
+    return std::clamp(int(((2LL * k + 1) * n) / (2LL * size)), 0, n - 1);
+  };
+  // Texel and weight (out of 256) of a pixel, as the resampler places them.
+  auto between = [](int k, int size, int n, bool flip, int& t0, int& t1, int& f) {
+    float d = float(k) + 0.5f;
+    if (flip) d = float(size) - d;
+    const float u = std::clamp(d * (float(n) / float(size)) - 0.5f, 0.f, float(n - 1));
+    t0 = int(u);
+    t1 = std::min(n - 1, t0 + 1);
+    f = int((u - float(t0)) * 256);
+  };
+  const eng::Color tints[] = {{255, 255, 255, 255}, {200, 255, 100, 128}};
+  int mismatches = 0;
+  for (int w : {1200, 301, 260, 149, 131, 97})
+    for (bool flip : {false, true})
+      for (bool bgr : {false, true})
+        for (const eng::Color& tint : tints) {
+          const SDL_Rect dst{-5, 0, w, 29};
+          const SDL_Rect vis{0, 0, std::min(w - 5, 640), 29};
+          const Tint t(tint);
+          std::vector<std::uint8_t> a(size_t(vis.w) * vis.h * 4), b(a.size());
+          resampleNearest(src, dst, vis, flip, false, tint, a.data(), vis.w * 4, bgr);
+          resampleLinear(src, dst, vis, flip, !flip, tint, b.data(), vis.w * 4, bgr);
+          for (int y = 0; y < vis.h; ++y)
+            for (int x = 0; x < vis.w; ++x) {
+              int x0, x1, fx, y0, y1, fy;
+              between(x + 5, w, sw, flip, x0, x1, fx);
+              between(y, dst.h, sh, !flip, y0, y1, fy);
+              const int nx = nearest(x + 5, w, sw, flip), ny = nearest(y, dst.h, sh, false);
+              for (int k = 0; k < 4; ++k) {
+                const int across0 = texel(x0, y0, k) * (256 - fx) + texel(x1, y0, k) * fx;
+                const int across1 = texel(x0, y1, k) * (256 - fx) + texel(x1, y1, k) * fx;
+                const int lin = (across0 * (256 - fy) + across1 * fy + 32768) >> 16;
+                const int at = bgr && k < 3 ? 2 - k : k;  // where channel k is stored
+                const size_t i = (size_t(y) * vis.w + x) * 4 + at;
+                const int wantNearest = (texel(nx, ny, k) * t.mod[k]) >> 8;
+                const int wantLinear = (lin * t.mod[k]) >> 8;
+                if (a[i] != wantNearest || b[i] != wantLinear) ++mismatches;
+                if (a[i] != wantNearest && mismatches < 5)
+                  ADD_FAILURE() << "nearest w " << w << " flip " << flip << " bgr " << bgr << " at "
+                                << x << "," << y << "." << k;
+                if (b[i] != wantLinear && mismatches < 5)
+                  ADD_FAILURE() << "linear w " << w << " flip " << flip << " bgr " << bgr << " at "
+                                << x << "," << y << "." << k;
+              }
+            }
+        }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Texels picked by table: rows picked twice are the row above again, and tables running either
+// way pick the same texels one at a time would.
+TEST(PixelKernels, PickingByTableFollowsTheTables) {
+  const eng::Texture src = picture(40, 6);
+  const auto* texels = reinterpret_cast<const std::uint32_t*>(src.pixels().data());
+  std::vector<int> cols, rows = {5, 5, 2, 0, 0, 3};
+  for (int i = 0; i < 29; ++i) cols.push_back(i * 13 / 10);  // rising, some twice
+  for (int i = 28; i >= 0; --i) cols.push_back(i * 4 / 3);   // falling, some skipped
+  const int n = int(cols.size());
+  for (bool bgr : {false, true}) {
+    std::vector<std::uint32_t> out(size_t(n) * rows.size());
+    pickTexels(texels, src.width(), cols.data(), n, rows.data(), int(rows.size()),
+               {255, 255, 255, 255}, reinterpret_cast<std::uint8_t*>(out.data()), n * 4, bgr);
+    for (size_t j = 0; j < rows.size(); ++j)
+      for (int i = 0; i < n; ++i) {
+        const std::uint32_t want = texels[size_t(rows[j]) * src.width() + size_t(cols[size_t(i)])];
+        ASSERT_EQ(out[j * size_t(n) + size_t(i)], bgr ? redBlueSwapped(want) : want)
+            << "row " << j << " column " << i << " bgr " << bgr;
+      }
+  }
 }
 
 // Blending over R, G, B, A and over B, G, R, A with SDL's arithmetic; fully transparent pixels

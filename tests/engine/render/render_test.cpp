@@ -811,6 +811,10 @@ TEST_F(RenderTest, TurnedPictureKeptWhileItStaysIsFilledAgainWhenItChanges) {
   eng::removeOverlay(id);
 }
 
+// Drawn straight into the screen's surface or through SDL's own copies, the pixels are the same
+// in each pixel format: in the first frame, where pictures scaled past the edges are drawn the
+// cheap way (an opaque one picked texel for texel as SDL's nearest scaling in pieces picks them,
+// made larger and smaller), and once pre-scaled copies are made and drawn 1:1.
 TEST_F(RenderTest, PixelsWrittenStraightIntoTheScreenMatchSdlsOwnCopies) {
   constexpr int kW = 400, kH = 300;
   auto pattern = [](int w, int h, bool translucent) {
@@ -826,9 +830,10 @@ TEST_F(RenderTest, PixelsWrittenStraightIntoTheScreenMatchSdlsOwnCopies) {
     return t;
   };
   auto backdrop = pattern(kW, kH, false), glass = pattern(64, 48, true),
-       photo = pattern(90, 70, false);
+       photo = pattern(90, 70, false), map = pattern(333, 250, false);
   auto draw = [&](eng::SdlRenderer& r) {
     r.drawTexture(*backdrop, {0, 0, kW, kH}, {255, 255, 255, 255});
+    r.drawTexture(*map, {-61.6f, 140.3f, 203.f, 179.f}, {255, 255, 255, 255});  // smaller
     r.fillRect({-20.5f, 10.2f, 350.f, 250.f}, {200, 40, 90, 120});  // large translucent fill
     // Turned: drawn by the scanline filler, tinted, translucent and opaque.
     const eng::Vec2 turned[4] = {{60, 40}, {230, 80}, {190, 250}, {20, 210}};
@@ -843,39 +848,42 @@ TEST_F(RenderTest, PixelsWrittenStraightIntoTheScreenMatchSdlsOwnCopies) {
   for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_ARGB8888),
                         Uint32(SDL_PIXELFORMAT_RGB888)})
     for (bool prescaled : {false, true}) {
-      SDL_Surface* surface[2];
+      // The screen after the first frame and after the last, through SDL and straight.
+      std::vector<Uint32> first[2], last[2];
       for (int i = 0; i < 2; ++i) {
-        surface[i] = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
-        ASSERT_TRUE(surface[i]);
-        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface[i]);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+        ASSERT_TRUE(surface);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
         ASSERT_TRUE(sdl);
+        auto keep = [&](std::vector<Uint32>& into) {
+          SDL_RenderFlush(sdl);
+          into.resize(size_t(kW) * kH);
+          for (int y = 0; y < kH; ++y)
+            std::memcpy(&into[size_t(y) * kW],
+                        static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
+        };
         {
           eng::SdlRenderer r(sdl);
-          if (i == 1) r.setScreenSurface(surface[i]);
+          if (i == 1) r.setScreenSurface(surface);
           // Pre-scaled copies are made over a few frames, then drawn 1:1.
           r.setPrescaleMinPixels(prescaled ? 1 : 0);
           for (int frame = 0; frame < (prescaled ? 12 : 1); ++frame) {
             r.beginFrame();
             draw(r);
+            if (frame == 0) keep(first[i]);
           }
-          SDL_RenderFlush(sdl);
+          keep(last[i]);
         }
         SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
       }
       const Uint32 mask = format == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-      int off = 0;
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-          Uint32 a, b;
-          std::memcpy(
-              &a, static_cast<std::uint8_t*>(surface[0]->pixels) + y * surface[0]->pitch + x * 4,
-              4);
-          std::memcpy(
-              &b, static_cast<std::uint8_t*>(surface[1]->pixels) + y * surface[1]->pitch + x * 4,
-              4);
-          off += (a & mask) != (b & mask);
-        }
-      EXPECT_EQ(off, 0) << SDL_GetPixelFormatName(format) << (prescaled ? " pre-scaled" : "");
-      for (SDL_Surface* s : surface) SDL_FreeSurface(s);
+      for (auto* frames : {first, last}) {
+        int off = 0;
+        for (size_t k = 0; k < frames[0].size(); ++k)
+          off += (frames[0][k] & mask) != (frames[1][k] & mask);
+        EXPECT_EQ(off, 0) << SDL_GetPixelFormatName(format) << (prescaled ? " pre-scaled" : "")
+                          << (frames == first ? ", first frame" : ", last frame");
+      }
     }
 }
