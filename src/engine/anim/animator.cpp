@@ -178,18 +178,27 @@ std::uint64_t Animator::glideFrames(float dt, std::uint64_t most) const {
   const float step = std::max(0.f, dt * speed);
   // The frames surely short of the stop are only counted; the last few are looked at.
   std::uint64_t n = framesSurelyBelow(time_, step, double(stop), most);
-  for (float t = addedUp(time_, step, n); n < most; ++n) {
+  float t = addedUp(time_, step, n);
+  for (; n < most; ++n) {
     const float next = t + step;  // the arithmetic of advance(), so the times are the same
     if (next >= stop) break;
-    if (next == t) return most;  // time no longer moves: it never gets there
+    if (next == t) {  // time no longer moves: it never gets there
+      n = most;
+      break;
+    }
     t = next;
   }
+  aheadFrom_ = time_;
+  aheadStep_ = step;
+  aheadFrames_ = n;
+  aheadTime_ = t;
   return n;
 }
 
 void Animator::glide(float dt, std::uint64_t frames) {
   const float step = std::max(0.f, dt * speed);
-  time_ = addedUp(time_, step, frames);
+  const bool seen = aheadFrames_ == frames && aheadStep_ == step && aheadFrom_ == time_;
+  time_ = seen ? aheadTime_ : addedUp(time_, step, frames);
 }
 
 void Animator::pose() {

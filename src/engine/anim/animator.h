@@ -116,6 +116,10 @@ class Animator : public Component {
   mutable const AnimationClip* stopClip_ = nullptr;
   mutable std::uint64_t stopVersion_ = 0;
   mutable float stopFrom_ = 0, stop_ = 0;
+  // The last look ahead of glideFrames: from time aheadFrom_, aheadFrames_ frames of
+  // aheadStep_ bring the clip to aheadTime_ (what glide then needs).
+  mutable float aheadFrom_ = -1, aheadStep_ = 0, aheadTime_ = 0;
+  mutable std::uint64_t aheadFrames_ = 0;
   std::string state_;
   float time_ = 0;
   bool playing_ = false;

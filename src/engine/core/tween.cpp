@@ -121,18 +121,29 @@ std::uint64_t Engine::tweensGlideFrames(float dt, std::uint64_t most) const {
     // The arithmetic of runTweens(), frame by frame, so the frame found is the one it ends in;
     // the frames surely short of its end (its progress rounding below 1) are only added up.
     float elapsed = t->elapsed_;
-    std::uint64_t n =
-        t->duration_ > 0 ? framesSurelyBelow(elapsed, dt, t->duration_ * (1 - 0x1p-20), most) : 0;
-    elapsed = addedUp(elapsed, dt, n);
-    for (; n < most; ++n) {
-      const float next = elapsed + dt;
-      if (progress(next, t->duration_) >= 1) break;
-      if (next == elapsed) {  // no longer moves: it never ends
-        n = most;
-        break;
+    std::uint64_t n = 0;
+    if (t->duration_ > 0) {
+      n = framesSurelyBelow(elapsed, dt, t->duration_ * (1 - 0x1p-20), most);
+      elapsed = addedUp(elapsed, dt, n);
+      // progress() rounds next / duration to 1 exactly when the quotient is at least 1 - 2^-25,
+      // half-way between 1 and the float below it (a tie goes to 1): the product is exact in a
+      // double, so the frames need no division.
+      const double ends = double(t->duration_) * (1 - 0x1p-25);
+      for (; n < most; ++n) {
+        const float next = elapsed + dt;
+        if (double(next) >= ends) break;
+        if (next == elapsed) {  // no longer moves: it never ends
+          n = most;
+          break;
+        }
+        elapsed = next;
       }
-      elapsed = next;
     }
+    // Kept for glideTweens, when these are the frames stepped over.
+    t->aheadFrom_ = t->elapsed_;
+    t->aheadStep_ = dt;
+    t->aheadFrames_ = n;
+    t->aheadElapsed_ = elapsed;
     most = n;
     if (most == 0) break;
   }
@@ -143,7 +154,9 @@ void Engine::glideTweens(float dt, std::uint64_t frames) {
   for (auto& t : tweens_) {
     // Not begun: it begins in the first of these frames, from where its object stands now.
     if (!t->begun_) beginTween(*t);
-    t->elapsed_ = addedUp(t->elapsed_, dt, frames);
+    const bool seen =
+        t->aheadFrames_ == frames && t->aheadStep_ == dt && t->aheadFrom_ == t->elapsed_;
+    t->elapsed_ = seen ? t->aheadElapsed_ : addedUp(t->elapsed_, dt, frames);
   }
 }
 

@@ -52,6 +52,10 @@ class Tween {
   Ease ease_ = Ease::Linear;
   bool begun_ = false, dead_ = false;
   std::uint64_t id_ = 0;
+  // The headless clock's last look ahead (Engine::tweensGlideFrames): from progress
+  // aheadFrom_, aheadFrames_ frames of aheadStep_ seconds bring it to aheadElapsed_.
+  mutable float aheadFrom_ = -1, aheadStep_ = 0, aheadElapsed_ = 0;
+  mutable std::uint64_t aheadFrames_ = 0;
   std::function<void()> onComplete_;
   std::function<void(float)> onUpdate_;
   std::function<void()> onPose_;
