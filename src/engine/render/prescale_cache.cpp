@@ -21,6 +21,8 @@ constexpr size_t kMaxSightings = 8, kMaxCopies = 8;
 constexpr size_t kMaxPending = 2;
 // Copies of one picture may hold at most this many times the target's pixels.
 constexpr long long kCopyBudget = 2;
+// A large opaque picture drawn moving at most this scale is picked from its even texels.
+constexpr float kHalfScale = 0.7f;
 }  // namespace
 
 namespace {
@@ -99,9 +101,19 @@ void SdlRenderer::stretchVisible(const Texture& tex, Gpu& g, const SDL_FRect& ds
     if (area.w == 0 || area.h == 0) return;
     if (Direct out; direct(area, out)) {
       work_.resampled += (long long)area.w * area.h;
-      pickTexels(reinterpret_cast<const std::uint32_t*>(tex.pixels().data()), g.w, pickCols_.data(),
-                 area.w, pickRows_.data(), area.h, {255, 255, 255, 255}, out.px, out.pitch,
-                 out.bgr);
+      const std::uint32_t* from = reinterpret_cast<const std::uint32_t*>(tex.pixels().data());
+      int fromW = g.w;
+      if (!g.half.empty() && dst.w <= kHalfScale * float(g.w) && dst.h <= kHalfScale * float(g.h)) {
+        // Drawn well below its size: the even texels, from the half-size copy that holds only
+        // them, a quarter of the memory to read (each pixel shows the texel SDL would pick, or
+        // the one before it).
+        for (int& c : pickCols_) c >>= 1;
+        for (int& r : pickRows_) r >>= 1;
+        from = g.half.data();
+        fromW = (g.w + 1) / 2;
+      }
+      pickTexels(from, fromW, pickCols_.data(), area.w, pickRows_.data(), area.h,
+                 {255, 255, 255, 255}, out.px, out.pitch, out.bgr);
       return;
     }
   }

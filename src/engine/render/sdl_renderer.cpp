@@ -12,6 +12,7 @@ namespace eng {
 using namespace pixels;
 using renderer_detail::kBandPixels;
 using renderer_detail::kGpuTag;
+using renderer_detail::kHalfMinPixels;
 
 namespace {
 constexpr float kEps = 1e-3f;
@@ -119,6 +120,10 @@ SDL_Texture* SdlRenderer::upload(const Texture& tex) {
   bool opaque = true;
   const auto& px = tex.pixels();
   for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+  // A picture of one opaque colour (a plain background) is drawn as a fill of it.
+  bool uniform = opaque;
+  for (size_t i = 4; i < px.size() && uniform; i += 4)
+    uniform = std::memcmp(&px[i], &px[0], 4) == 0;
   // Drawn into the window's surface, an opaque picture is kept in the surface's own format:
   // SDL would otherwise convert every pixel of every copy.
   const Uint32 format = nativeFormat(opaque);
@@ -143,6 +148,16 @@ SDL_Texture* SdlRenderer::upload(const Texture& tex) {
   }
   Gpu& g = attach(tex, t, false);
   g.opaque = opaque;
+  g.uniform = uniform;
+  if (uniform) g.colour = {px[0], px[1], px[2], px[3]};
+  if (snap_ && opaque && prescaleMinPixels_ > 0 && (long long)w * h >= kHalfMinPixels) {
+    const int hw = (w + 1) / 2, hh = (h + 1) / 2;
+    g.half.resize(size_t(hw) * hh);
+    const auto* texels = reinterpret_cast<const std::uint32_t*>(px.data());
+    for (int y = 0; y < hh; ++y)
+      for (int x = 0; x < hw; ++x)
+        g.half[size_t(y) * hw + x] = texels[size_t(y) * 2 * w + size_t(x) * 2];
+  }
   ++work_.uploads;
   work_.uploaded += (long long)w * h;
   return t;
@@ -185,6 +200,13 @@ void SdlRenderer::copy(const Texture& tex, Gpu& g, const SDL_FRect& dst, SDL_Ren
   const bool scaledDraw = !same(dst.w, float(g.w)) || !same(dst.h, float(g.h));
   const bool white = tint == Color{255, 255, 255, 255};
   SDL_ScaleMode mode = filter_ == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  if (snap_ && g.uniform && white) {
+    // Every filter gives that colour wherever the picture lands: stores, nothing to read.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, g.colour.r, g.colour.g, g.colour.b, 255);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
   if (snap_ && !g.target) {
     // Software renderer: dst is on whole pixels (drawQuad rounds it).
     const SDL_Rect d{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};

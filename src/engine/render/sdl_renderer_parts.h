@@ -20,6 +20,8 @@ namespace renderer_detail {
 constexpr std::uint32_t kGpuTag = 0x56475055;
 // Pixels of pre-scaled copies made per frame.
 constexpr long long kBandPixels = 128 * 1024;
+// Opaque pictures of at least this many pixels keep their even texels apart.
+constexpr long long kHalfMinPixels = 1024 * 1024;
 }  // namespace renderer_detail
 
 // Where pixels drawn by hand go when they are written straight into the screen's surface: the
@@ -50,6 +52,11 @@ struct SdlRenderer::Gpu {
   int w = 0, h = 0;
   bool target = false;
   bool opaque = false;
+  bool uniform = false;  // every texel the same opaque colour, `colour`
+  Color colour;
+  // Of a large opaque picture on the software renderer with pre-scaling: its texels at even
+  // columns and rows (R, G, B, A), for drawing it small while it moves.
+  std::vector<std::uint32_t> half;
   // Pre-scaled (and tinted) copies by placement, and placements seen but not yet copied.
   using Key = std::array<int, 10>;
   struct Copy {

@@ -121,7 +121,8 @@ TEST_F(FrameRecorderTest, PrescaledCopyInTheMakingMakesFramesProvisional) {
   auto& s = scene().create("board").addComponent<eng::SpriteRenderer>();
   s.sprite = std::make_shared<eng::Texture>(300, 200);
   s.sprite->fill(10, 200, 30, 255);
-  s.pixelsPerUnit = 37;  // drawn scaled
+  s.sprite->pixels()[0] = 11;  // not one colour, which would be drawn as a fill
+  s.pixelsPerUnit = 37;        // drawn scaled
   eng::OffscreenRenderer r(200, 100);
   r.renderer().setPrescaleMinPixels(1);
   int provisional = 0;

@@ -811,6 +811,98 @@ TEST_F(RenderTest, TurnedPictureKeptWhileItStaysIsFilledAgainWhenItChanges) {
   eng::removeOverlay(id);
 }
 
+// A large opaque picture drawn moving, the cheap way, at most 0.7 of its size (here 716 of 1024
+// texels) is picked from its even texels: each pixel shows the texel SDL's nearest scaling
+// picks, or the one before it, along each axis. A texel more (717) and it is SDL's very texel.
+TEST_F(RenderTest, LargePictureDrawnSmallWhileMovingShowsEvenTexels) {
+  constexpr int kN = 1024;
+  auto pic = std::make_shared<eng::Texture>(kN, kN);  // each texel tells where it is
+  for (int y = 0; y < kN; ++y)
+    for (int x = 0; x < kN; ++x) {
+      auto* p = &pic->pixels()[(size_t(y) * kN + x) * 4];
+      p[0] = std::uint8_t(x), p[1] = std::uint8_t(y), p[2] = std::uint8_t((x >> 8) | (y >> 8) << 4);
+      p[3] = 255;
+    }
+  pic->touch();
+  auto texelAt = [](const eng::Texture& shot, int x, int y) {
+    const auto* p = shot.at(x, y);
+    return std::pair{p[0] | (p[2] & 15) << 8, p[1] | (p[2] >> 4) << 8};
+  };
+  for (int size : {716, 717}) {
+    std::shared_ptr<eng::Texture> shots[2];
+    for (int i = 0; i < 2; ++i) {
+      SDL_Surface* surface =
+          SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+      {
+        eng::SdlRenderer r(sdl);
+        if (i == 1) r.setScreenSurface(surface);  // picked by hand; else SDL's pieces
+        r.setPrescaleMinPixels(1);
+        r.beginFrame();  // the placement's first frame: drawn the cheap way
+        r.drawTexture(*pic, {-200.3f, -300.6f, float(size), float(size)}, {255, 255, 255, 255});
+        SDL_RenderFlush(sdl);
+      }
+      auto shot = std::make_shared<eng::Texture>(300, 200);
+      SDL_ConvertPixels(300, 200, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_RGBA32, shot->pixels().data(), 300 * 4);
+      shots[i] = shot;
+      SDL_DestroyRenderer(sdl);
+      SDL_FreeSurface(surface);
+    }
+    int off = 0, odd = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) {
+        const auto [sx, sy] = texelAt(*shots[0], x, y);
+        const auto [hx, hy] = texelAt(*shots[1], x, y);
+        if (size == 716) {
+          off += hx != (sx & ~1) || hy != (sy & ~1);
+          odd += sx % 2;  // some pixels of SDL's show odd texels, which are not kept
+        } else {
+          off += hx != sx || hy != sy;
+        }
+      }
+    EXPECT_EQ(off, 0) << size;
+    if (size == 716) EXPECT_GT(odd, 1000);
+  }
+}
+
+// A picture of one opaque colour is drawn as a fill: the pixels are those of the picture drawn
+// by every other way, here one whose only other texel lands outside the target; scaled up with
+// its right and bottom edges in view, once through a clip, with either filter, pre-scaled or
+// not, in either pixel format.
+TEST_F(RenderTest, PictureOfOneColourDrawsAsThePictureWould) {
+  auto plain = solid(40, 30, {52, 60, 74, 255}), marked = solid(40, 30, {52, 60, 74, 255});
+  marked->pixels()[0] = 255;  // the top left texel, left of and above the target
+  marked->touch();
+  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_RGB888)})
+    for (bool linear : {false, true})
+      for (bool prescaled : {false, true}) {
+        std::shared_ptr<eng::Texture> shots[2];
+        for (int i = 0; i < 2; ++i) {
+          const eng::Texture& pic = i == 0 ? *plain : *marked;
+          const int id = eng::addOverlay(0, [&pic](eng::Renderer& r) {
+            r.drawTexture(pic, {-100.4f, 20.6f, 250.6f, 179.4f}, {255, 255, 255, 255});
+            const eng::Rect strip{20.5f, 30.f, 120.f, 20.3f};
+            r.setClip(&strip);
+            r.drawTexture(pic, {-120.f, 35.2f, 290.7f, 150.f}, {255, 255, 255, 255});
+            r.setClip(nullptr);
+          });
+          eng::OffscreenRenderer out(200, 100, format);
+          out.renderer().setFilter(linear ? eng::SdlRenderer::Filter::Linear
+                                          : eng::SdlRenderer::Filter::Nearest);
+          out.renderer().setPrescaleMinPixels(prescaled ? 1 : 0);
+          for (int frame = 0; frame < 6; ++frame) out.drawFrame();  // copies made, if any
+          eng::removeOverlay(id);
+          shots[i] = out.capture();
+        }
+        EXPECT_EQ(shots[0]->pixels(), shots[1]->pixels())
+            << SDL_GetPixelFormatName(format) << (linear ? " linear" : " nearest")
+            << (prescaled ? " pre-scaled" : "");
+        EXPECT_EQ(pixel(*shots[0], 0, 99), (Color{52, 60, 74, 255}));
+        EXPECT_EQ(pixel(*shots[0], 199, 0), kBackground);
+      }
+}
+
 // Drawn straight into the screen's surface or through SDL's own copies, the pixels are the same
 // in each pixel format: in the first frame, where pictures scaled past the edges are drawn the
 // cheap way (an opaque one picked texel for texel as SDL's nearest scaling in pieces picks them,
