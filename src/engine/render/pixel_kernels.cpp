@@ -33,6 +33,56 @@ void swapRedBlue(std::uint8_t* row, int n) {
   }
 }
 
+void blendRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n, bool bgr) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
+  const __m128i c255 = _mm_set1_epi16(255), c256 = _mm_set1_epi16(256);
+  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  // Two pixels' channels in 16-bit lanes, blended as blendPixel does.
+  auto two = [&](__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i rest = _mm_sub_epi16(c255, a);
+    const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(d, rest), 8);
+    if (!bgr)  // (s * a >> 8) + (d * (255 - a) >> 8), the alpha channel's s being 255
+      return _mm_add_epi16(
+          _mm_srli_epi16(_mm_mullo_epi16(_mm_or_si128(s, _mm_and_si128(c255, alphaLanes)), a), 8),
+          kept);
+    // d + ((s - d) * a >> 8) == (s * a + d * (256 - a)) >> 8 (at most 255 * 256), with s in
+    // B, G, R order; the alpha a + (d * (255 - a) >> 8).
+    const __m128i sw = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xC6), 0xC6);
+    const __m128i mixed = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(sw, a), _mm_mullo_epi16(d, _mm_sub_epi16(c256, a))), 8);
+    return _mm_or_si128(_mm_andnot_si128(alphaLanes, mixed),
+                        _mm_and_si128(alphaLanes, _mm_add_epi16(a, kept)));
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + size_t(i) * 4));
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    const __m128i none = _mm_cmpeq_epi32(alpha, zero), whole = _mm_cmpeq_epi32(alpha, full);
+    if (_mm_movemask_epi8(none) == 0xFFFF) continue;  // fully transparent: the screen stays
+    auto* at = reinterpret_cast<__m128i*>(dst + size_t(i) * 4);
+    __m128i copied = s;  // opaque pixels are copied, in the screen's order
+    if (bgr)
+      copied =
+          _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(int(0xFF00FF00u))),
+                       _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), _mm_set1_epi32(0xFF)),
+                                    _mm_slli_epi32(_mm_and_si128(s, _mm_set1_epi32(0xFF)), 16)));
+    if (_mm_movemask_epi8(whole) == 0xFFFF) {
+      _mm_storeu_si128(at, copied);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(at);
+    __m128i out = _mm_packus_epi16(two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                   two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    out = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out));
+    out = _mm_or_si128(_mm_and_si128(whole, copied), _mm_andnot_si128(whole, out));
+    _mm_storeu_si128(at, out);
+  }
+#endif
+  for (; i < n; ++i) blendPixel(src + size_t(i) * 4, dst + size_t(i) * 4, bgr);
+}
+
 namespace {
 // Texel of each visible column (or row): the texel under the pixel's centre.
 void nearestTexels(int dstStart, int dstSize, int visStart, int visSize, int n, bool flip,

@@ -87,10 +87,7 @@ inline void blendPixel(const std::uint8_t* __restrict src, std::uint8_t* __restr
   }
 }
 
-// A row of such pixels.
-inline void blendRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int n,
-                     bool bgr) {
-  for (int i = 0; i < n; ++i, src += 4, dst += 4) blendPixel(src, dst, bgr);
-}
+// A row of such pixels (four at a time in vector registers, with the same integers).
+void blendRow(const std::uint8_t* src, std::uint8_t* dst, int n, bool bgr);
 
 }  // namespace eng::pixels

@@ -3,6 +3,7 @@
 // visible texels while a placement keeps changing.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/sdl_renderer_parts.h"
 
@@ -10,6 +11,7 @@ namespace eng {
 
 using namespace pixels;
 using renderer_detail::kBandPixels;
+using renderer_detail::kKeptCopyPixels;
 
 namespace {
 // A placement must be drawn in this many frames before a pre-scaled copy is made for it (a
@@ -162,6 +164,16 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
     c.used = ++useClock_;
     if (!(g.opaque && tint.a == 255))
       countBlended({float(where.x), float(where.y), float(where.w), float(where.h)});
+    SDL_Rect shown;
+    if (Direct out;
+        !c.kept.empty() && SDL_IntersectRect(&where, &bounds, &shown) && direct(shown, out)) {
+      // Blended by hand with SDL's arithmetic, the part inside the target and the clip.
+      for (int y = 0; y < shown.h; ++y)
+        blendRow(
+            c.kept.data() + (size_t(shown.y - where.y + y) * c.w + size_t(shown.x - where.x)) * 4,
+            out.px + size_t(y) * out.pitch, shown.w, out.bgr);
+      return true;
+    }
     SDL_RenderCopy(renderer_, c.tex, nullptr, &where);  // 1:1, cut by the clip
     return true;
   };
@@ -211,8 +223,11 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
         SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
     if (!t) return false;
     state_->textures.insert(t);
-    g.pending.push_back({key, t, 0, bgr});
+    g.pending.push_back({key, t, 0, bgr, {}});
     job = g.pending.end() - 1;
+    if (!(g.opaque && tint.a == 255) && (long long)part.w * part.h <= kKeptCopyPixels &&
+        writesDirect())
+      job->kept.resize(size_t(part.w) * part.h * 4);
   }
   // Each pixel depends on the placement and its own place only: bands join seamlessly. All
   // copies being made share one budget of pixels a frame.
@@ -227,8 +242,17 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
     int pitch = 0;
     if (SDL_LockTexture(job->tex, &rowsOfBand, &locked, &pitch) != 0) return false;
     auto* bandRows = static_cast<std::uint8_t*>(locked);
-    resampleLinear(tex, placed, band, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
-                   bandRows, pitch, job->bgr);
+    if (job->kept.empty()) {
+      resampleLinear(tex, placed, band, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
+                     bandRows, pitch, job->bgr);
+    } else {
+      std::uint8_t* rows = job->kept.data() + size_t(y0) * part.w * 4;
+      resampleLinear(tex, placed, band, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
+                     rows, part.w * 4, job->bgr);
+      for (int y = 0; y < band.h; ++y)
+        std::memcpy(bandRows + size_t(y) * pitch, rows + size_t(y) * part.w * 4,
+                    size_t(part.w) * 4);
+    }
     work_.copyRows += (long long)band.w * band.h;
     SDL_UnlockTexture(job->tex);
     job->rowsDone = y1;
@@ -256,6 +280,7 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
     return true;
   }
   SDL_Texture* t = job->tex;
+  std::vector<std::uint8_t> kept = std::move(job->kept);
   g.pending.erase(job);
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
@@ -273,7 +298,7 @@ bool SdlRenderer::drawPrescaled(const Texture& tex, Gpu& g, const SDL_FRect& dst
     state_->forget(oldest->tex);
     g.copies.erase(oldest);
   }
-  g.copies.push_back({key, t, pixels, 0});
+  g.copies.push_back({key, t, pixels, 0, std::move(kept), part.w});
   return draw(g.copies.back(), at);
 }
 

@@ -20,6 +20,8 @@ namespace renderer_detail {
 constexpr std::uint32_t kGpuTag = 0x56475055;
 // Pixels of pre-scaled copies made per frame.
 constexpr long long kBandPixels = 128 * 1024;
+// Translucent pre-scaled copies of at most this many pixels keep their pixels.
+constexpr long long kKeptCopyPixels = 256 * 1024;
 // Opaque pictures of at least this many pixels keep their even texels apart.
 constexpr long long kHalfMinPixels = 1024 * 1024;
 }  // namespace renderer_detail
@@ -64,6 +66,10 @@ struct SdlRenderer::Gpu {
     SDL_Texture* tex;
     long long pixels;
     std::uint64_t used;
+    // A small translucent copy's pixels (R, G, B, A, rows `w` wide), blended into the screen's
+    // surface by hand, faster than SDL's blended copy.
+    std::vector<std::uint8_t> kept;
+    int w = 0;
   };
   struct Sighting {
     Key key;
@@ -75,7 +81,8 @@ struct SdlRenderer::Gpu {
     Key key;
     SDL_Texture* tex;
     int rowsDone;
-    bool bgr;  // in the window's B, G, R order
+    bool bgr;                        // in the window's B, G, R order
+    std::vector<std::uint8_t> kept;  // the copy's pixels as well, for a Copy::kept
   };
   std::vector<Copy> copies;
   std::vector<Sighting> sightings;

@@ -152,6 +152,31 @@ TEST(PixelKernels, BlendingFollowsTheScreensChannelOrder) {
   }
 }
 
+// A row blended four pixels at a time gives blendPixel's integers for every alpha (the
+// transparent and opaque ones mixed with others in a group of four, and groups all of one or
+// the other), over both channel orders; an odd length runs the plain tail too.
+TEST(PixelKernels, RowsBlendAsPixelByPixel) {
+  std::vector<std::uint8_t> src, screen;
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return std::uint8_t((seed = seed * 1664525u + 1013904223u) >> 24); };
+  for (int a = 0; a < 256; ++a)
+    for (int k = 0; k < 3; ++k) src.insert(src.end(), {next(), next(), next(), std::uint8_t(a)});
+  for (int k = 0; k < 8; ++k) src.insert(src.end(), {next(), next(), next(), 0});
+  for (int k = 0; k < 8; ++k) src.insert(src.end(), {next(), next(), next(), 255});
+  src.insert(src.end(), {1, 2, 3, 77});
+  for (size_t i = 0; i < src.size(); ++i) screen.push_back(next());
+  const int n = int(src.size() / 4);
+  for (bool bgr : {false, true}) {
+    std::vector<std::uint8_t> want = screen, got = screen;
+    for (int i = 0; i < n; ++i) blendPixel(&src[size_t(i) * 4], &want[size_t(i) * 4], bgr);
+    blendRow(src.data(), got.data(), n, bgr);
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < 4; ++k)
+        ASSERT_EQ(int(got[size_t(i) * 4 + k]), int(want[size_t(i) * 4 + k]))
+            << "alpha " << int(src[size_t(i) * 4 + 3]) << " channel " << k << " bgr " << bgr;
+  }
+}
+
 TEST(PixelKernels, TheRedBlueSwapCoversEveryPixelOfARow) {
   std::vector<std::uint8_t> row;
   for (int i = 0; i < 5; ++i) row.insert(row.end(), {std::uint8_t(i), 7, std::uint8_t(100 + i), 9});
