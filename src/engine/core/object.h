@@ -190,8 +190,10 @@ class Component {
   // A copy holds the component's own fields and none of the engine's records: it belongs to
   // no object. Assigning one puts its fields back into a live component, whose records stay
   // (Engine keeps a scene's components so, to enter the scene again without building it).
-  Component(const Component&) {}
+  Component(const Component&) : copy_(true) {}
   Component& operator=(const Component&) { return *this; }
+  // A copy's links to other objects may outlive them: its destructor must not follow them.
+  bool isCopy() const { return copy_; }
 
  private:
   friend class GameObject;
@@ -200,6 +202,7 @@ class Component {
   GameObject* owner_ = nullptr;
   std::uint32_t class_ = detail::kNoComponentClass;  // detail::componentClass of its class
   const detail::ComponentCopier* copier_ = nullptr;  // nullptr: its class cannot be copied
+  bool copy_ = false;
   bool enabled_ = true;
   bool started_ = false;
   bool hasUpdate_ = false;

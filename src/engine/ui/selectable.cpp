@@ -112,7 +112,7 @@ void Toggle::onDestroy() {
 }
 
 Toggle::~Toggle() {
-  onDestroy();
+  if (!isCopy()) onDestroy();
 }
 
 // ---------------------------------------------------------------- ToggleGroup
@@ -154,14 +154,12 @@ void ToggleGroup::turnedOn(Toggle* on) {
 }
 
 void ToggleGroup::onDestroy() {
-  // A copy of the group (a kept scene's) lists the live toggles too: only ours leave it.
-  for (Toggle* t : toggles_)
-    if (t->group_ == this) t->group_ = nullptr;
+  for (Toggle* t : toggles_) t->group_ = nullptr;
   toggles_.clear();
 }
 
 ToggleGroup::~ToggleGroup() {
-  onDestroy();
+  if (!isCopy()) onDestroy();
 }
 
 // ---------------------------------------------------------------- Slider

@@ -17,6 +17,7 @@
 #include "engine/core/file.h"
 #include "engine/core/random.h"
 #include "engine/core/texture.h"
+#include "engine/ui/ui.h"
 #include "support/fixture.h"
 
 using testing_support::HeadlessTest;
@@ -337,6 +338,71 @@ TEST_F(EngineTest, DeactivatingAnObjectStopsItsRoutines) {
   o.setActive(false);
   runFor(0.5f);
   EXPECT_EQ(stage, 1);
+}
+
+// A scene registered with a reentry check is entered again as it was built: the same objects,
+// put back (place, name, activity, fields), what was made since gone, every component started
+// again. One whose objects were destroyed meanwhile is built afresh.
+TEST_F(EngineTest, ASceneLoadedAgainIsEnteredAsItWasBuilt) {
+  struct Counter : eng::Component {
+    int count = 7;
+    void start() override { events.push_back("start " + std::to_string(count)); }
+  };
+  bool allow = true;
+  int builds = 0;
+  engine().scenes.registerScene(
+      "again",
+      [&builds](eng::Scene& s) {
+        ++builds;
+        auto& root = s.create("root");
+        root.transform().setLocalPosition({1, 2, 3});
+        root.addComponent<Counter>();
+        s.create("kid", &root);
+        auto& group = s.create("group").addComponent<eng::ui::ToggleGroup>();
+        s.create("toggle").addComponent<eng::ui::Toggle>().setGroup(&group);
+      },
+      [&allow] { return allow; });
+  eng::loadScene("again");
+  step(2);
+  eng::GameObject* root = eng::find("root");
+  ASSERT_NE(root, nullptr);
+  const std::uint64_t id = root->id();
+  root->transform().setLocalPosition({9, 9, 9});
+  root->getComponent<Counter>()->count = 40;
+  eng::find("kid")->setName("renamed");
+  root->child("renamed")->setActive(false);
+  scene().create("made later", root).addComponent<Recorder>("later");
+  root->addComponent<Plain>();
+  step();
+  events.clear();
+
+  eng::loadScene("again");
+  step(2);
+  EXPECT_EQ(builds, 1);
+  ASSERT_EQ(eng::find("root"), root);
+  EXPECT_EQ(root->id(), id);
+  EXPECT_EQ(root->transform().localPosition().x, 1);
+  EXPECT_EQ(root->components().size(), 1u);
+  ASSERT_NE(eng::find("kid"), nullptr);
+  EXPECT_TRUE(eng::find("kid")->activeInHierarchy());
+  EXPECT_EQ(eng::find("made later"), nullptr);
+  // The frame that loads it still runs the scene as it is.
+  EXPECT_EQ(events, (std::vector<std::string>{"later.update", "later.destroy", "start 7"}));
+  auto* toggle = eng::find("toggle")->getComponent<eng::ui::Toggle>();
+  EXPECT_EQ(toggle->group(), eng::find("group")->getComponent<eng::ui::ToggleGroup>());
+
+  // Not where the check refuses, nor once an object of the build is gone (the copy kept of
+  // the group must not reach the destroyed one as it goes).
+  allow = false;
+  eng::loadScene("again");
+  step(2);
+  EXPECT_EQ(builds, 2);
+  allow = true;
+  eng::destroy(*eng::find("group"));
+  step();
+  eng::loadScene("again");
+  step(2);
+  EXPECT_EQ(builds, 3);
 }
 
 TEST_F(EngineTest, SceneChangeKeepsOnlyKeptObjects) {
