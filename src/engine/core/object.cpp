@@ -18,7 +18,10 @@ std::uint32_t detail::newComponentClass() {
 // Transform
 
 void Transform::markDirty() {
-  if (dirty_) return;  // children are dirty already
+  // A transform is made clean only after its parent (localToWorld), so under a dirty one every
+  // transform is dirty already: a change to an object moved since it was last looked at (a
+  // tween posing it frame after frame) costs nothing for its children.
+  if (dirty_) return;
   dirty_ = true;
   inverseDirty_ = true;
   for (Transform* c : children_) c->markDirty();
@@ -27,19 +30,16 @@ void Transform::markDirty() {
 void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
   localDirty_ = true;
-  dirty_ = false;
   markDirty();
 }
 void Transform::setLocalEulerAngles(Vec3 e) {
   localEuler_ = e;
   localDirty_ = true;
-  dirty_ = false;
   markDirty();
 }
 void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
   localDirty_ = true;
-  dirty_ = false;
   markDirty();
 }
 

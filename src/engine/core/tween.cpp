@@ -1,6 +1,7 @@
 #include "engine/core/tween.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/engine.h"
 
@@ -42,7 +43,10 @@ Tween& Engine::addTween(Tween::Kind kind, GameObject* target, float seconds, Eas
   } else {
     t = std::move(spareTweens_.back());
     spareTweens_.pop_back();
-    *t = Tween();
+    // Made afresh in its own memory: its callbacks are empty already (runTweens), so this costs
+    // less than assigning a fresh tween to it.
+    std::destroy_at(t.get());
+    std::construct_at(t.get());
   }
   t->kind_ = kind;
   t->target_ = target;
