@@ -207,7 +207,9 @@ TEST_F(SessionTest, GamesInTheSceneAsBuiltPlayAsInAFreshScene) {
     }
     std::string loaded;
     for (const Game& g : games) {
-      if (g.id != loaded) ASSERT_TRUE(load(loaded = g.id));
+      if (g.id != loaded) {
+        ASSERT_TRUE(load(loaded = g.id));
+      }
       std::uint64_t logic = 0;
       (pass == 0 ? asBuilt : fresh).push_back(play(g, &logic));
       logics[pass].push_back(logic);

@@ -862,7 +862,9 @@ TEST_F(RenderTest, LargePictureDrawnSmallWhileMovingShowsEvenTexels) {
         }
       }
     EXPECT_EQ(off, 0) << size;
-    if (size == 716) EXPECT_GT(odd, 1000);
+    if (size == 716) {
+      EXPECT_GT(odd, 1000);
+    }
   }
 }
 
