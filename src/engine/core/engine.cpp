@@ -138,6 +138,12 @@ std::uint64_t Engine::quietFramesAhead(float dt, std::uint64_t most, double unsc
                                        double* timeAfter, double* unscaledAfter) const {
   if (most == 0 || inFrame_ || !quietButComponents()) return 0;
   const float scaled = dt * time.timeScale;
+  // A delayed call or a timed wait that falls due in the very next frame (one frame after
+  // another of a turn) needs no look at the components and tweens.
+  double due = 1e300;
+  if (!invokes_.empty()) due = invokes_.front().due;
+  if (!timedWaits_.empty()) due = std::min(due, timedWaits_.front().due);
+  if (due <= time.time + scaled + kTimeEpsilon) return 0;
   // Every frame stepped over glides: the components and tweens say for how many frames at
   // most, each counting with the arithmetic its frames use.
   std::uint64_t n = componentsGlideFrames(scaled, most);
@@ -145,9 +151,6 @@ std::uint64_t Engine::quietFramesAhead(float dt, std::uint64_t most, double unsc
   n = tweensGlideFrames(scaled, n);
   // Then the clock, with the same arithmetic as frame() so it lands on the values it would
   // have reached, up to the frame in which a delayed call or a timed wait falls due.
-  double due = 1e300;
-  if (!invokes_.empty()) due = invokes_.front().due;
-  if (!timedWaits_.empty()) due = std::min(due, timedWaits_.front().due);
   double t = time.time, unscaled = time.unscaledTime;
   // The frames surely before both (and before the end) are only added up.
   std::uint64_t frames = framesSurelyBelow(t, double(scaled), due - kTimeEpsilon, n);
