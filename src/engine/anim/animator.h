@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -103,7 +104,13 @@ class Animator : public Component {
   // Fires the events of a clip in (after, upTo]; false when one of them started a state.
   bool fire(const AnimationClip* clip, float after, float upTo);
   std::uint64_t plays_ = 0;
-  std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips_;
+  // Looked up by name at every play (a die holds dozens of states): hashed, not sorted.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<const AnimationClip>, NameHash, std::equal_to<>>
+      clips_;
   std::vector<AnimatorTransition> transitions_;
   std::map<std::string, std::function<void()>, std::less<>> events_;
   std::map<std::string, bool, std::less<>> bools_;
