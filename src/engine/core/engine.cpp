@@ -136,10 +136,11 @@ bool Engine::quietButComponents() const {
 
 std::uint64_t Engine::quietFramesAhead(float dt, std::uint64_t most, double unscaledEnd,
                                        double* timeAfter, double* unscaledAfter) const {
-  if (most == 0 || inFrame_ || !quietButComponents()) return 0;
+  if (most == 0 || inFrame_) return 0;
   const float scaled = dt * time.timeScale;
-  // A delayed call or a timed wait that falls due in the very next frame (one frame after
-  // another of a turn) needs no look at the components and tweens.
+  // The looks that end it most often come first: a delayed call or a timed wait that falls
+  // due in the very next frame (one frame after another of a turn), then a component called
+  // per frame that does more than glide in it (an animation at an event).
   double due = 1e300;
   if (!invokes_.empty()) due = invokes_.front().due;
   if (!timedWaits_.empty()) due = std::min(due, timedWaits_.front().due);
@@ -147,7 +148,7 @@ std::uint64_t Engine::quietFramesAhead(float dt, std::uint64_t most, double unsc
   // Every frame stepped over glides: the components and tweens say for how many frames at
   // most, each counting with the arithmetic its frames use.
   std::uint64_t n = componentsGlideFrames(scaled, most);
-  if (n == 0) return 0;
+  if (n == 0 || !quietButComponents()) return 0;
   n = tweensGlideFrames(scaled, n);
   // Then the clock, with the same arithmetic as frame() so it lands on the values it would
   // have reached, up to the frame in which a delayed call or a timed wait falls due.
