@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
@@ -90,7 +91,16 @@ void CanvasGame::setcanvasWin(int numWinPlayer) {
   if (numPlayer)
     numPlayer->setText(state::textOrEmpty("076_numPlayer") + highlighted(Balance::numPlayers));
   if (nameGame) nameGame->setText("«" + Balance::gamename + "»");
-  if (winWords) winWords->setText(assist::winLine(numWinPlayer));
+  if (winWords) {
+    winWords->setText(assist::winLine(numWinPlayer));
+    // The line stays one line (a computer seat's win is long in Russian): smaller, not wrapped
+    // into the label below it.
+    constexpr int kWinWordsSize = 72, kSmallest = 44, kMargins = 80;
+    const float width = eng::ui::rectOf(winWords->gameObject()).size().x - kMargins;
+    winWords->fontSize = kWinWordsSize;
+    while (winWords->fontSize > kSmallest && winWords->preferredSize().x > width)
+      winWords->fontSize -= 4;
+  }
   for (eng::ui::Text* mark : winMarks) mark->setText(assist::seatMark(numWinPlayer));
   if (playAgain) {
     playAgain->gameObject().setActive(!Balance::onBluetooth);

@@ -111,6 +111,36 @@ TEST_F(CanvasGameTest, WinPanelShowsTheWinnerTurnsAndPlayers) {
   EXPECT_FALSE(game->canvasGame->activeSelf());
 }
 
+// The win panel's buttons stand apart, and the winner's line stays one line in either
+// language: a computer seat's win in Russian is made smaller instead of wrapping into the
+// label below it; a short line keeps its size.
+TEST_F(CanvasGameTest, WinPanelButtonsStandApartAndTheWinLineStaysOneLine) {
+  step();
+  Balance::onAI = {0, 1, 0, 0, 0};
+  for (const char* lang : {"ru", "en"}) {
+    Balance::setLanguage(lang);
+    game->setcanvasWin(1);
+    step();
+    const eng::ui::Text& line = *game->winWords;
+    EXPECT_LE(line.preferredSize().x, eng::ui::rectOf(line.gameObject()).size().x) << lang;
+    std::vector<eng::Rect> buttons;
+    for (auto& child : game->canvasWin->transform().children())
+      if (child->gameObject().activeSelf() && child->gameObject().getComponent<eng::ui::Button>())
+        buttons.push_back(eng::ui::rectOf(child->gameObject()).screenRect());
+    ASSERT_GE(buttons.size(), 3u) << lang;
+    for (size_t i = 0; i < buttons.size(); ++i)
+      for (size_t j = i + 1; j < buttons.size(); ++j) {
+        const eng::Rect &a = buttons[i], &b = buttons[j];
+        const bool apart =
+            a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+        EXPECT_TRUE(apart) << lang << ": buttons " << i << " and " << j << " overlap";
+      }
+  }
+  Balance::onAI = {0, 0, 0, 0, 0};
+  game->setcanvasWin(1);
+  EXPECT_EQ(game->winWords->fontSize, 72);
+}
+
 TEST_F(CanvasGameTest, NetworkGoToMenuReachesTheMenuToo) {
   step();
   engine().scenes.registerScene(scene::menu, [](eng::Scene&) {});

@@ -169,15 +169,16 @@ CanvasGame& buildCanvasGame(eng::Scene& scene) {
   game.numHod = &ui::makeLabel(win, "numHod", "", 40, ui::Place::center({1100, 60}, {0, -105}));
   game.numPlayer =
       &ui::makeLabel(win, "numPlayer", "", 40, ui::Place::center({1100, 60}, {0, -170}));
+  // Play again and watch again share the row above the way out, side by side.
   game.playAgain = &ui::makeButton(win, "playAgain", game.playAgainText(),
-                                   ui::Place::at(ui::anchor::Bottom, {0, 170}, {520, 110}),
+                                   ui::Place::at(ui::anchor::Bottom, {-280, 170}, {520, 110}),
                                    [&game] { game.setPlayAgain(); });
   ui::makeButton(win, "toMenu", state::textOrEmpty("061_tomenu"),
                  ui::Place::at(ui::anchor::Bottom, {0, 40}, {520, 110}),
                  [&game] { game.setExit(); });
   // The game just won, from the kept history.
   ui::makeButton(win, "watchAgain", state::textOrEmpty("G02_watchAgain"),
-                 ui::Place::at(ui::anchor::Bottom, {0, 160}, {420, 70}), [] {
+                 ui::Place::at(ui::anchor::Bottom, {280, 170}, {520, 110}), [] {
                    if (state::Status s = session::watchLastGame(); !s)
                      eng::log("watch again: " + s.failure().message());
                  });
