@@ -104,13 +104,19 @@ void Narrator::say(const std::string& line) {
 
 void Narrator::showTurn(int seat, bool extraThrow) {
   const std::string line = assist::turnLine(seat, extraThrow);
-  if (bigText) bigText->setText(line);
+  if (bigText) {
+    bigText->setText(line);
+    bigText->fitOneLine(bigFont, bigFont * 2 / 3);
+  }
   if (bigHand) {
     const std::string hand = assist::handLine(seat);
     bigHand->setText(hand);
     bigHand->gameObject().setActive(!hand.empty());
   }
-  if (smallText) smallText->setText(line);
+  if (smallText) {
+    smallText->setText(line);
+    smallText->fitOneLine(smallFont, smallFont * 2 / 3);
+  }
   mark(bigMark, bigMarkText, seat);
   mark(smallMark, smallMarkText, seat);
   mark(dieMark, dieMarkText, seat);

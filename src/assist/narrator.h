@@ -25,6 +25,7 @@ class Narrator : public eng::Component {
   eng::ui::Text* bigMarkText = nullptr;
   eng::GameObject* smallBanner = nullptr;  // kept while the turn lasts
   eng::ui::Text* smallText = nullptr;
+  int bigFont = 64, smallFont = 40;  // the banners' sizes as designed; a long line is smaller
   eng::ui::Image* smallMark = nullptr;
   eng::ui::Text* smallMarkText = nullptr;
   eng::GameObject* eventPanel = nullptr;  // what just happened

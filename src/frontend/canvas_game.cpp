@@ -7,7 +7,6 @@
 #include "engine/core/engine.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
 #include "frontend/sound_manager.h"
 #include "state/balance.h"
 #include "state/scene_names.h"
@@ -95,11 +94,7 @@ void CanvasGame::setcanvasWin(int numWinPlayer) {
     winWords->setText(assist::winLine(numWinPlayer));
     // The line stays one line (a computer seat's win is long in Russian): smaller, not wrapped
     // into the label below it.
-    constexpr int kWinWordsSize = 72, kSmallest = 44, kMargins = 80;
-    const float width = eng::ui::rectOf(winWords->gameObject()).size().x - kMargins;
-    winWords->fontSize = kWinWordsSize;
-    while (winWords->fontSize > kSmallest && winWords->preferredSize().x > width)
-      winWords->fontSize -= 4;
+    winWords->fitOneLine(72, 44, 80);
   }
   for (eng::ui::Text* mark : winMarks) mark->setText(assist::seatMark(numWinPlayer));
   if (playAgain) {

@@ -171,6 +171,13 @@ Vec2 Text::preferredSize(float width, float scale) const {
   return preferred_;
 }
 
+void Text::fitOneLine(int designed, int smallest, float margin) {
+  const float width = rect().size().x - margin;
+  fontSize = designed;
+  while (fontSize > smallest && preferredSize().x > width)
+    fontSize = std::max(smallest, fontSize - 2);
+}
+
 TexturePtr Text::rendered() const {
   const RectTransform& rt = rect();
   const Rect r = rt.screenRect();

@@ -85,6 +85,10 @@ class Text : public Graphic {
   // Measured as drawn at `scale` window pixels per unit (the hinted sizes of a small window
   // differ a little). Remembered for the last text, size, width and scale asked.
   Vec2 preferredSize(float width = 0, float scale = 1) const;
+  // Sets the size to the largest from `designed` down to `smallest` at which the text stays
+  // one line within the rect's width less `margin` (a long translation made smaller, not
+  // wrapped into what lies below); `smallest` when even that does not fit.
+  void fitOneLine(int designed, int smallest, float margin = 0);
   // The picture drawn for the current text at the current window scale (nullptr when empty).
   TexturePtr rendered() const;
   // The style the text is rendered with at a pixel scale (effects included).

@@ -64,6 +64,8 @@ void buildNarration(eng::Scene& scene) {
   n.smallText = &ui::makeLabel(small, "text", "", kSmallFont,
                                ui::Place::at(ui::anchor::Left, {110, 0}, {630, 90}), kText,
                                ui::TextAnchor::MiddleLeft);
+  n.bigFont = kBigFont;
+  n.smallFont = kSmallFont;
 
   // What just happened: along the bottom edge, clear of the quiz and media panels' titles,
   // the zoom button and the die.

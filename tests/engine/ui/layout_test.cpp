@@ -135,6 +135,31 @@ TEST_F(UiLayout, ListsStackTheirItemsAndFitTheirContent) {
   EXPECT_NEAR(rectOf(content).size().y, 5 + 50 + 10 + 50 + 10 + std::ceil(h), 1);
 }
 
+// A label kept to one line takes the largest size at which its text fits the rect's width,
+// its designed size when that already fits, and the smallest allowed when nothing does.
+TEST_F(UiLayout, ALabelKeptToOneLineIsMadeSmallerOnlyAsFarAsItNeeds) {
+  Canvas& canvas = makeCanvas(scene(), "Canvas");
+  Text& label = makeLabel(canvas.gameObject(), "line", "", 40, Place::center({630, 90}));
+  layoutTree(canvas.gameObject());
+  struct Case {
+    const char* text;
+    bool designed, smallest;
+  } cases[] = {{"Ваш ход", true, false},
+               {"Ход синих (компьютер): ещё бросок", false, false},
+               {"Ход синих (компьютер): ещё бросок, и ещё, и ещё, и ещё один", false, true}};
+  for (const Case& c : cases) {
+    label.setText(c.text);
+    label.fitOneLine(40, 26);
+    EXPECT_EQ(label.fontSize == 40, c.designed) << c.text;
+    EXPECT_EQ(label.fontSize == 26, c.smallest) << c.text;
+    if (c.smallest) continue;
+    EXPECT_LE(label.preferredSize().x, 630) << c.text;
+    if (c.designed) continue;
+    label.fontSize += 2;  // one step larger no longer fits: the largest that does was taken
+    EXPECT_GT(label.preferredSize().x, 630) << c.text;
+  }
+}
+
 // Colour of the pixel at (x, y) with y counted from the bottom, as the UI counts.
 const std::uint8_t* pixel(const Texture& t, int x, int y) {
   return t.at(x, t.height() - 1 - y);
