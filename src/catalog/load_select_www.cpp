@@ -257,12 +257,7 @@ eng::Routine LoadSelectWWW::loadKeptPreview(size_t i, size_t j) {
   // A kept preview that is missing or no picture leaves the entry without one.
   const std::string id = Balance::blokSelectWWW[i].listGames[j].id;
   if (auto bytes = catalog::kept::preview(Balance::prefix, Balance::serverId, id)) {
-    eng::DecodeLimits limits;
-    limits.fitSide = eng::kPreviewSide;
-    limits.budget = previewBudget_.get();
-    limits.budgetOwner = previewBudget_;
-    auto decoded =
-        eng::resources().requestDecodedTexture(std::move(*bytes), "game_preview.jpg", limits);
+    auto decoded = catalog::decodePreview(std::move(*bytes), "game_preview.jpg", previewBudget_);
     co_await *decoded;
     if (decoded->result && i < Balance::blokSelectWWW.size() &&
         j < Balance::blokSelectWWW[i].listGames.size())

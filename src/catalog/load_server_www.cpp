@@ -233,12 +233,7 @@ eng::Routine LoadServerWWW::loadKeptPreview(size_t i) {
   // A kept preview that is missing or no picture leaves the entry without one.
   if (auto bytes =
           catalog::kept::serverPreview(Balance::prefix, Balance::blokServerWWW[i].serverid)) {
-    eng::DecodeLimits limits;
-    limits.fitSide = eng::kPreviewSide;
-    limits.budget = previewBudget_.get();
-    limits.budgetOwner = previewBudget_;
-    auto decoded =
-        eng::resources().requestDecodedTexture(std::move(*bytes), "server_preview.jpg", limits);
+    auto decoded = catalog::decodePreview(std::move(*bytes), "server_preview.jpg", previewBudget_);
     co_await *decoded;
     if (decoded->result && i < Balance::blokServerWWW.size())
       Balance::blokServerWWW[i].serverimage = decoded->result;

@@ -8,6 +8,16 @@
 
 namespace catalog {
 
+std::shared_ptr<eng::PendingTexture> decodePreview(
+    std::vector<std::uint8_t> bytes, std::string file,
+    const std::shared_ptr<eng::DecodeBudget>& budget) {
+  eng::DecodeLimits limits;
+  limits.fitSide = eng::kPreviewSide;
+  limits.budget = budget.get();
+  limits.budgetOwner = budget;
+  return eng::resources().requestDecodedTexture(std::move(bytes), std::move(file), limits);
+}
+
 eng::Routine downloadPreview(std::string url, std::string file, std::string entry,
                              std::shared_ptr<eng::DecodeBudget> budget,
                              std::function<void(const std::vector<std::uint8_t>&)> keep,
@@ -22,11 +32,7 @@ eng::Routine downloadPreview(std::string url, std::string file, std::string entr
   auto bytes = pic->takeBytes();
   pic.reset();
   keep(bytes);
-  eng::DecodeLimits limits;
-  limits.fitSide = eng::kPreviewSide;
-  limits.budget = budget.get();
-  limits.budgetOwner = budget;
-  auto decoded = eng::resources().requestDecodedTexture(std::move(bytes), file, limits);
+  auto decoded = decodePreview(std::move(bytes), file, budget);
   co_await *decoded;
   if (!decoded->result)
     eng::log(url + ": not a picture (" + decoded->refusal + "); " + entry + " is shown without it");

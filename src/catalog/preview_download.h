@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "engine/core/decode_limits.h"
+#include "engine/core/resources.h"
 #include "engine/core/routine.h"
 #include "engine/core/texture.h"
 
 namespace catalog {
+
+// Asks the decode pool for a preview's picture at about the size previews are shown, taken from
+// the list's budget.
+std::shared_ptr<eng::PendingTexture> decodePreview(
+    std::vector<std::uint8_t> bytes, std::string file,
+    const std::shared_ptr<eng::DecodeBudget>& budget);
 
 // `keep` receives the downloaded bytes (the copy kept for visits without the server); `done`
 // receives the picture, or nullptr when it could not be had: the entry (`entry`, "the game" or
